@@ -1,0 +1,58 @@
+#pragma once
+// The edge of the stand-in machine: where input comes from, where the screen
+// goes, what time it is. The Terminal backend talks to the user's terminal;
+// the Headless backend is scripted and deterministic, for tests.
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace platform {
+
+class Machine;
+class Screen;
+
+// Local broken-down time of the host, as the clock needs it.
+struct HostTime {
+    int year, month, day, hour, minute, second, microsecond;
+    int weekday;  // 0 Sunday
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Called once when the machine is built around this backend.
+    virtual void attach(Machine& m) { machine_ = &m; }
+
+    // Monotonic time in microseconds (ticks are counted from it).
+    virtual int64_t monotonicMicros() = 0;
+    // Host wall clock, seconds since the epoch with microseconds.
+    virtual int64_t wallMicros() = 0;
+    // Local time of a wall-clock second, and back (mktime).
+    virtual HostTime localTime(int64_t epochSeconds) = 0;
+    virtual int64_t fromLocalTime(int year, int month, int day, int hour, int minute, int second) = 0;
+
+    // Flush the screen, then wait up to timeoutMs for input and push whatever
+    // arrives into the machine's keyboard and mouse queues. Called by an empty
+    // key or mouse read, so a polling loop costs next to nothing.
+    virtual void waitForInput(int timeoutMs) = 0;
+    // A tight loop read the clock and found nothing changed: yield a moment.
+    virtual void idle() = 0;
+    // Make the terminal show the screen model now (only what changed).
+    virtual void flush() = 0;
+    // Sleep for a tone's length (the headless backend moves its clock on).
+    virtual void sleepMicros(int64_t us) = 0;
+    virtual void bell() = 0;
+
+    // A plain line on the DOS screen that must stay readable after the
+    // program ends (the terminal prints it on the normal screen).
+    virtual void consoleLine(const std::string& line) = 0;
+    // Leave full-screen mode and put the terminal back as it was.
+    virtual void restore() = 0;
+
+protected:
+    Machine* machine_ = nullptr;
+};
+
+}  // namespace platform

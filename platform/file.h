@@ -1,0 +1,87 @@
+#pragma once
+// The program's ordinary file handling over the DOS layer: every failure is
+// thrown as a RuntimeFailure with its code. Files close when they go out of
+// scope.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/runtime_failure.h"
+
+namespace platform {
+
+class File {
+public:
+    File() = default;
+    File(Dos& dos, int handle) : dos_(&dos), handle_(handle) {}
+    ~File();
+    File(File&& o) noexcept;
+    File& operator=(File&& o) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Open an existing file (53 / 76 / 70 / 75 ... on failure).
+    static File Open(Dos& dos, const std::string& path, Access access, Share share);
+    // Open for read and write, creating an empty file when it is missing
+    // (BASIC's OPEN ... FOR RANDOM / BINARY).
+    static File OpenOrCreate(Dos& dos, const std::string& path, Share share);
+    // Create or truncate.
+    static File Create(Dos& dos, const std::string& path, Share share, uint16_t attr = 0);
+    // Create exclusively (a work file made afresh; 58 when it exists).
+    static File CreateNew(Dos& dos, const std::string& path, Share share);
+    // Open a text file for appending, creating it when missing.
+    static File Append(Dos& dos, const std::string& path, Share share);
+
+    bool isOpen() const { return handle_ >= 0; }
+    int handle() const { return handle_; }
+    int64_t size() const;
+    void seek(int64_t pos);
+    int64_t tell() const;
+    // Reads up to n bytes; fewer only at the end of the file.
+    size_t read(void* buf, size_t n);
+    std::string readAll();  // from the current position to the end
+    // Writes all bytes or throws (61 for a full disk).
+    void write(const void* buf, size_t n);
+    void write(const std::string& s) { write(s.data(), s.size()); }
+    void truncate(int64_t length);
+    void close();
+
+    // Fixed-length records, numbered from 1.
+    int64_t recordCount(size_t recordLength) const;  // length / recordLength, rounded (halves to even)
+    std::string readRecord(int64_t number, size_t recordLength);  // zero-padded past the end
+    void writeRecord(int64_t number, const std::string& bytes);
+
+private:
+    Dos* dos_ = nullptr;
+    int handle_ = -1;
+};
+
+// The whole file written anew: contents go to a work file and replace the
+// target only on commit(). Without commit the target stays as it was.
+class Replacement {
+public:
+    Replacement(Dos& dos, const std::string& path);
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    void write(const void* buf, size_t n);
+    void write(const std::string& s) { write(s.data(), s.size()); }
+    void commit();
+
+private:
+    Dos& dos_;
+    int handle_ = -1;
+    bool done_ = false;
+};
+
+// Text files: lines split at LF or CR LF, reading stops at Ctrl-Z.
+std::vector<std::string> ReadTextLines(Dos& dos, const std::string& path, Share share = Share::Compat);
+// Each line is written followed by CR LF.
+void WriteTextLine(File& f, const std::string& line);
+
+// Throw the run-time failure for a DOS error (no-op for 0).
+void ThrowIfDosError(int dosError, const std::string& what = {});
+
+}  // namespace platform

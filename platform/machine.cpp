@@ -1,0 +1,216 @@
+#include "platform/machine.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+// How long an empty key or mouse read waits for input before it answers.
+constexpr int kEmptyReadWaitMs = 5;
+constexpr int64_t kMicrosPerTick = 54925;  // 65,536 / 1,193,182 s
+
+std::vector<std::string> SplitBlanks(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+}  // namespace
+
+Machine::Machine(std::unique_ptr<Backend> backend, MachineSetup setup)
+    : backend_(std::move(backend)), setup_(std::move(setup)), clock_(*backend_) {
+    dos_ = std::make_unique<Dos>(setup_.startDir, setup_.env);
+    if (auto off = env("NORVAN_CLOCK_OFFSET")) {
+        char* end = nullptr;
+        long long v = std::strtoll(off->c_str(), &end, 10);
+        if (end && *end == '\0') clock_.setOffsetSeconds(v);
+    }
+    backend_->attach(*this);
+}
+
+Machine::~Machine() {
+    printerEndJob();
+    restoreTerminal();
+}
+
+std::optional<DosKey> Machine::readKeyNoWait() {
+    if (!keyboard_.hasPending()) backend_->waitForInput(kEmptyReadWaitMs);
+    return keyboard_.readNoWait();
+}
+
+DosKey Machine::readKey() {
+    for (;;) {
+        if (auto k = readKeyNoWait()) return *k;
+    }
+}
+
+bool Machine::keyWaiting() {
+    if (!keyboard_.hasPending()) backend_->waitForInput(kEmptyReadWaitMs);
+    return keyboard_.peek().has_value();
+}
+
+void Machine::mouseCall(MouseRegs& r) {
+    if (r.ax == 3 && mouse_.installed() && !mouse_.hasPending() && !keyboard_.hasPending())
+        backend_->waitForInput(kEmptyReadWaitMs);
+    mouse_.call(r);
+}
+
+void Machine::tone(int frequency, double ticks, bool ring) {
+    toneLog_.push_back(ToneRecord{ToneRecord::Kind::Tone, frequency, ticks});
+    if (ring) backend_->bell();
+    if (ticks > 0) backend_->sleepMicros(static_cast<int64_t>(ticks * kMicrosPerTick));
+}
+
+void Machine::beep() {
+    toneLog_.push_back(ToneRecord{ToneRecord::Kind::Beep, 800, 0});
+    backend_->bell();
+    backend_->sleepMicros(250000);
+}
+
+void Machine::chime() {
+    toneLog_.push_back(ToneRecord{ToneRecord::Kind::Chime, 2501, 0});
+    backend_->bell();
+    // Eleven short bursts with inaudible pauses between them.
+    backend_->sleepMicros(11 * (16000 + 8000));
+}
+
+uint8_t Machine::printerStatus(int printer) {
+    if (printer != 1) return 0x01;
+    auto target = env("NORVAN_PRINTER");
+    if (!target || target->empty()) return 0x01;  // time-out: no printer set up
+    if ((*target)[0] == '|') {
+        auto words = SplitBlanks(target->substr(1));
+        if (words.empty()) return 0x08;
+        const std::string& cmd = words[0];
+        if (cmd.find('/') != std::string::npos) return access(cmd.c_str(), X_OK) == 0 ? 0x90 : 0x08;
+        std::string path = env("PATH").value_or("/usr/bin:/bin");
+        std::istringstream in(path);
+        std::string dir;
+        while (std::getline(in, dir, ':')) {
+            if (dir.empty()) continue;
+            if (access((dir + "/" + cmd).c_str(), X_OK) == 0) return 0x90;
+        }
+        return 0x08;
+    }
+    int fd = ::open(target->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return 0x08;
+    ::close(fd);
+    return 0x90;
+}
+
+bool Machine::printerWrite(const std::string& bytes) {
+    if (printerStatus(1) != 0x90) return false;
+    printerJob_ += bytes;
+    return true;
+}
+
+bool Machine::printerEndJob() {
+    if (printerJob_.empty()) return true;
+    std::string job;
+    job.swap(printerJob_);
+    auto target = env("NORVAN_PRINTER");
+    if (!target || target->empty()) return false;
+    if ((*target)[0] != '|') {
+        int fd = ::open(target->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        size_t done = 0;
+        while (done < job.size()) {
+            ssize_t n = ::write(fd, job.data() + done, job.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        ::close(fd);
+        return done == job.size();
+    }
+    // A command, run without a shell, reading the job on its standard input.
+    auto words = SplitBlanks(target->substr(1));
+    if (words.empty()) return false;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    pid_t pid = fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        dup2(fds[0], 0);
+        int devnull = ::open("/dev/null", O_WRONLY);
+        if (devnull >= 0) {
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        }
+        std::vector<char*> argv;
+        for (auto& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    ::close(fds[0]);
+    struct sigaction ign {}, old {};
+    ign.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ign, &old);
+    size_t done = 0;
+    while (done < job.size()) {
+        ssize_t n = ::write(fds[1], job.data() + done, job.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fds[1]);
+    sigaction(SIGPIPE, &old, nullptr);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return done == job.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Machine::commandTail() const {
+    std::string tail;
+    for (size_t i = 0; i < setup_.args.size(); ++i) {
+        if (i) tail += ' ';
+        tail += setup_.args[i];
+    }
+    if (tail.size() > 126) tail.resize(126);
+    return tail;
+}
+
+std::optional<std::string> Machine::env(const std::string& name) const {
+    auto it = setup_.env.find(name);
+    if (it == setup_.env.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string Machine::timerHandlerSignature() {
+    if (residentOverride_) return *residentOverride_;
+    std::string none(2, '\0');
+    std::string dir = env("XDG_RUNTIME_DIR").value_or("/tmp");
+    if (dir.empty()) dir = "/tmp";
+    std::ifstream in(dir + "/chimetta.pid");
+    if (!in) return none;
+    std::string sig;
+    long pid = 0;
+    if (!(in >> sig >> pid) || sig.size() != 2 || pid <= 0) return none;
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return none;
+    return sig;
+}
+
+void Machine::consoleLine(const std::string& line) {
+    consoleLog_.push_back(line);
+    backend_->consoleLine(line);
+}
+
+void Machine::restoreTerminal() { backend_->restore(); }
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds Norvane and runs every test, then once more under AddressSanitizer
+# and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="$(nproc)"
+bash scripts/build.sh
+(cd build && ctest --output-on-failure -j"$jobs")
+bash scripts/build.sh sanitize
+(cd build-san && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")

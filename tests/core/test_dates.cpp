@@ -1,0 +1,234 @@
+// Day numbers, weekdays and long dates, held against the standard library's
+// own reckoning of the Gregorian calendar.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "core/dates.h"
+#include "platform/clock.h"
+#include "platform/headless.h"
+
+namespace {
+
+using namespace std::chrono;
+
+// Julian Day Number of the Unix epoch day, 1 January 1970.
+constexpr int32_t kJdnOfEpoch = 2440588;
+
+TEST(Dates, EveryDayFrom1900To2099MatchesTheCalendar) {
+    const sys_days first = year{1900} / January / 1;
+    const sys_days last = year{2099} / December / 31;
+    int checked = 0;
+    for (sys_days d = first; d <= last; d += days{1}) {
+        const year_month_day ymd{d};
+        const auto y = static_cast<int16_t>(static_cast<int>(ymd.year()));
+        const auto m = static_cast<int16_t>(static_cast<unsigned>(ymd.month()));
+        const auto dd = static_cast<int16_t>(static_cast<unsigned>(ymd.day()));
+        const int32_t jdn = static_cast<int32_t>(d.time_since_epoch().count()) + kJdnOfEpoch;
+
+        ASSERT_EQ(core::DateToDayNumber(y, m, dd), jdn) << y << "-" << m << "-" << dd;
+        int16_t ry = 0, rm = 0, rd = 0;
+        core::DayNumberToDate(jdn, ry, rm, rd);
+        ASSERT_EQ(ry, y) << jdn;
+        ASSERT_EQ(rm, m) << jdn;
+        ASSERT_EQ(rd, dd) << jdn;
+        ASSERT_EQ(core::WeekdayOfDate(y, m, dd), static_cast<int>(weekday{d}.c_encoding()))
+            << y << "-" << m << "-" << dd;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 73049);
+}
+
+TEST(Dates, DateToDayNumberEdgeCases) {
+    struct Case {
+        int16_t y, m, d;
+        int32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {96, 3, 5, 2450148},       // a year below 100 is 1900 + year
+        {1996, 3, 5, 2450148},
+        {0, 1, 1, 2415021},        // 1 January 1900
+        {99, 12, 31, 2451544},     // 31 December 1999
+        {100, 1, 1, 1757585},      // 100 is taken as it stands
+        {2000, 1, 1, 2451545},
+        {2099, 12, 31, 2488069},
+        {1800, 1, 1, 2378497},
+        {1995, 2, 29, 2449778},    // = 1 March 1995
+        {1996, 2, 31, 2450145},    // = 2 March 1996
+        {1996, 4, 31, 2450205},    // = 1 May 1996
+        {1996, 13, 1, -1},
+        {1996, 0, 1, -1},
+        {1996, 1, 32, -1},
+        {1996, 1, 0, -1},
+        {-1, 1, 1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(core::DateToDayNumber(c.y, c.m, c.d), c.expected)
+            << c.y << "-" << c.m << "-" << c.d;
+    }
+    EXPECT_EQ(core::DateToDayNumber(1995, 2, 29), core::DateToDayNumber(1995, 3, 1));
+    EXPECT_EQ(core::DateToDayNumber(1996, 2, 31), core::DateToDayNumber(1996, 3, 2));
+}
+
+TEST(Dates, DayNumberToDateEdgeCases) {
+    struct Case {
+        int32_t n;
+        int16_t y, m, d;
+    };
+    const std::vector<Case> cases = {
+        {2488069, 2099, 12, 31},
+        {2451545, 2000, 1, 1},
+        {2415021, 1900, 1, 1},
+        {2378497, 1800, 1, 1},
+    };
+    for (const Case& c : cases) {
+        int16_t y = 0, m = 0, d = 0;
+        core::DayNumberToDate(c.n, y, m, d);
+        EXPECT_EQ(y, c.y) << c.n;
+        EXPECT_EQ(m, c.m) << c.n;
+        EXPECT_EQ(d, c.d) << c.n;
+    }
+    // Any key read from a damaged record converts without arithmetic overflow
+    // (the sanitizer build checks); the largest 7-digit key still lands in a
+    // real month.
+    for (int32_t n : {INT32_MIN, -1, 0, 9999999, INT32_MAX}) {
+        int16_t y = 0, m = 0, d = 0;
+        core::DayNumberToDate(n, y, m, d);
+        if (n == 9999999) {
+            EXPECT_GE(m, 1);
+            EXPECT_LE(m, 12);
+        }
+    }
+}
+
+TEST(Dates, WeekdayNumbersAndCodes) {
+    struct Case {
+        int16_t y, m, d;
+        int16_t weekday;
+        const char* code;
+    };
+    const std::vector<Case> cases = {
+        {1996, 3, 5, 2, "tu"},  {96, 3, 5, 2, "tu"},    {2000, 1, 1, 6, "sa"},
+        {1900, 1, 1, 1, "mo"},  {0, 1, 1, 1, "mo"},     {2024, 2, 29, 4, "th"},
+        {2026, 12, 27, 0, "su"}, {2025, 1, 1, 3, "we"}, {2099, 12, 31, 4, "th"},
+        {1996, 13, 1, 9, "XX"}, {1996, 0, 1, 9, "XX"},  {1996, 1, 32, 9, "XX"},
+        {-1, 1, 1, 9, "XX"},
+    };
+    for (const Case& c : cases) {
+        const int16_t w = core::WeekdayOfDate(c.y, c.m, c.d);
+        EXPECT_EQ(w, c.weekday) << c.y << "-" << c.m << "-" << c.d;
+        EXPECT_EQ(core::WeekdayLetters(w), c.code) << c.y << "-" << c.m << "-" << c.d;
+    }
+}
+
+TEST(Dates, LongDateInBothOrders) {
+    struct Case {
+        platform::DosDate date;
+        int16_t format;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {{2000, 1, 1, 6}, -1, "Saturday 01 January 2000"},
+        {{2000, 1, 1, 6}, 0, "Saturday January 01, 2000"},
+        {{1996, 3, 5, 2}, -1, "Tuesday 05 March 1996"},
+        {{1996, 3, 5, 2}, 0, "Tuesday March 05, 1996"},
+        {{2026, 9, 30, 3}, 0, "Wednesday September 30, 2026"},
+        {{2026, 9, 30, 3}, 1, "Wednesday September 30, 2026"},  // any value but -1
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(core::FormatLongDate(c.date, c.format), c.expected);
+    }
+}
+
+TEST(Dates, TodayComesFromTheDosClock) {
+    platform::HeadlessBackend backend(2000, 1, 1, 10, 0, 0);
+    platform::Clock clock(backend);
+    int16_t d = 0, m = 0, y = 0;
+    core::GetToday(clock, d, m, y);
+    EXPECT_EQ(d, 1);
+    EXPECT_EQ(m, 1);
+    EXPECT_EQ(y, 2000);
+    EXPECT_EQ(core::FormatLongDate(clock, -1), "Saturday 01 January 2000");
+    EXPECT_EQ(core::FormatLongDate(clock, 0), "Saturday January 01, 2000");
+
+    // The offset that the system-time dialog sets moves today with it.
+    clock.setOffsetSeconds(int64_t{86400} * 60);  // 1 March 2000
+    core::GetToday(clock, d, m, y);
+    EXPECT_EQ(core::DateToDayNumber(y, m, d), 2451605);
+    EXPECT_EQ(core::FormatLongDate(clock, -1), "Wednesday 01 March 2000");
+}
+
+TEST(Dates, WeekdayOfYearlyDateShiftsTheYearOutsideTheWindow) {
+    // Today 27 December 2026; the window is this year.
+    const platform::DosDate today{2026, 12, 27, 0};
+    const int32_t low = core::DateToDayNumber(2026, 1, 1);
+    const int32_t high = core::DateToDayNumber(2026, 12, 31);
+    struct Case {
+        int16_t m, d;
+        int32_t dayNumber;
+        int16_t weekday;
+        const char* code;
+    };
+    const std::vector<Case> cases = {
+        {3, 5, core::DateToDayNumber(2026, 3, 5), 4, "th"},   // 5 March 2026
+        {1, 3, core::DateToDayNumber(2027, 1, 3), 0, "su"},   // after the window: 2027
+        {12, 30, core::DateToDayNumber(2025, 12, 30), 2, "tu"},  // before it: 2025
+        {2, 29, core::DateToDayNumber(2026, 2, 29), 0, "su"},  // 29 Feb counts as 1 March
+        {13, 1, low, 9, "XX"},
+        {1, 0, low, 9, "XX"},
+        {1, 32, low, 9, "XX"},
+    };
+    for (const Case& c : cases) {
+        int16_t w = -5;
+        std::string code = "??";
+        core::WeekdayOfYearlyDate(today, c.m, c.d, w, code, c.dayNumber, low, high);
+        EXPECT_EQ(w, c.weekday) << c.m << "-" << c.d;
+        EXPECT_EQ(code, c.code) << c.m << "-" << c.d;
+    }
+
+    platform::HeadlessBackend backend(2026, 12, 27, 10, 0, 0);
+    platform::Clock clock(backend);
+    int16_t w = 0;
+    std::string code;
+    core::WeekdayOfYearlyDate(clock, 12, 28, w, code, high - 3, low, high);
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(code, "mo");
+}
+
+TEST(Dates, WeekdayCodeOnlyAboveTheLimit) {
+    struct Case {
+        int16_t limit, y, m, d;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {1996, 1996, 3, 5, "keep"},  // not above the limit: unchanged
+        {1996, 1990, 3, 5, "keep"},
+        {1995, 1996, 3, 5, "tu"},
+        {1900, 1996, 13, 1, "XX"},
+        {1900, 1996, 1, 32, "XX"},
+        {1900, 2027, 1, 3, "su"},
+    };
+    for (const Case& c : cases) {
+        std::string code = "keep";
+        core::WeekdayCode(c.limit, c.y, c.m, c.d, code);
+        EXPECT_EQ(code, c.expected) << c.limit << " " << c.y << "-" << c.m << "-" << c.d;
+    }
+}
+
+TEST(Dates, NameTables) {
+    const char* days[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+                          "Thursday", "Friday", "Saturday"};
+    for (int w = 0; w < 7; ++w) EXPECT_EQ(core::WeekdayName(w), days[w]);
+    const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                            "July",    "August",   "September", "October", "November", "December"};
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(core::MonthName(m), months[m - 1]);
+    EXPECT_EQ(core::WeekdayName(7), "");
+    EXPECT_EQ(core::MonthName(0), "");
+    EXPECT_EQ(core::MonthName(13), "");
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The ordinary file handling: records, text lines and appending.
+
+#include <gtest/gtest.h>
+
+#include "platform/dos.h"
+#include "platform/file.h"
+#include "tests/support/test_support.h"
+
+using namespace platform;
+using testsupport::ReadFileBytes;
+using testsupport::TempDir;
+using testsupport::WriteFileBytes;
+
+namespace {
+
+class FileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    Dos dos{dir.path(), {}};
+};
+
+}  // namespace
+
+TEST_F(FileTest, RecordCountIsTheLengthOverTheRecordLengthRoundedHalvesToEven) {
+    struct Case {
+        size_t length, recordLength;
+        int64_t count;
+    } cases[] = {{0, 10, 0},  {4, 10, 0},  {5, 10, 0},  {6, 10, 1},   {15, 10, 2},  {25, 10, 2},
+                 {26, 10, 3}, {35, 10, 4}, {31, 63, 0}, {32, 63, 1},  {126, 63, 2}, {157, 63, 2},
+                 {158, 63, 3}};
+    for (const auto& c : cases) {
+        WriteFileBytes(dir.file("R.FIL"), std::string(c.length, 'r'));
+        File f = File::Open(dos, "R.FIL", Access::Read, Share::Compat);
+        EXPECT_EQ(f.recordCount(c.recordLength), c.count) << c.length << "/" << c.recordLength;
+    }
+}
+
+TEST_F(FileTest, RecordsAreNumberedFromOneAndZeroPaddedPastTheEnd) {
+    File f = File::OpenOrCreate(dos, "ADDRESS.FIL", Share::DenyWrite);
+    f.writeRecord(2, "BBBB");
+    f.writeRecord(1, "AAAA");
+    EXPECT_EQ(ReadFileBytes(dir.file("ADDRESS.FIL")), "AAAABBBB");
+    f.seek(8);
+    f.write("CC");  // a short last record
+    EXPECT_EQ(f.readRecord(2, 4), "BBBB");
+    EXPECT_EQ(f.readRecord(3, 4), std::string("CC\0\0", 4));
+    EXPECT_EQ(f.readRecord(9, 4), std::string(4, '\0'));
+    try {
+        f.readRecord(0, 4);
+        ADD_FAILURE() << "record 0 was read";
+    } catch (const RuntimeFailure& e) {
+        EXPECT_EQ(e.code(), FAIL_BAD_RECORD_NUMBER);
+    }
+}
+
+TEST_F(FileTest, TextLinesSplitAtLfOrCrLfAndStopAtCtrlZ) {
+    struct Case {
+        const char* bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"one\r\ntwo\r\n", {"one", "two"}},
+        {"one\ntwo", {"one", "two"}},
+        {"one\r\n\r\nthree\n", {"one", "", "three"}},
+        {"a\rb\n", {"a\rb"}},
+        {"kept\r\n\x1Alost\r\n", {"kept"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes(dir.file("T.TXT"), c.bytes);
+        EXPECT_EQ(ReadTextLines(dos, "t.txt"), c.lines) << c.bytes;
+    }
+}
+
+TEST_F(FileTest, AppendWritesCrLfLinesOverAClosingCtrlZ) {
+    {
+        File f = File::Append(dos, "LOG.TXT", Share::DenyWrite);
+        WriteTextLine(f, "first");
+    }
+    EXPECT_EQ(ReadFileBytes(dir.file("LOG.TXT")), "first\r\n");
+    WriteFileBytes(dir.file("LOG.TXT"), "first\r\n\x1A");
+    {
+        File f = File::Append(dos, "LOG.TXT", Share::DenyWrite);
+        WriteTextLine(f, "second");
+    }
+    EXPECT_EQ(ReadFileBytes(dir.file("LOG.TXT")), "first\r\nsecond\r\n");
+    EXPECT_EQ(ReadTextLines(dos, "LOG.TXT"), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(FileTest, FilesCloseWhenTheyGoOutOfScopeOrAreMoved) {
+    {
+        File a = File::Create(dos, "A.TXT", Share::DenyWrite);
+        File b = std::move(a);
+        EXPECT_FALSE(a.isOpen());
+        EXPECT_EQ(dos.openHandleCount(), 1u);
+        b = File::Create(dos, "B.TXT", Share::DenyWrite);
+        EXPECT_EQ(dos.openHandleCount(), 1u);
+    }
+    EXPECT_EQ(dos.openHandleCount(), 0u);
+}

@@ -1,0 +1,198 @@
+// The machine model as the program sees it: key reads, the shift state, the
+// clock and its offset, the mouse driver, the speaker log and the printer.
+
+#include <gtest/gtest.h>
+
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "tests/support/test_support.h"
+
+using namespace platform;
+
+namespace {
+
+struct Rig {
+    testsupport::TempDir dir;
+    HeadlessRig rig = MakeHeadlessMachine(dir.path());
+    Machine& m() { return *rig.machine; }
+    HeadlessBackend& b() { return *rig.backend; }
+};
+
+}  // namespace
+
+TEST(MachineKeyboard, AltComboIsSeenAsAltDownKeyAltUpOneChangePerRead) {
+    Rig r;
+    r.b().keys("Alt+D");
+    // First read: Alt goes down, no key yet.
+    EXPECT_FALSE(r.m().readKeyNoWait());
+    EXPECT_TRUE(r.m().shiftFlags() & shiftbit::Alt);
+    auto k = r.m().readKeyNoWait();
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->ch, 0);
+    EXPECT_EQ(k->scan, 0x20);
+    EXPECT_TRUE(r.m().shiftFlags() & shiftbit::Alt);
+    EXPECT_FALSE(r.m().readKeyNoWait());
+    EXPECT_FALSE(r.m().shiftFlags() & shiftbit::Alt);
+}
+
+TEST(MachineKeyboard, ReadingInsTogglesTheInsertBit) {
+    Rig r;
+    r.b().keys("Ins Ins");
+    EXPECT_EQ(r.m().readKey().scan, scan::Ins);
+    EXPECT_TRUE(r.m().shiftFlags() & shiftbit::Insert);
+    EXPECT_EQ(r.m().readKey().scan, scan::Ins);
+    EXPECT_FALSE(r.m().shiftFlags() & shiftbit::Insert);
+}
+
+TEST(MachineKeyboard, KeyNamesBecomeDosKeys) {
+    struct Case {
+        const char* name;
+        uint8_t ch, scan;
+    } cases[] = {{"F2", 0, 0x3C},   {"Ctrl-F1", 0, 0x5E}, {"Shift-Tab", 0, 0x0F},
+                 {"Ctrl-End", 0, 0x75}, {"Enter", 13, 0},  {"Esc", 27, 0},
+                 {"Ctrl-Q", 17, 0}, {"x", 'x', 0},         {"PgDn", 0, 0x51}};
+    for (auto& c : cases) {
+        Rig r;
+        r.b().keys(c.name);
+        DosKey k = r.m().readKey();
+        EXPECT_EQ(k.ch, c.ch) << c.name;
+        EXPECT_EQ(k.scan, c.scan) << c.name;
+    }
+}
+
+TEST(MachineKeyboard, AnEmptyScriptRunsOutInsteadOfHanging) {
+    Rig r;
+    r.b().setPollBudget(50);
+    EXPECT_THROW(r.m().readKey(), ScriptExhausted);
+}
+
+TEST(MachineClock, DateChangesOnlyTheOffsetAndKeepsTheTime) {
+    Rig r;
+    auto before = r.m().clock().getTime();
+    ASSERT_TRUE(r.m().clock().setDate(2027, 2, 28));
+    auto d = r.m().clock().getDate();
+    EXPECT_EQ(d.year, 2027);
+    EXPECT_EQ(d.month, 2);
+    EXPECT_EQ(d.day, 28);
+    EXPECT_EQ(d.weekday, 0);  // a Sunday
+    EXPECT_EQ(r.m().clock().getTime().hour, before.hour);
+    EXPECT_NE(r.m().clock().offsetSeconds(), 0);
+}
+
+TEST(MachineClock, DosDateRules) {
+    struct Case {
+        int y, m, d;
+        bool ok;
+    } cases[] = {{1980, 1, 1, true},   {1979, 12, 31, false}, {2099, 12, 31, true},
+                 {2100, 1, 1, false},  {2024, 2, 29, true},   {2023, 2, 29, false},
+                 {2000, 2, 29, true},  {2026, 4, 31, false},  {2026, 13, 1, false},
+                 {2026, 0, 10, false}, {2026, 1, 0, false}};
+    for (auto& c : cases) {
+        EXPECT_EQ(Clock::isValidDosDate(c.y, c.m, c.d), c.ok) << c.y << "-" << c.m << "-" << c.d;
+        Rig r;
+        EXPECT_EQ(r.m().clock().setDate(c.y, c.m, c.d), c.ok);
+    }
+    EXPECT_FALSE(Clock::isValidDosTime(24, 0, 0, 0));
+    EXPECT_TRUE(Clock::isValidDosTime(23, 59, 59, 99));
+}
+
+TEST(MachineClock, OffsetFromTheEnvironment) {
+    testsupport::TempDir dir;
+    auto a = MakeHeadlessMachine(dir.path());
+    auto b = MakeHeadlessMachine(dir.path(), {{"NORVAN_CLOCK_OFFSET", "86400"}});
+    EXPECT_EQ(b.machine->clock().getDate().day, a.machine->clock().getDate().day + 1);
+}
+
+TEST(MachineClock, TicksRunAtEighteenPointTwoASecond) {
+    Rig r;
+    uint32_t t0 = r.m().clock().ticks();
+    r.b().advanceMicros(10'000'000);
+    uint32_t t1 = r.m().clock().ticks();
+    EXPECT_NEAR(double(t1 - t0), 182.0, 1.0);
+}
+
+TEST(MachineMouse, ChangesAreAppliedOneARead) {
+    Rig r;
+    r.b().click(5, 10);
+    r.b().click(6, 11);
+    // Two quick clicks: every press and release is seen by one read each.
+    int expect[] = {1, 0, 1, 0};
+    for (int want : expect) {
+        MouseRegs q{3, 0, 0, 0};
+        r.m().mouseCall(q);
+        EXPECT_EQ(q.bx, want);
+    }
+    MouseRegs q{3, 0, 0, 0};
+    r.m().mouseCall(q);
+    EXPECT_EQ(q.cx, 80);
+    EXPECT_EQ(q.dx, 40);
+}
+
+TEST(MachineMouse, LimitsClampThePointer) {
+    Rig r;
+    MouseRegs l{7, 0, 152, 312};
+    r.m().mouseCall(l);
+    l = {8, 0, 32, 72};
+    r.m().mouseCall(l);
+    r.b().mouse(25, 80, false);
+    MouseRegs q{3, 0, 0, 0};
+    r.m().mouseCall(q);
+    q = {3, 0, 0, 0};
+    r.m().mouseCall(q);
+    EXPECT_EQ(q.cx, 312);
+    EXPECT_EQ(q.dx, 72);
+}
+
+TEST(MachinePrinter, FileTargetCollectsTheJob) {
+    testsupport::TempDir dir;
+    std::string out = dir.file("lpt1.txt");
+    auto rig = MakeHeadlessMachine(dir.path(), {{"NORVAN_PRINTER", out}});
+    EXPECT_EQ(rig.machine->printerStatus(1), 0x90);
+    EXPECT_TRUE(rig.machine->printerWrite("PAGE\r\n"));
+    EXPECT_TRUE(rig.machine->printerEndJob());
+    EXPECT_EQ(testsupport::ReadFileBytes(out), "PAGE\r\n");
+}
+
+TEST(MachinePrinter, UnsetOrUnopenableIsNotReady) {
+    testsupport::TempDir dir;
+    auto unset = MakeHeadlessMachine(dir.path());
+    EXPECT_EQ(unset.machine->printerStatus(1), 0x01);
+    EXPECT_FALSE(unset.machine->printerWrite("x"));
+    auto bad = MakeHeadlessMachine(dir.path(), {{"NORVAN_PRINTER", dir.file("no/such/dir/p")}});
+    EXPECT_EQ(bad.machine->printerStatus(1), 0x08);
+    auto cmd = MakeHeadlessMachine(dir.path(), {{"NORVAN_PRINTER", "|no-such-command-here"}});
+    EXPECT_EQ(cmd.machine->printerStatus(1), 0x08);
+}
+
+TEST(MachinePrinter, CommandTargetGetsTheJobWithoutAShell) {
+    testsupport::TempDir dir;
+    std::string out = dir.file("piped.txt");
+    // The argument reaches tee as it stands: no shell expands or splits it.
+    auto rig = MakeHeadlessMachine(dir.path(), {{"NORVAN_PRINTER", "|tee " + out}, {"PATH", "/usr/bin:/bin"}});
+    ASSERT_EQ(rig.machine->printerStatus(1), 0x90);
+    rig.machine->printerWrite("ONE;TWO $HOME\r\n");
+    EXPECT_TRUE(rig.machine->printerEndJob());
+    EXPECT_EQ(testsupport::ReadFileBytes(out), "ONE;TWO $HOME\r\n");
+}
+
+TEST(MachineProcess, CommandTailIsTheArgumentsJoinedAndCut) {
+    testsupport::TempDir dir;
+    auto rig = MakeHeadlessMachine(dir.path(), {}, {"Z3", "-F/tmp/x"});
+    EXPECT_EQ(rig.machine->commandTail(), "Z3 -F/tmp/x");
+    auto longer = MakeHeadlessMachine(dir.path(), {}, {std::string(200, 'A')});
+    EXPECT_EQ(longer.machine->commandTail().size(), 126u);
+}
+
+TEST(MachineScreen, ScrollAndWriteAtCursorStayOnTheScreen) {
+    Screen s;
+    s.setCell(1, 0, Cell{'A', 0x1E});
+    s.scrollUp(0, 0, 24, 79, 1, 0x70);
+    EXPECT_EQ(s.cell(0, 0).ch, 'A');
+    EXPECT_EQ(s.cell(24, 0).attr, 0x70);
+    s.setCursor(24, 78);
+    s.writeAtCursor('x', 0x07, 10);  // only two cells are left
+    EXPECT_EQ(s.cell(24, 79).ch, 'x');
+    EXPECT_EQ(s.cursorCol(), 78);
+    s.setCell(25, 0, Cell{'Z', 0});  // off the screen: nothing happens
+    s.setCell(-1, 5, Cell{'Z', 0});
+}

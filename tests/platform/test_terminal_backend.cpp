@@ -1,0 +1,249 @@
+// The Terminal backend on a pseudo-terminal whose other side plays the
+// terminal: it records what the program sends and answers the device queries.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "platform/key_decoder.h"
+#include "platform/machine.h"
+#include "platform/terminal_backend.h"
+#include "tests/support/test_support.h"
+
+namespace platform {
+namespace {
+
+class FakeTerminal {
+public:
+    // kittyReply is what the terminal answers to "CSI ? u" (empty: nothing).
+    explicit FakeTerminal(std::string kittyReply = "") : kittyReply_(std::move(kittyReply)) {
+        struct winsize ws {};
+        ws.ws_col = 80;
+        ws.ws_row = 25;
+        if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+        reader_ = std::thread([this] { run(); });
+    }
+    ~FakeTerminal() {
+        hangUp();
+        ::close(slave_);
+    }
+    int slave() const { return slave_; }
+    void type(const std::string& bytes) {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        if (master_ >= 0) (void)!::write(master_, bytes.data(), bytes.size());
+    }
+    std::string output() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return output_;
+    }
+    // Waits up to two seconds for the program to have sent needle.
+    bool waitFor(const std::string& needle) {
+        for (int i = 0; i < 200; ++i) {
+            if (output().find(needle) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    void hangUp() {
+        stop_ = true;
+        if (reader_.joinable()) reader_.join();
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
+    }
+
+private:
+    void run() {
+        bool answered = false;
+        while (!stop_) {
+            struct pollfd p {master_, POLLIN, 0};
+            if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) continue;
+            char buf[4096];
+            ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n <= 0) continue;
+            std::lock_guard<std::mutex> lock(mutex_);
+            output_.append(buf, static_cast<size_t>(n));
+            if (!answered && output_.find("\x1b[?u\x1b[c") != std::string::npos) {
+                answered = true;
+                std::string reply = kittyReply_ + "\x1b[?62;22c";
+                std::lock_guard<std::mutex> wlock(writeMutex_);
+                (void)!::write(master_, reply.data(), reply.size());
+            }
+        }
+    }
+    std::string kittyReply_;
+    int master_ = -1, slave_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread reader_;
+    std::mutex mutex_, writeMutex_;
+    std::string output_;
+};
+
+struct Rig {
+    explicit Rig(FakeTerminal& t, std::map<std::string, std::string> env = {{"TERM", "xterm"}}) {
+        MachineSetup setup;
+        setup.startDir = dir.path();
+        setup.env = std::move(env);
+        machine = std::make_unique<Machine>(
+            std::make_unique<TerminalBackend>(t.slave(), t.slave(), t.slave()), setup);
+    }
+    // Keys as they arrive, waiting up to two seconds for count of them.
+    std::vector<DosKey> keys(size_t count) {
+        std::vector<DosKey> got;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (got.size() < count && std::chrono::steady_clock::now() < end)
+            if (auto k = machine->readKeyNoWait()) got.push_back(*k);
+        return got;
+    }
+    testsupport::TempDir dir;
+    std::unique_ptr<Machine> machine;
+};
+
+bool SameModes(const termios& a, const termios& b) {
+    return a.c_lflag == b.c_lflag && a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
+           a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+termios ModesOf(int fd) {
+    termios t{};
+    tcgetattr(fd, &t);
+    return t;
+}
+
+TEST(TerminalBackend, ConsoleOnlyRunNeverSwitchesScreens) {
+    FakeTerminal t;
+    termios before = ModesOf(t.slave());
+    {
+        Rig rig(t);
+        rig.machine->consoleLine("Nothing to report..");
+        ASSERT_TRUE(t.waitFor("Nothing to report..\r"));
+        EXPECT_TRUE(SameModes(ModesOf(t.slave()), before)) << "no raw mode before a key is wanted";
+        rig.machine->readKeyNoWait();
+        t.type("y");
+        auto keys = rig.keys(1);
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_EQ(keys[0].ch, 'y');
+    }
+    EXPECT_TRUE(SameModes(ModesOf(t.slave()), before));
+    EXPECT_EQ(t.output().find('\x1b'), std::string::npos) << "no escape sequence at all";
+}
+
+TEST(TerminalBackend, FullScreenRunTakesRawKeysAndPutsEverythingBack) {
+    FakeTerminal t;
+    termios before = ModesOf(t.slave());
+    Rig rig(t);
+    Machine& m = *rig.machine;
+    for (int i = 0; i < 3; ++i) m.screen().setCell(3, 5 + i, Cell{static_cast<uint8_t>("Hi!"[i]), 0x1E});
+    m.readKeyNoWait();
+    ASSERT_TRUE(t.waitFor("\x1b[?1049h"));
+    ASSERT_TRUE(t.waitFor("Hi!"));
+
+    // Ctrl-C, Ctrl-Q, Ctrl-S, Ctrl-Z and Enter arrive as keys.
+    t.type("\x03\x11\x13\x1a\r");
+    auto keys = rig.keys(5);
+    std::vector<uint8_t> chars;
+    for (auto k : keys) chars.push_back(k.ch);
+    EXPECT_EQ(chars, (std::vector<uint8_t>{0x03, 0x11, 0x13, 0x1A, 0x0D}));
+
+    // A console line in full-screen mode waits for the normal screen.
+    m.consoleLine("Program aborted on user's request");
+    m.readKeyNoWait();
+    EXPECT_EQ(t.output().find("Program aborted"), std::string::npos);
+    m.restoreTerminal();
+    ASSERT_TRUE(t.waitFor("Program aborted on user's request"));
+    std::string out = t.output();
+    size_t leave = out.find("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    EXPECT_LT(leave, out.find("Program aborted")) << "printed on the normal screen";
+    EXPECT_NE(out.find(KeyDecoder::MouseDisable()), std::string::npos);
+    EXPECT_NE(out.find("\x1b[?25h"), std::string::npos);
+    EXPECT_TRUE(SameModes(ModesOf(t.slave()), before));
+
+    // Restoring again sends nothing more.
+    m.restoreTerminal();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(t.output().size(), out.size());
+}
+
+TEST(TerminalBackend, KittyKeyboardOnlyWhereTheTerminalAnswersForIt) {
+    for (bool kitty : {true, false}) {
+        SCOPED_TRACE(kitty ? "kitty terminal" : "plain terminal");
+        FakeTerminal t(kitty ? "\x1b[?0u" : "");
+        Rig rig(t);
+        rig.machine->screen().setCell(0, 0, Cell{'x', 0x07});
+        auto start = std::chrono::steady_clock::now();
+        rig.machine->readKeyNoWait();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+        rig.machine->restoreTerminal();
+        ASSERT_TRUE(t.waitFor("\x1b[?1049l"));
+        std::string out = t.output();
+        size_t on = out.find(KeyDecoder::KittyEnable());
+        size_t off = out.find(KeyDecoder::KittyDisable());
+        if (kitty) {
+            EXPECT_NE(on, std::string::npos);
+            EXPECT_LT(off, out.find("\x1b[?1049l")) << "turned off on the alternate screen";
+        } else {
+            EXPECT_EQ(on, std::string::npos);
+            EXPECT_EQ(off, std::string::npos);
+        }
+    }
+}
+
+TEST(TerminalBackend, KeysTypedDuringTheQueryAreKept) {
+    FakeTerminal t;
+    Rig rig(t);
+    rig.machine->screen().setCell(0, 0, Cell{'x', 0x07});
+    t.type("a");  // arrives before the terminal's answers
+    auto keys = rig.keys(1);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].ch, 'a');
+}
+
+TEST(TerminalBackend, HungUpTerminalIsNotPolledInATightLoop) {
+    FakeTerminal t;
+    Rig rig(t);
+    rig.machine->screen().setCell(0, 0, Cell{'x', 0x07});
+    rig.machine->readKeyNoWait();
+    t.hangUp();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 40; ++i) EXPECT_FALSE(rig.machine->readKeyNoWait());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+}
+
+TEST(TerminalBackend, TerminalKindSetsMouseAndVideoMode) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        bool mouse;
+        int mode, kind;
+    } cases[] = {
+        {{{"TERM", "xterm-256color"}}, true, 3, 3},
+        {{{"TERM", "tmux-256color"}, {"NORVAN_MOUSE", "0"}}, false, 3, 3},
+        {{{"TERM", "vt100"}}, false, 7, 7},
+        {{{"TERM", "xterm"}, {"NORVAN_VIDEO", "7"}}, true, 7, 7},
+        {{{"TERM", "xterm"}, {"NORVAN_VIDEO", "8"}}, true, 7, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env.begin()->second);
+        FakeTerminal t;
+        Rig rig(t, c.env);
+        Machine& m = *rig.machine;
+        EXPECT_EQ(m.mouseDriver().installed(), c.mouse);
+        EXPECT_EQ(m.screen().videoMode(), c.mode);
+        EXPECT_EQ(m.screen().adapterKind(), c.kind);
+        m.screen().setCell(0, 0, Cell{'x', 0x07});
+        m.readKeyNoWait();
+        ASSERT_TRUE(t.waitFor("x"));
+        EXPECT_EQ(t.output().find(KeyDecoder::MouseEnable()) != std::string::npos, c.mouse);
+    }
+}
+
+}  // namespace
+}  // namespace platform
