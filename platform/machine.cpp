@@ -60,7 +60,9 @@ bool Machine::keyWaiting() {
 }
 
 void Machine::mouseCall(MouseRegs& r) {
-    if (r.ax == 3 && mouse_.installed() && !mouse_.hasPending() && !keyboard_.hasPending())
+    // A key already waiting does not make the read skip its wait: a drag loop
+    // that reads only the mouse must not spin.
+    if (r.ax == 3 && mouse_.installed() && !mouse_.hasPending())
         backend_->waitForInput(kEmptyReadWaitMs);
     mouse_.call(r);
 }

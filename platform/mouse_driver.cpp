@@ -52,7 +52,11 @@ void MouseDriver::call(MouseRegs& r) {
             --counter_;
             break;
         case 0x03:
-            applyOne();
+            if (!queue_.empty() && readsSinceChange_ >= kReadsPerChange) {
+                applyOne();
+                readsSinceChange_ = 0;
+            }
+            ++readsSinceChange_;
             r.bx = buttons();
             r.cx = x_;
             r.dx = y_;

@@ -30,7 +30,11 @@ public:
     // Without a driver nothing changes.
     void call(MouseRegs& r);
 
-    // Queued changes: one is applied at each function-3 read, so no click is lost.
+    // Queued changes: one is applied at a function-3 read, so no click is
+    // lost; each change stays visible for at least kReadsPerChange reads, so
+    // that two readers in one pass of a loop (the menu trigger and a dialog)
+    // both see a quick click.
+    static constexpr int kReadsPerChange = 2;
     void push(const MouseEvent& e) { queue_.push_back(e); }
     bool hasPending() const { return !queue_.empty(); }
 
@@ -56,6 +60,7 @@ private:
     int pressCount_[2] = {0, 0}, releaseCount_[2] = {0, 0};
     int pressX_[2] = {0, 0}, pressY_[2] = {0, 0}, releaseX_[2] = {0, 0}, releaseY_[2] = {0, 0};
     int lastMotionX_ = 0, lastMotionY_ = 0;
+    int readsSinceChange_ = kReadsPerChange;
 };
 
 }  // namespace platform

@@ -24,6 +24,7 @@ namespace {
 constexpr int64_t kFlushIntervalMicros = 1000000 / 60;
 constexpr int64_t kIdleMicros = 2000;
 constexpr int kQueryWaitMs = 100;
+constexpr const char* kKittyQuery = "\x1b[?u\x1b[c";
 
 // ---- What the signal handlers need to put the terminal back ----
 // File-static because a handler has nothing else to reach; written only by
@@ -192,6 +193,7 @@ std::string EnvOf(const Machine& m, const char* name) {
 TerminalBackend::TerminalBackend(int inFd, int screenFd, int consoleFd, int ownFd)
     : in_(inFd), out_(screenFd), console_(consoleFd), own_(ownFd) {
     inIsTty_ = isatty(in_) == 1;
+    tzset();  // localtime_r needs the time zone read once
     g_live = this;
     static bool atexitInstalled = false;
     if (!atexitInstalled) {
@@ -319,13 +321,10 @@ void TerminalBackend::readTerminalSize() {
     }
 }
 
-// Asks whether the terminal speaks the kitty keyboard protocol: its answer to
+// Whether the terminal speaks the kitty keyboard protocol: its answer to
 // "CSI ? u" comes before the answer to the device-attributes query, which
 // every terminal gives. Keys typed meanwhile are kept for the decoder.
-void TerminalBackend::queryKitty() {
-    kittyAsked_ = true;
-    if (!inIsTty_) return;
-    writeAll(out_, "\x1b[?u\x1b[c");
+void TerminalBackend::awaitKittyAnswer() {
     std::string buf;
     bool kitty = false, answered = false;
     int64_t deadline = monotonicMicros() + kQueryWaitMs * 1000;
@@ -399,8 +398,12 @@ void TerminalBackend::flushNow() {
     dirty_ = false;
     shownGeneration_ = screen.generation();
     lastFlush_ = monotonicMicros();
+    // The first full-screen frame carries the keyboard query.
+    bool ask = fullScreen_ && !kittyAsked_ && inIsTty_;
+    if (ask) out += kKittyQuery;
+    kittyAsked_ = kittyAsked_ || fullScreen_;
     if (!out.empty()) writeAll(out_, out);
-    if (fullScreen_ && !kittyAsked_) queryKitty();
+    if (ask) awaitKittyAnswer();
 }
 
 // Full-screen mode waits for a cell that is not the blank of a fresh screen,

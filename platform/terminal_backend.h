@@ -52,7 +52,7 @@ private:
     void flushNow();
     void publishModes();
     bool somethingToShow();
-    void queryKitty();
+    void awaitKittyAnswer();
     void pushDecoded(const DecodedInput& in);
     void feed(const std::string& bytes);
     void readTerminalSize();

@@ -115,8 +115,9 @@ TEST(MachineMouse, ChangesAreAppliedOneARead) {
     Rig r;
     r.b().click(5, 10);
     r.b().click(6, 11);
-    // Two quick clicks: every press and release is seen by one read each.
-    int expect[] = {1, 0, 1, 0};
+    // Two quick clicks: every press and release is seen, by two reads each
+    // (two readers in one pass of a loop both see it).
+    int expect[] = {1, 1, 0, 0, 1, 1, 0, 0};
     for (int want : expect) {
         MouseRegs q{3, 0, 0, 0};
         r.m().mouseCall(q);
