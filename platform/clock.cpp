@@ -28,6 +28,18 @@ bool Clock::isValidDosTime(int hour, int minute, int second, int hundredths) {
 
 void Clock::now(DosDate& d, DosTime& t) const {
     int64_t wall = backend_.wallMicros();
+    if (wall / 10000 == lastHundredth_) {
+        // A pass of an ordinary loop reads the time once or twice; only a
+        // loop that does nothing else reads it over and over.
+        if (++sameReads_ >= 3) {
+            backend_.idle();
+            wall = backend_.wallMicros();
+        }
+    } else {
+        sameReads_ = 0;
+    }
+    if (wall / 10000 != lastHundredth_) sameReads_ = 0;
+    lastHundredth_ = wall / 10000;
     int64_t secs = wall / kMicros + offset_;
     int64_t micros = wall % kMicros;
     if (micros < 0) {

@@ -45,11 +45,15 @@ public:
     void setOffsetSeconds(int64_t s) { offset_ = s; }
 
 private:
-    // Local broken-down time now, offset applied.
+    // Local broken-down time now, offset applied. When reads keep finding
+    // the clock where the last one left it (a loop that only watches the
+    // time), they yield a moment first, so such a loop costs nothing.
     void now(DosDate& d, DosTime& t) const;
     Backend& backend_;
     int64_t offset_ = 0;
     uint32_t lastTicks_ = 0xFFFFFFFFu;
+    mutable int64_t lastHundredth_ = -1;  // wall clock, for the rest in tight loops
+    mutable int sameReads_ = 0;
 };
 
 }  // namespace platform

@@ -1,0 +1,100 @@
+// What a waiting dialog costs: the processor time of the process while a
+// message box waits for the user on a pseudo-terminal nobody types into,
+// until Esc arrives after the wait (the argument, in seconds).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "core/message_box.h"
+#include "platform/machine.h"
+#include "platform/terminal_backend.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+double ProcessCpuSeconds() {
+    struct rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The far end of the terminal: takes everything the program shows, and types
+// Esc once the wait is over.
+void FarEnd(int master, std::chrono::steady_clock::time_point escAt, std::atomic<bool>& done) {
+    bool typed = false;
+    char buf[4096];
+    while (!done.load()) {
+        struct pollfd p {
+            master, POLLIN, 0
+        };
+        if (poll(&p, 1, 250) > 0 && (p.revents & POLLIN)) {
+            while (::read(master, buf, sizeof buf) > 0) {
+            }
+        }
+        if (!typed && std::chrono::steady_clock::now() >= escAt) {
+            typed = ::write(master, "\x1b", 1) == 1;
+        }
+    }
+}
+
+void BM_MessageBoxIdleCpu(benchmark::State& state) {
+    int master = -1, slave = -1;
+    struct winsize ws {};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
+        state.SkipWithError("openpty failed");
+        return;
+    }
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    double cpuPercent = 0;
+    int result = -1;
+    {
+        platform::MachineSetup setup;
+        setup.startDir = "/tmp";
+        setup.env = {{"TERM", "xterm"}};
+        platform::Machine m(std::make_unique<platform::TerminalBackend>(slave, slave, slave),
+                            setup);
+        toolkit::SharedValues values;
+        toolkit::Toolkit tk(m, values);
+        tk.window.ResetWindowTables();
+        tk.menu.ResetMenuTables();
+        tk.mouse.ResetMouse();
+
+        for (auto _ : state) {
+            std::atomic<bool> done{false};
+            const auto wall0 = std::chrono::steady_clock::now();
+            std::thread farEnd(FarEnd, master, wall0 + std::chrono::seconds(state.range(0)),
+                               std::ref(done));
+            const double cpu0 = ProcessCpuSeconds();
+            int tf, tb, f, b;
+            core::GetSchemeWhiteOnLightGreen(values, tf, tb, f, b);
+            result = core::ShowMessageBox(tk, 4, "Waiting for a key|Esc ends the wait", 9, 20, 13,
+                                          60, tf, tb, f, b, "OK", "Cancel");
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+            cpuPercent = (ProcessCpuSeconds() - cpu0) / wall * 100;
+            done = true;
+            farEnd.join();
+        }
+        m.restoreTerminal();
+    }
+    ::close(slave);
+    ::close(master);
+    if (result != 2) state.SkipWithError("the box did not end with Esc on Cancel");
+    state.counters["cpu_percent_of_core"] = cpuPercent;
+}
+BENCHMARK(BM_MessageBoxIdleCpu)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,139 @@
+// The diary at its limit of 1800 records: the boot report scan, and the sort
+// and rewrites that write the whole file anew.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "core/dates.h"
+#include "core/progress_picture.h"
+#include "diary/diary_rewrite.h"
+#include "diary/report_scan.h"
+#include "platform/headless.h"
+
+namespace {
+
+class QuietUi : public diary::DiaryUi {
+public:
+    int ShowMessageBox(const diary::BoxRequest&) override { return 1; }
+    int ShowNoticeBox(const diary::BoxRequest&) override { return 1; }
+    void PlayErrorTones() override {}
+    void OpenStatusWindow(const std::string&) override {}
+    void CloseStatusWindow() override {}
+    void OpenReportList(const std::string&) override {}
+    void WriteReportListLine(int, const std::string&) override {}
+    std::string AskForMorePage() override { return ""; }
+    void CloseReportList() override {}
+    void ShowDiaryNotFound() override {}
+    int16_t ShowBootReporter(diary::BootReport&) override { return 0; }
+};
+
+// A machine on a directory of its own, removed afterwards.
+struct BenchRig {
+    BenchRig() {
+        std::random_device rd;
+        dir = std::filesystem::temp_directory_path() /
+              ("nv_bench_diary_" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(dir);
+        auto backend = std::make_unique<platform::HeadlessBackend>(2026, 12, 30, 10, 0, 0);
+        platform::MachineSetup setup{dir.string(), {}, {}, "/usr/local/bin/norvan"};
+        machine = std::make_unique<platform::Machine>(std::move(backend), std::move(setup));
+        shared.MakeAlarm = -1;
+        shared.SoundOn = 0;
+        services = std::make_unique<diary::DiaryServices>(diary::DiaryServices{*machine, shared, ui});
+    }
+    ~BenchRig() {
+        services.reset();
+        machine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<platform::Machine> machine;
+    toolkit::SharedValues shared;
+    QuietUi ui;
+    std::unique_ptr<diary::DiaryServices> services;
+};
+
+// 1800 events from 1950 to 2028 in no order: yearly and one-time, some with
+// alarms, some of today, a few pinboard notes.
+std::string FullDiary() {
+    std::mt19937 rng(1800);
+    std::uniform_int_distribution<int> year(1950, 2028), month(1, 12), day(1, 28), hour(0, 23),
+        minute(0, 59), pick(0, 9);
+    const char* items[] = {"Diary", "Birthday", "Wedding-day", "Anniversary", "Sports"};
+    std::string bytes;
+    for (int i = 0; i < diary::DIARY_RECORD_LIMIT; ++i) {
+        diary::DiaryRecord r;
+        int y = year(rng), m = month(rng), d = day(rng);
+        if (i % 50 == 0) y = 2099, m = 12, d = 31;
+        if (i % 97 == 0) y = 2026, m = 12, d = 30;
+        r.DayKey = diary::MakeDayKey(core::DateToDayNumber(int16_t(y), int16_t(m), int16_t(d)));
+        r.AlarmTime = pick(rng) < 3 ? diary::TwoDigits(hour(rng)) + ":" + diary::TwoDigits(minute(rng))
+                                    : "00:00";
+        r.Name = "Event number " + std::to_string(i);
+        r.Item = y == 2099 ? "Pinboard" : items[pick(rng) % 5];
+        r.Frequency = pick(rng) < 5 ? "J" : "E";
+        bytes += r.ToBytes();
+    }
+    return bytes;
+}
+
+void BM_BootReportScan(benchmark::State& state) {
+    BenchRig rig;
+    rig.write("NORVAN.FIL", FullDiary());
+    size_t lines = 0;
+    for (auto _ : state) {
+        diary::ReportRequest req{"ZV9", "NORVAN.FIL", "NORVAN.FRQ", "C:\\~~~1.ALM", "", 0, 0, 0};
+        diary::ReportScanState st;
+        benchmark::DoNotOptimize(diary::ScanDiaryForReport(*rig.services, req, st));
+        lines = static_cast<size_t>(st.LinesReported);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_BootReportScan)->Unit(benchmark::kMillisecond);
+
+void BM_SelectReportLinesInMemory(benchmark::State& state) {
+    const std::string bytes = FullDiary();
+    const platform::DosDate today{2026, 12, 30, 3};
+    for (auto _ : state) {
+        diary::ReportScanState st;
+        diary::SetUpReportScan("ZV9", diary::ReportMode::Boot, today, st);
+        auto lines = diary::SelectReportLines(bytes, diary::ReportMode::Boot, "", -1, today, "10:00", st);
+        diary::SortReportLines(lines, -1);
+        benchmark::DoNotOptimize(diary::BuildReporterRows(lines));
+    }
+}
+BENCHMARK(BM_SelectReportLinesInMemory)->Unit(benchmark::kMillisecond);
+
+void BM_SortDiaryFile(benchmark::State& state) {
+    BenchRig rig;
+    const std::string bytes = FullDiary();
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.write("NORVAN.FIL", bytes);
+        state.ResumeTiming();
+        diary::SortDiaryFile(*rig.services, "NORVAN.FIL");
+    }
+}
+BENCHMARK(BM_SortDiaryFile)->Unit(benchmark::kMillisecond);
+
+void BM_RewriteDiaryFromRows(benchmark::State& state) {
+    BenchRig rig;
+    rig.write("NORVAN.FIL", FullDiary());
+    std::vector<diary::DiaryRow> rows = diary::LoadDiaryRows(rig.machine->dos(), "NORVAN.FIL", -1);
+    for (auto _ : state) diary::RewriteDiaryFromRows(*rig.services, rows, "NORVAN.FIL");
+}
+BENCHMARK(BM_RewriteDiaryFromRows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

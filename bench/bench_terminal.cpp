@@ -1,0 +1,167 @@
+// What the terminal costs: bytes sent for an idle screen with a running clock,
+// the time to send a screen on which every cell changed, and the processor
+// time of a key-polling loop on a pseudo-terminal with no input.
+//
+//   --poll_seconds=N   length of the polling run (default 10)
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/renderer.h"
+#include "platform/screen.h"
+#include "platform/terminal_backend.h"
+
+namespace {
+
+using platform::Cell;
+using platform::Renderer;
+using platform::Screen;
+
+int g_pollSeconds = 10;
+
+// A busy-looking screen: a frame, text in several attributes.
+void FillScreen(Screen& s, int seed) {
+    for (int r = 0; r < Screen::kRows; ++r)
+        for (int c = 0; c < Screen::kCols; ++c)
+            s.setCell(r, c,
+                      Cell{static_cast<uint8_t>(32 + (r * 7 + c * 3 + seed) % 200),
+                           static_cast<uint8_t>(((r + seed) % 3 == 0) ? 0x1E : 0x70 + (c % 4 == 0))});
+}
+
+void SetClock(Screen& s, unsigned second) {
+    char text[16];
+    std::snprintf(text, sizeof text, "10:%02d:%02d", second / 60 % 60, second % 60);
+    for (int i = 0; i < 8; ++i) s.setCell(0, 72 + i, Cell{static_cast<uint8_t>(text[i]), 0x1F});
+}
+
+// One minute of an idle screen on which only an eight-character clock changes
+// each second, the cursor visible in a field elsewhere.
+void BM_IdleClockMinute(benchmark::State& state) {
+    Screen s;
+    FillScreen(s, 0);
+    s.setCursor(12, 30);
+    Renderer r;
+    SetClock(s, 0);
+    r.render(s);
+    unsigned second = 0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (int i = 0; i < 60; ++i) {
+            SetClock(s, ++second);
+            bytes += r.render(s).size();
+        }
+    }
+    state.counters["bytes_per_minute"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_IdleClockMinute);
+
+// Every cell different from the frame before.
+void BM_FullScreenChange(benchmark::State& state) {
+    Screen a, b;
+    FillScreen(a, 0);
+    FillScreen(b, 1);
+    for (int r = 0; r < Screen::kRows; ++r)
+        for (int c = 0; c < Screen::kCols; ++c)
+            if (a.cell(r, c) == b.cell(r, c)) b.setCell(r, c, Cell{'#', 0x4F});
+    Renderer r;
+    r.render(a);
+    bool flip = false;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string out = r.render(flip ? a : b);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out);
+        flip = !flip;
+    }
+    state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FullScreenChange)->Unit(benchmark::kMicrosecond);
+
+double CpuSeconds() {
+    struct rusage u {};
+    getrusage(RUSAGE_THREAD, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void Drain(int fd) {
+    char buf[4096];
+    while (::read(fd, buf, sizeof buf) > 0) {
+    }
+}
+
+// The program's key poll without pause (an empty read, again and again) on a
+// pseudo-terminal nobody types into, the full screen shown.
+void BM_PollLoopCpu(benchmark::State& state) {
+    int master = -1, slave = -1;
+    struct winsize ws {};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
+        state.SkipWithError("openpty failed");
+        return;
+    }
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    double cpuFraction = 0, polls = 0;
+    {
+        platform::MachineSetup setup;
+        setup.startDir = "/tmp";
+        setup.env = {{"TERM", "xterm"}};
+        platform::Machine m(std::make_unique<platform::TerminalBackend>(slave, slave, slave), setup);
+        FillScreen(m.screen(), 0);
+        m.readKeyNoWait();  // the screen goes out, the terminal is asked about its keyboard
+        Drain(master);
+        for (auto _ : state) {
+            auto wall0 = std::chrono::steady_clock::now();
+            double cpu0 = CpuSeconds();
+            auto end = wall0 + std::chrono::seconds(g_pollSeconds);
+            long n = 0;
+            while (std::chrono::steady_clock::now() < end) {
+                benchmark::DoNotOptimize(m.readKeyNoWait());
+                ++n;
+            }
+            double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+            cpuFraction = (CpuSeconds() - cpu0) / wall;
+            polls = static_cast<double>(n);
+        }
+        Drain(master);
+    }
+    ::close(slave);
+    ::close(master);
+    state.counters["cpu_percent_of_core"] = cpuFraction * 100;
+    state.counters["polls"] = polls;
+    state.counters["cpu_us_per_poll"] = polls > 0 ? cpuFraction * g_pollSeconds * 1e6 / polls : 0;
+}
+BENCHMARK(BM_PollLoopCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        const char* flag = "--poll_seconds=";
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
+            g_pollSeconds = std::max(1, std::atoi(argv[i] + std::strlen(flag)));
+        else
+            args.push_back(argv[i]);
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

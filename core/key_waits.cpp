@@ -1,0 +1,80 @@
+#include "core/key_waits.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "core/resident_alarm.h"
+#include "toolkit/dialog_keys.h"
+#include "toolkit/toolkit.h"
+
+namespace core {
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+
+// The reporter's and the calculator's wait; no limit when timeout is false.
+void WaitKeyInWindow(toolkit::Toolkit& tk, bool timeout, std::string& key, int16_t& extended) {
+    extended = 0;
+    const platform::Clock& clock = tk.machine.clock();
+    const double start = clock.secondsSinceMidnight();
+    for (;;) {
+        tk.window.SetWindowCursor(2, 2);
+        tk.window.WriteInWindow(1, TimeOfDayText(tk));
+        const std::optional<platform::DosKey> read = tk.machine.readKeyNoWait();
+        // The deadline wins over a key read in the same pass.
+        if (timeout && SecondsElapsedSince(clock, start) >= KEY_WAIT_TIMEOUT_SECONDS) {
+            key = std::string(1, static_cast<char>(toolkit::keys::kEnter));
+            return;
+        }
+        if (read) {
+            key = toolkit::keys::FromDosKey(*read);
+            break;
+        }
+    }
+    if (key.size() == 2) {
+        extended = -1;
+        key = key.substr(1);
+    }
+}
+
+}  // namespace
+
+std::string TimeOfDayText(const toolkit::Toolkit& tk) {
+    const platform::DosTime t = tk.machine.clock().getTime();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour % 100, t.minute % 100,
+                  t.second % 100);
+    return text;
+}
+
+double SecondsElapsedSince(const platform::Clock& clock, double start) {
+    double elapsed = clock.secondsSinceMidnight() - start;
+    if (elapsed < 0) elapsed += kSecondsPerDay;
+    return elapsed;
+}
+
+void WaitKeyWithTimeout(toolkit::Toolkit& tk, std::string& key, int16_t& extended) {
+    WaitKeyInWindow(tk, true, key, extended);
+}
+
+void WaitKeyWithClock(toolkit::Toolkit& tk, std::string& key, int16_t& extended) {
+    WaitKeyInWindow(tk, false, key, extended);
+}
+
+void WaitKeyOrClick(toolkit::Toolkit& tk) {
+    int attribute = 0, row = 0, column = 0;
+    GetClockPlacement(tk, attribute, row, column);
+    for (;;) {
+        {
+            toolkit::PointerHidden hidden(tk.mouse);
+            tk.screen.WriteScreenText(row, column, TimeOfDayText(tk), attribute);
+        }
+        int mouseRow = 0, mouseColumn = 0, left = 0, right = 0;
+        tk.mouse.ReadMouse(mouseRow, mouseColumn, left, right);
+        if (left) return;
+        if (tk.machine.readKeyNoWait()) return;
+    }
+}
+
+}  // namespace core

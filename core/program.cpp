@@ -1,0 +1,117 @@
+#include "core/program.h"
+
+#include "core/config.h"
+#include "core/desktop.h"
+#include "core/error_handler.h"
+#include "core/file_services.h"
+#include "core/key_waits.h"
+#include "core/main_menu.h"
+#include "core/program_exit.h"
+#include "core/resident_alarm.h"
+
+namespace core {
+
+namespace {
+
+// The resident program's notice on the bottom row; the frame characters
+// are code 186.
+const std::string kResidentBanner = "\xBA Chimetta Resident! \xBA";
+
+}  // namespace
+
+Program::Program(platform::Machine& m) : machine(m), tk(m, shared) {
+    // Every routine that writes to the screen hides the mouse pointer meanwhile.
+    tk.screen.AttachMouse(&tk.mouse);
+    tk.console.AttachMouse(&tk.mouse);
+}
+
+void Program::RunStep(const std::function<void()>& step) { RunStepWithRetry(tk, step); }
+
+int Program::RunMainProgram() {
+    try {
+        // The toolkit made its tables when it was built; the window tables
+        // start empty.
+        RunStep([&] { tk.window.ResetWindowTables(); });
+        // From here on every step runs under the error handler.
+        RunStep([&] { LocateWorkingFiles(machine, files); });
+        StartInteractiveSession();
+        RunMainLoop();
+        LeaveProgram();
+        return 0;
+    } catch (const ProgramExit& e) {
+        return e.code;
+    }
+}
+
+void Program::StartInteractiveSession() {
+    do {
+        RunStep([&] { ReadConfig(tk, files.ConfigFilePath, ScreenAttribute); });
+        RunStep([&] { ProbeResidentAlarm(tk); });
+        const bool resident = shared.ResidentAlarmPresent == -1;
+        ClockRow = resident ? 25 : 1;
+        ClockColumn = resident ? 37 : 73;
+    } while (RunBootReport());
+
+    RunStep([&] {
+        if (SumMatchingFileSizes(machine.dos(), files.ConfigFilePath) !=
+            static_cast<int32_t>(CONFIG_RECORD_LENGTH)) {
+            shared.MakeAlarm = -1;
+            RecreateConfig(tk, files.ConfigFilePath);
+        }
+    });
+    RunStep([&] { tk.menu.ResetMenuTables(); });
+    RunStep([&] {
+        if (shared.ColourScreen == -1)
+            SelectColourScreen(tk, files.ConfigFilePath, ScreenAttribute);
+        else
+            SelectMonochromeScreen(tk, files.ConfigFilePath, ScreenAttribute);
+    });
+    tk.mouse.ShowMousePointer();
+    if (shared.ResidentAlarmPresent == -1)
+        tk.screen.WriteScreenText(25, 12, kResidentBanner, ScreenAttribute);
+    WriteClock();
+    RunStep([&] { ShowAboutBox(tk); });
+    if (files.DiaryReadOnly == 0)
+        RunStep([&] { CallHook(commands.WarnDiarySize, files.DiaryFilePath); });
+}
+
+bool Program::RunBootReport() {
+    const std::string& options = files.OptionsText;
+    if (options.find("1Z") != std::string::npos)
+        RunStep([&] { CallHook(commands.CheckOnceADay); });
+    else if (options.find('Z') != std::string::npos)
+        RunStep([&] { CallHook(commands.ScanDiaryForReport); });
+    else
+        return false;
+    // Only F3 in the boot reporter comes back, with the option text cleared;
+    // any other way the boot report is over, and so is the program.
+    if (!files.OptionsText.empty()) throw ProgramExit{0};
+    return true;
+}
+
+void Program::RunMainLoop() {
+    while (QuitRequested != -1) {
+        WriteClock();
+        // The key itself is dropped: only a menu choice it made counts.
+        RunStep([&] { tk.menu.ReadKeyWithMenu(); });
+        DispatchMenuChoice(*this);
+    }
+}
+
+void Program::LeaveProgram() {
+    tk.console.Color(7, 0);
+    tk.mouse.HideMousePointer();
+    if (shared.MakeAlarm != 0)
+        RunStep([&] {
+            CallHook(commands.HandOffAlarms, files.DiaryFilePath, files.AlarmFilePath,
+                     ReporterContinued);
+        });
+    tk.console.Color(7, 0);
+    tk.console.Cls();
+}
+
+void Program::WriteClock() {
+    tk.screen.WriteScreenText(ClockRow, ClockColumn, TimeOfDayText(tk), ScreenAttribute);
+}
+
+}  // namespace core

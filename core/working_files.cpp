@@ -1,0 +1,162 @@
+#include "core/working_files.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "core/file_services.h"
+#include "platform/machine.h"
+
+namespace core {
+
+namespace {
+
+// The command tail as DOS hands it over: leading blanks skipped, cut at the
+// first NUL or carriage return, trailing blanks kept.
+std::string RawCommandTail(const platform::Machine& m) {
+    std::string tail = m.commandTail();
+    const size_t end = tail.find_first_of(std::string("\0\r", 2));
+    if (end != std::string::npos) tail.resize(end);
+    const size_t start = tail.find_first_not_of(' ');
+    return start == std::string::npos ? std::string() : tail.substr(start);
+}
+
+// Only the letters a to z change, so positions in both texts agree.
+std::string UpperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// The directory of an option such as "-D": the text after the option letter
+// up to the next blank or the end, taken from the tail as it was typed.
+// False when the option is not in the (upper-cased) tail.
+bool OptionDirectory(const std::string& upper, const std::string& typed, const char* option,
+                     std::string& directory) {
+    const size_t at = upper.find(option);
+    if (at == std::string::npos) return false;
+    const size_t from = at + 2;
+    const size_t blank = typed.find(' ', from);
+    directory = typed.substr(from, blank == std::string::npos ? std::string::npos : blank - from);
+    return true;
+}
+
+// The host PATH separates with ":", a DOS one with ";". A ":" right after a
+// lone drive letter at the start of an element is the drive's colon; every
+// other ":" separates.
+std::string PathWithDosSeparators(const std::string& path) {
+    std::string out = path;
+    size_t elementStart = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == ';') {
+            elementStart = i + 1;
+        } else if (out[i] == ':') {
+            const bool driveColon =
+                i == elementStart + 1 && ((out[elementStart] >= 'A' && out[elementStart] <= 'Z') ||
+                                          (out[elementStart] >= 'a' && out[elementStart] <= 'z'));
+            if (!driveColon) {
+                out[i] = ';';
+                elementStart = i + 1;
+            }
+        }
+    }
+    return out;
+}
+
+// The texts between ";" separators, from the first to the last; empty ones
+// included, and the one after a trailing separator too.
+std::vector<std::string> PathElements(const std::string& path) {
+    std::vector<std::string> elements;
+    size_t start = 0;
+    for (;;) {
+        const size_t sep = path.find(';', start);
+        if (sep == std::string::npos) {
+            elements.push_back(path.substr(start));
+            return elements;
+        }
+        elements.push_back(path.substr(start, sep - start));
+        start = sep + 1;
+    }
+}
+
+void PlaceDataFiles(const std::string& prefix, std::string& diary, std::string& address,
+                    std::string& memo) {
+    diary = prefix + "NORVAN.FIL";
+    address = prefix + "NRVADRES.FIL";
+    memo = prefix + "NRVMEMO.FIL";
+}
+
+// Where the diary file lies when neither -D nor the environment said so: the
+// current directory, the root, then each PATH element; the first hit gives
+// the directory of all three data files.
+void SearchDiaryFile(platform::Machine& m, std::string& diary, std::string& address,
+                     std::string& memo) {
+    platform::Dos& dos = m.dos();
+    const auto found = [&](const std::string& prefix) {
+        return CountMatchingFiles(dos, prefix + "NORVAN.FIL") == 1;
+    };
+    if (found("")) return PlaceDataFiles("", diary, address, memo);
+    if (found("\\")) return PlaceDataFiles("\\", diary, address, memo);
+    const std::string path = m.env("PATH").value_or("");
+    if (path.size() > 2) {
+        for (const std::string& element : PathElements(PathWithDosSeparators(path))) {
+            const std::string prefix = element + "\\";
+            if (found(prefix)) return PlaceDataFiles(prefix, diary, address, memo);
+        }
+    }
+    PlaceDataFiles("", diary, address, memo);
+}
+
+}  // namespace
+
+void LocateWorkingFiles(platform::Machine& m, std::string& optionsText, std::string& memoFilePath,
+                        std::string& configFilePath, std::string& historyFilePath,
+                        std::string& frqFilePath, std::string& diaryFilePath,
+                        std::string& alarmFilePath, std::string& addressFilePath,
+                        int16_t& diaryReadOnly) {
+    const std::string typed = RawCommandTail(m);
+    const std::string tail = UpperAscii(typed);
+
+    alarmFilePath = "C:\\~~~1.ALM";
+
+    const std::string envDir = m.env("NORVAN").value_or("");
+    const bool placedByEnvironment = !envDir.empty() && IsExistingDirectory(m.dos(), envDir) == -1;
+    if (placedByEnvironment) {
+        configFilePath = envDir + "\\NORVAN.CFG";
+        frqFilePath = envDir + "\\NORVAN.FRQ";
+        historyFilePath = envDir + "\\NORVAN.HIS";
+        PlaceDataFiles(envDir + "\\", diaryFilePath, addressFilePath, memoFilePath);
+    } else {
+        configFilePath = "\\NORVAN.CFG";
+        frqFilePath = "NORVAN.FRQ";
+        historyFilePath = "\\NORVAN.HIS";
+        PlaceDataFiles("", diaryFilePath, addressFilePath, memoFilePath);
+    }
+
+    std::string directory;
+    if (OptionDirectory(tail, typed, "-F", directory)) {
+        frqFilePath = directory + "\\NORVAN.FRQ";
+        alarmFilePath = directory + "\\~~~1.ALM";
+    }
+    const bool diaryOption = OptionDirectory(tail, typed, "-D", directory);
+    if (diaryOption) PlaceDataFiles(directory + "\\", diaryFilePath, addressFilePath, memoFilePath);
+
+    if (!diaryOption && !placedByEnvironment)
+        SearchDiaryFile(m, diaryFilePath, addressFilePath, memoFilePath);
+
+    optionsText = tail.substr(0, tail.find('-'));
+
+    IsFileReadOnly(m, diaryFilePath, diaryReadOnly);
+}
+
+void LocateWorkingFiles(platform::Machine& m, WorkingFiles& files) {
+    LocateWorkingFiles(m, files.OptionsText, files.MemoFilePath, files.ConfigFilePath,
+                       files.HistoryFilePath, files.FrqFilePath, files.DiaryFilePath,
+                       files.AlarmFilePath, files.AddressFilePath, files.DiaryReadOnly);
+}
+
+void IsFileReadOnly(platform::Machine& m, const std::string& path, int16_t& flag) {
+    const int16_t attr = ReadFileAttributeWord(m.dos(), path);
+    flag = (attr == 1 || attr == 3 || attr == 33 || attr == 35) ? 1 : 0;
+}
+
+}  // namespace core

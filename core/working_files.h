@@ -1,0 +1,41 @@
+#pragma once
+// Where the working files lie and what the option text is: decided once per
+// run from the command tail, the NORVAN variable and a search for the diary.
+// REFILER links the same locator.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+class Machine;
+}
+
+namespace core {
+
+struct WorkingFiles {
+    std::string OptionsText;
+    std::string MemoFilePath;
+    std::string ConfigFilePath;
+    std::string HistoryFilePath;
+    std::string FrqFilePath;
+    std::string DiaryFilePath;
+    std::string AlarmFilePath;
+    std::string AddressFilePath;
+    int16_t DiaryReadOnly = 0;
+};
+
+// The nine outputs, in the order OptionsText, MemoFilePath, ConfigFilePath,
+// HistoryFilePath, FrqFilePath, DiaryFilePath, AlarmFilePath,
+// AddressFilePath, DiaryReadOnly.
+void LocateWorkingFiles(platform::Machine& m, std::string& optionsText, std::string& memoFilePath,
+                        std::string& configFilePath, std::string& historyFilePath,
+                        std::string& frqFilePath, std::string& diaryFilePath,
+                        std::string& alarmFilePath, std::string& addressFilePath,
+                        int16_t& diaryReadOnly);
+// The same, into one record.
+void LocateWorkingFiles(platform::Machine& m, WorkingFiles& files);
+
+// flag := 1 when the attribute word is exactly 1, 3, 33 or 35, else 0.
+void IsFileReadOnly(platform::Machine& m, const std::string& path, int16_t& flag);
+
+}  // namespace core

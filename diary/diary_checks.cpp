@@ -1,0 +1,106 @@
+// The diary's date, alarm and record-limit checks.
+
+#include "diary/diary_checks.h"
+
+#include "core/dates.h"
+#include "core/device_services.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+
+namespace diary {
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+int16_t DateCheckYear(int16_t typedYear) {
+    int16_t year = typedYear;
+    if (year == 0) year = 1980;
+    if (year >= 1801 && year <= 1898) year = static_cast<int16_t>(year + 200);
+    if (year >= 1900 && year <= 1979) year = static_cast<int16_t>(year + 100);
+    return year;
+}
+
+int16_t ValidateDateViaDos(int16_t day, int16_t month, int16_t year) {
+    return platform::Clock::isValidDosDate(year, month, day) ? 0 : 255;
+}
+
+void ValidateAlarmTime(std::string_view text, int16_t& hourOk, int16_t& minuteOk) {
+    hourOk = -1;
+    minuteOk = -1;
+    if (text.size() < 2 || !IsDigit(text[0]) || !IsDigit(text[1])) {
+        hourOk = 0;
+        return;
+    }
+    const std::string_view minute = text.substr(text.size() - 2);
+    if (!IsDigit(minute[0]) || !IsDigit(minute[1])) {
+        minuteOk = 0;
+        return;
+    }
+    if ((text[0] - '0') * 10 + (text[1] - '0') > 23) {
+        hourOk = 0;
+        return;
+    }
+    if ((minute[0] - '0') * 10 + (minute[1] - '0') > 59) minuteOk = 0;
+}
+
+std::optional<DiaryRecord> FindDuplicateAlarm(platform::File& diary, int64_t recordCount,
+                                              int32_t dayNumber, std::string_view alarm) {
+    int16_t year = 0, month = 0, day = 0;
+    core::DayNumberToDate(dayNumber, year, month, day);
+    for (int64_t i = 1; i <= recordCount; ++i) {
+        const DiaryRecord r = DiaryRecord::FromBytes(diary.readRecord(i, DIARY_RECORD_LENGTH));
+        const int32_t key = r.DayNumber();
+        if (key > dayNumber) break;
+        if (key < dayNumber && r.Frequency == "E") continue;
+        int16_t ry = 0, rm = 0, rd = 0;
+        core::DayNumberToDate(key, ry, rm, rd);
+        if (core::DateToDayNumber(year, rm, rd) != dayNumber) continue;
+        if (r.AlarmTime == NO_ALARM) continue;
+        if (r.AlarmTime == alarm) return r;
+    }
+    return std::nullopt;
+}
+
+BoxRequest DuplicateAlarmBox(int32_t dayNumber, std::string_view alarm, const DiaryRecord& clash,
+                             int16_t dateFormat) {
+    int16_t year = 0, month = 0, day = 0;
+    core::DayNumberToDate(dayNumber, year, month, day);
+    const std::string dd = TwoDigits(day), mm = TwoDigits(month);
+    const std::string date =
+        (dateFormat == -1 ? dd + "/" + mm : mm + "/" + dd) + "/" + std::to_string(year);
+    return MakeBox(17, 22, 18, 62, BoxColours::WhiteOnRed,
+                   "For date " + date + " you have already set|" +
+                       "the same alarm-time as follows:||" + std::string(alarm) + " " +
+                       FitText(clash.Name, NAME_WIDTH));
+}
+
+int16_t CheckDuplicateAlarmInFile(DiaryServices& s, platform::File& diary, int64_t recordCount,
+                                  int32_t dayNumber, std::string_view alarm) {
+    if (recordCount <= 0) return -1;
+    const std::optional<DiaryRecord> clash = FindDuplicateAlarm(diary, recordCount, dayNumber, alarm);
+    if (!clash) return -1;
+    s.ui.PlayErrorTones();
+    s.ui.ShowMessageBox(DuplicateAlarmBox(dayNumber, alarm, *clash, s.shared.DateFormat));
+    return 0;
+}
+
+BoxRequest DiaryFullBox() {
+    return MakeBox(5, 21, 12, 65, BoxColours::WhiteOnRed,
+                   std::string("                      ATTENTION!||") +
+                       "The maximum number of records in the DIARY is reached.|" +
+                       "Because all records are loaded in memory for the sake|" +
+                       "of performance, there is an absolute maximum to the|" +
+                       "number of records (+/- 1000 ).||" + "Advice:|" +
+                       "Choose Menu-optie 'Diary: Pastsweep' and remove|" +
+                       "all one-time events that lie in the past.|" +
+                       "Removed records are written to a historical file|" +
+                       "on disk in ASCII-format (NORVAN.HIS).||" + "Procedure is aborted....");
+}
+
+int ShowDiaryFullMessage(DiaryServices& s) {
+    core::Chirp(s.machine);
+    return s.ui.ShowMessageBox(DiaryFullBox());
+}
+
+}  // namespace diary

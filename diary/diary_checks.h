@@ -1,0 +1,49 @@
+#pragma once
+// The checks the diary's forms share: a date the system accepts, an alarm
+// time "hh:mm", no second event with the same alarm on one day, and the
+// refusal at the record limit.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "diary/diary_file.h"
+#include "diary/diary_ui.h"
+
+namespace platform {
+class File;
+}
+
+namespace diary {
+
+// The year a typed date is tested with: none (0) as 1980, 1801 to 1898 as
+// 200 years later, then 1900 to 1979 as 100 years later; others unchanged.
+int16_t DateCheckYear(int16_t typedYear);
+
+// 0 when the system would take the date as its calendar date (1980 to 2099,
+// real month lengths and leap years), 255 when not. Nothing is set.
+int16_t ValidateDateViaDos(int16_t day, int16_t month, int16_t year);
+
+// Hour and minute flags of an alarm text (-1 valid, 0 not): two digits at
+// the start for the hour (0 to 23), two at the end for the minute (0 to
+// 59); the character between is not looked at. The hour is judged first.
+void ValidateAlarmTime(std::string_view text, int16_t& hourOk, int16_t& minuteOk);
+
+// The record among 1 .. recordCount of the open diary file that already
+// holds the alarm on the day (its own date or, for a yearly event, its
+// anniversary in that year). The scan stops at the first later day key.
+std::optional<DiaryRecord> FindDuplicateAlarm(platform::File& diary, int64_t recordCount,
+                                              int32_t dayNumber, std::string_view alarm);
+
+// -1 when there is no clash; 0 after the clash box was shown.
+int16_t CheckDuplicateAlarmInFile(DiaryServices& s, platform::File& diary, int64_t recordCount,
+                                  int32_t dayNumber, std::string_view alarm);
+// The clash box for a record.
+BoxRequest DuplicateAlarmBox(int32_t dayNumber, std::string_view alarm, const DiaryRecord& clash,
+                             int16_t dateFormat);
+
+// The chime and the box that the diary is full; the button, which callers ignore.
+int ShowDiaryFullMessage(DiaryServices& s);
+BoxRequest DiaryFullBox();
+
+}  // namespace diary

@@ -1,0 +1,54 @@
+#pragma once
+// Writing the whole diary file anew: the sort after appends and the
+// rewrites of the removal and change lists. Each writes the new contents
+// completely beside the old file and only then puts them in its place, so a
+// failure part-way leaves the old diary as it was.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "diary/diary_file.h"
+#include "diary/diary_ui.h"
+
+namespace core {
+class ProgressPicture;
+}
+
+namespace diary {
+
+inline constexpr const char* SORT_STATUS_TEXT = "Sorting and reorganizing file";
+inline constexpr const char* DONE_REORGANIZING_TEXT = "Done reorganizing file";
+
+// The notice at the end of every rewrite.
+BoxRequest DoneReorganizingBox();
+
+// Sorts whole 63-byte records on their first 12 characters (day key, then
+// alarm time), the cyclist moving after every pass.
+void SortDiaryRecords(std::vector<std::string>& records, core::ProgressPicture& picture);
+
+// Replaces the file's contents by the bytes: written in full to a new file
+// first, then renamed over the old one.
+void ReplaceDiaryFile(platform::Dos& dos, const std::string& path, const std::string& bytes);
+
+// The record of a removal-list row: the display date read back (the
+// pinboard marker as 31 December 2099, a date without a year in 1900). The
+// row's DateText is given its display form back.
+DiaryRecord RecordFromDisplayRow(DiaryRow& row, int16_t dateFormat);
+// The record of a change-list row whose DateText holds a day number.
+DiaryRecord RecordFromKeyedRow(const DiaryRow& row);
+
+// Reads the file, sorts it on day and alarm time, writes it anew and tells
+// the user; the tone sweeps around the notice when SoundOn is set. Only
+// whole records are kept: a trailing fragment of a record is dropped.
+void SortDiaryFile(DiaryServices& s, const std::string& path);
+
+// Writes the removal list's rows as the whole file.
+void RewriteDiaryFromRows(DiaryServices& s, std::span<DiaryRow> rows, const std::string& path);
+
+// Writes the change list's rows (dates already turned into day numbers by
+// ConvertRowDatesToKeys) as the whole file.
+void RewriteDiaryAfterChange(DiaryServices& s, std::span<const DiaryRow> rows,
+                             const std::string& path);
+
+}  // namespace diary

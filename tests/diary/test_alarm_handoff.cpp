@@ -1,0 +1,141 @@
+// The alarm hand-off file ~~~1.ALM: what is collected, the file's bytes, the
+// boxes after the exit writer, and files that cannot be written.
+
+#include <gtest/gtest.h>
+
+#include "diary/alarm_handoff.h"
+#include "platform/runtime_failure.h"
+#include "tests/diary/diary_rig.h"
+
+namespace {
+
+using namespace diary;
+using diarytest::Pad;
+using diarytest::Rec;
+using diarytest::Rig;
+
+// The rig's clock stands at 27 December 2026, 10:00.
+std::string Today(const std::string& alarm, const std::string& name) {
+    return Rec(2026, 12, 27, alarm, name, "Diary", "E");
+}
+std::string Entry(const std::string& alarm, const std::string& name) {
+    return alarm + Pad(name, 30);
+}
+
+TEST(AlarmHandOffTest, CollectsTodaysAlarmsStillToCome) {
+    Rig rig;
+    rig.shared.AlarmListChanged = -1;
+    rig.write("NORVAN.FIL",
+              Rec(2025, 12, 27, "11:00", "Yearly of last year", "Birthday", "J") +
+                  Today("00:00", "No alarm") + Today("09:59", "Passed") +
+                  Today("10:00", "This minute") + Today("18:00", "Evening") +
+                  Today("10:01", "Next minute") + Rec(2026, 12, 28, "11:00", "Tomorrow", "Diary", "E"));
+    HandOffAlarms(*rig.services, "NORVAN.FIL", "ALARMS.ALM", 0);
+    EXPECT_EQ(rig.read("ALARMS.ALM"), Entry("10:01", "Next minute") + Entry("18:00", "Evening"));
+}
+
+TEST(AlarmHandOffTest, TwelveAlarmsLeaveTenWithTheLastInSlotTen) {
+    Rig rig;
+    rig.shared.AlarmListChanged = -1;
+    std::string diaryBytes, expected;
+    for (int i = 1; i <= 12; ++i) {
+        const std::string alarm = "10:" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+        diaryBytes += Today(alarm, "Alarm " + std::to_string(i));
+        if (i <= 9 || i == 12) expected += Entry(alarm, "Alarm " + std::to_string(i));
+    }
+    rig.write("NORVAN.FIL", diaryBytes);
+    HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0);
+    EXPECT_EQ(rig.read("~~~1.ALM"), expected);
+}
+
+TEST(AlarmHandOffTest, BoxByAlarmsResidentProgramAndReporter) {
+    struct Case {
+        int16_t written, resident, continued;
+        const char* firstLine;  // "" for no box
+    } cases[] = {
+        {0, 0, 0, ""},
+        {0, 0, -1, ""},
+        {0, -1, 0, "You have removed all current alarm-events for"},
+        {0, -1, -1, "You have removed all current alarm-events for"},
+        {1, 0, 0, "You have set one or more Alarm-events for this"},
+        {3, 0, -1, ""},
+        {1, -1, 0, "You have changed or added one or more"},
+        {2, -1, -1, "You have changed or added one or more"},
+    };
+    for (const Case& c : cases) {
+        const auto box = HandOffBox(c.written, c.resident, c.continued);
+        const std::string label = std::to_string(c.written) + "/" + std::to_string(c.resident) +
+                                  "/" + std::to_string(c.continued);
+        if (*c.firstLine == '\0') {
+            EXPECT_FALSE(box.has_value()) << label;
+            continue;
+        }
+        ASSERT_TRUE(box.has_value()) << label;
+        EXPECT_EQ(box->Text.substr(0, box->Text.find('|')), c.firstLine) << label;
+        EXPECT_EQ(box->Colours, BoxColours::WhiteOnLightGreen);
+        EXPECT_EQ((std::vector<int>{box->Top, box->Bottom, box->Left, box->Right}),
+                  (std::vector<int>{8, 16, 12, 65}));
+    }
+    EXPECT_EQ(HandOffBox(1, 0, 0)->Text,
+              "You have set one or more Alarm-events for this|particular day.|"
+              "Norvane currently has written all events|to the interface-file. Make sure you do not|"
+              "forget to envoke Chimetta by 'CHIMETTA'.");
+}
+
+TEST(AlarmHandOffTest, WhenNothingIsToBeDone) {
+    struct Case {
+        const char* label;
+        int16_t changed;
+        bool diary;
+        std::string diaryBytes;
+        int16_t resident;
+        bool fileAfter;
+        size_t boxes;
+    } cases[] = {
+        {"no change of today's alarms", 0, true, Today("18:00", "Evening"), 0, true, 0},
+        {"diary missing", -1, false, "", -1, true, 0},
+        {"empty diary", -1, true, "", -1, false, 0},
+        {"all removed, resident", -1, true, Today("00:00", "No alarm"), -1, false, 1},
+        {"all removed, not resident", -1, true, Today("00:00", "No alarm"), 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.shared.AlarmListChanged = c.changed;
+        rig.shared.ResidentAlarmPresent = c.resident;
+        rig.write("~~~1.ALM", Entry("12:00", "Old alarm"));
+        if (c.diary) rig.write("NORVAN.FIL", c.diaryBytes);
+        HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0);
+        EXPECT_EQ(rig.exists("~~~1.ALM"), c.fileAfter) << c.label;
+        if (c.fileAfter) {
+            EXPECT_EQ(rig.read("~~~1.ALM"), Entry("12:00", "Old alarm")) << c.label;
+        }
+        EXPECT_EQ(rig.ui->messageBoxes.size(), c.boxes) << c.label;
+    }
+}
+
+TEST(AlarmHandOffTest, HandOffFileThatCannotBeReplaced) {
+    for (bool locked : {false, true}) {
+        Rig rig;
+        rig.shared.AlarmListChanged = -1;
+        const std::string diaryBytes = Today("18:00", "Evening");
+        rig.write("NORVAN.FIL", diaryBytes);
+        rig.write("~~~1.ALM", Entry("12:00", "Old alarm"));
+        if (locked) {
+            ASSERT_EQ(rig.dos().holdLockAsOtherUser("C:\\~~~1.ALM"), 0);
+        } else {
+            ASSERT_EQ(rig.dos().setAttributes("C:\\~~~1.ALM", platform::fileattr::ReadOnly), 0);
+        }
+        int code = 0;
+        try {
+            HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0);
+        } catch (const platform::RuntimeFailure& f) {
+            code = f.code();
+        }
+        EXPECT_EQ(code, locked ? platform::FAIL_PERMISSION_DENIED : platform::FAIL_PATH_ACCESS);
+        rig.dos().releaseOtherUserLocks();
+        EXPECT_EQ(rig.read("NORVAN.FIL"), diaryBytes);
+        EXPECT_EQ(rig.read("~~~1.ALM"), Entry("12:00", "Old alarm"));
+    }
+}
+
+}  // namespace

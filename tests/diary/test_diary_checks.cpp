@@ -1,0 +1,135 @@
+// The date, alarm-time and duplicate-alarm checks and the diary-full box.
+
+#include <gtest/gtest.h>
+
+#include "diary/diary_checks.h"
+#include "platform/file.h"
+#include "tests/diary/diary_rig.h"
+
+namespace {
+
+using namespace diary;
+using diarytest::Rec;
+using diarytest::Rig;
+
+TEST(DateCheckTest, TypedDatesAsTheFormTestsThem) {
+    struct Case {
+        int16_t day, month, typedYear;
+        int16_t testYear;
+        int16_t result;
+    } cases[] = {
+        {25, 12, 0, 1980, 0},       // no year
+        {29, 2, 0, 1980, 0},        // 1980 is a leap year
+        {1, 1, 1801, 2001, 0},      {15, 6, 1850, 2050, 0}, {31, 12, 1898, 2098, 0},
+        {1, 1, 1899, 1899, 255},    {1, 1, 1800, 1800, 255},
+        {1, 1, 1900, 2000, 0},      {1, 1, 1950, 2050, 0},  {31, 12, 1979, 2079, 0},
+        {1, 1, 1980, 1980, 0},      {31, 12, 2099, 2099, 0}, {1, 1, 2100, 2100, 255},
+        {1, 1, 85, 85, 255},        // a two-digit year is no year DOS takes
+        {30, 2, 1995, 1995, 255},   {29, 2, 1996, 1996, 0}, {29, 2, 1997, 1997, 255},
+        {31, 4, 1995, 1995, 255},   {0, 1, 1995, 1995, 255}, {1, 13, 1995, 1995, 255},
+    };
+    Rig rig;
+    const platform::DosDate before = rig.machine->clock().getDate();
+    for (const Case& c : cases) {
+        const int16_t testYear = DateCheckYear(c.typedYear);
+        EXPECT_EQ(testYear, c.testYear) << c.typedYear;
+        EXPECT_EQ(ValidateDateViaDos(c.day, c.month, testYear), c.result)
+            << c.day << "/" << c.month << "/" << c.typedYear;
+    }
+    // Nothing was set on trial.
+    const platform::DosDate after = rig.machine->clock().getDate();
+    EXPECT_EQ(after.year, before.year);
+    EXPECT_EQ(after.month, before.month);
+    EXPECT_EQ(after.day, before.day);
+    EXPECT_EQ(rig.machine->clock().offsetSeconds(), 0);
+}
+
+TEST(AlarmTimeTest, HourAndMinuteFlags) {
+    struct Case {
+        const char* text;
+        int16_t hour, minute;
+    } cases[] = {
+        {"00:00", -1, -1}, {"23:59", -1, -1}, {"12.30", -1, -1},  // the middle is not looked at
+        {"24:00", 0, -1},  {"12:60", -1, 0},  {"9:30 ", 0, -1},   {"99:99", 0, -1},
+        {"ab:cd", 0, -1},  {"12:ab", -1, 0},  {"", 0, -1},        {"1", 0, -1},
+    };
+    for (const Case& c : cases) {
+        int16_t hour = 7, minute = 7;
+        ValidateAlarmTime(c.text, hour, minute);
+        EXPECT_EQ(hour, c.hour) << c.text;
+        EXPECT_EQ(minute, c.minute) << c.text;
+    }
+}
+
+TEST(DuplicateAlarmTest, AgainstTheDiaryFile) {
+    const int32_t may12 = core::DateToDayNumber(1995, 5, 12);
+    struct Case {
+        const char* label;
+        std::string records;
+        const char* clash;  // the clashing name, or "" for none
+    } cases[] = {
+        {"yearly birthday of 1960", Rec(1960, 5, 12, "08:00", "Birthday Anna", "Birthday", "J"),
+         "Birthday Anna"},
+        {"one-time of the year before", Rec(1994, 5, 12, "08:00", "Old meeting", "Diary", "E"), ""},
+        {"same day without alarm", Rec(1995, 5, 12, "00:00", "No alarm", "Diary", "E"), ""},
+        {"same day, other alarm", Rec(1995, 5, 12, "08:01", "Other", "Diary", "E"), ""},
+        {"same day, same alarm", Rec(1995, 5, 12, "00:00", "First", "Diary", "E") +
+                                     Rec(1995, 5, 12, "08:00", "Second", "Diary", "E"),
+         "Second"},
+        {"behind a later day", Rec(1995, 5, 13, "09:00", "Later", "Diary", "E") +
+                                   Rec(1995, 5, 12, "08:00", "Appended", "Diary", "E"),
+         ""},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.write("NORVAN.FIL", c.records);
+        platform::File f = platform::File::Open(rig.dos(), "NORVAN.FIL", platform::Access::ReadWrite,
+                                                platform::Share::DenyWrite);
+        const int64_t count = f.recordCount(DIARY_RECORD_LENGTH);
+        const int16_t result = CheckDuplicateAlarmInFile(*rig.services, f, count, may12, "08:00");
+        if (*c.clash == '\0') {
+            EXPECT_EQ(result, -1) << c.label;
+            EXPECT_TRUE(rig.ui->calls.empty()) << c.label;
+        } else {
+            EXPECT_EQ(result, 0) << c.label;
+            ASSERT_EQ(rig.ui->messageBoxes.size(), 1u) << c.label;
+            EXPECT_EQ(rig.ui->calls.front(), "error tones");
+            EXPECT_NE(rig.ui->messageBoxes[0].Text.find(diarytest::Pad(c.clash, 30)),
+                      std::string::npos)
+                << c.label;
+        }
+        // A record count of 0 reads nothing.
+        EXPECT_EQ(CheckDuplicateAlarmInFile(*rig.services, f, 0, may12, "08:00"), -1);
+    }
+}
+
+TEST(DuplicateAlarmTest, ClashBoxText) {
+    Rig rig;
+    rig.shared.DateFormat = -1;
+    rig.write("NORVAN.FIL", Rec(1960, 5, 12, "08:00", "Birthday Anna", "Birthday", "J"));
+    platform::File f = platform::File::Open(rig.dos(), "NORVAN.FIL", platform::Access::Read,
+                                            platform::Share::DenyWrite);
+    CheckDuplicateAlarmInFile(*rig.services, f, 1, core::DateToDayNumber(1995, 5, 12), "08:00");
+    ASSERT_EQ(rig.ui->messageBoxes.size(), 1u);
+    const BoxRequest& box = rig.ui->messageBoxes[0];
+    EXPECT_EQ(box.Text, "For date 12/05/1995 you have already set|the same alarm-time as follows:||"
+                        "08:00 Birthday Anna                 ");
+    EXPECT_EQ((std::vector<int>{box.Top, box.Bottom, box.Left, box.Right}),
+              (std::vector<int>{17, 22, 18, 62}));
+    EXPECT_EQ(box.Colours, BoxColours::WhiteOnRed);
+}
+
+TEST(DiaryFullTest, ChimeThenBox) {
+    Rig rig;
+    rig.shared.SoundOn = 0;  // the chime sounds all the same
+    ShowDiaryFullMessage(*rig.services);
+    ASSERT_FALSE(rig.machine->toneLog().empty());
+    EXPECT_EQ(rig.machine->toneLog().front().kind, platform::ToneRecord::Kind::Chime);
+    ASSERT_EQ(rig.ui->messageBoxes.size(), 1u);
+    const std::string& text = rig.ui->messageBoxes[0].Text;
+    EXPECT_EQ(text.rfind("                      ATTENTION!||The maximum number", 0), 0u);
+    EXPECT_NE(text.find("on disk in ASCII-format (NORVAN.HIS).||Procedure is aborted...."),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The mouse gate: a driver found once or never, text positions from driver
+// pixels, and the movement limits.
+
+#include <gtest/gtest.h>
+
+#include "tests/toolkit/screen_fixture.h"
+
+namespace {
+
+using Rig = screentest::ScreenRig;
+
+TEST(Mouse, WithoutADriverNothingIsEverCalledAndReadMouseConvertsItsArguments) {
+    Rig r;
+    r.driver().setInstalled(false);
+    r.tk.mouse.ResetMouse();
+    EXPECT_EQ(r.tk.mouse.MousePresent, 0);
+    // A driver that appears later is never called.
+    r.driver().setInstalled(true);
+    r.tk.mouse.ShowMousePointer();
+    EXPECT_EQ(r.driver().pointerCounter(), -1);
+    r.rig.backend->mouse(10, 10, true);
+    int row = 0, column = 0, left = 5, right = 5;
+    r.tk.mouse.ReadMouse(row, column, left, right);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(column, 1);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 0);
+    row = 16, column = 8;
+    r.tk.mouse.ReadMouse(row, column, left, right);
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(r.tk.mouse.MousePresent, 0);
+}
+
+TEST(Mouse, ADriverWhoseFirstAnswerIsZeroIsNeverCalledAgain) {
+    Rig r;
+    int ax = 5, bx = 0, cx = 0, dx = 0;  // press count: AX comes back as the buttons, 0
+    r.tk.mouse.CallMouseInterrupt(ax, bx, cx, dx);
+    EXPECT_EQ(ax, 0);
+    EXPECT_EQ(r.tk.mouse.MousePresent, 0);
+    r.tk.mouse.ShowMousePointer();
+    EXPECT_EQ(r.driver().pointerCounter(), -1);
+}
+
+TEST(Mouse, AResetThatAnswersMakesTheDriverPresent) {
+    Rig r;
+    r.tk.mouse.ResetMouse();
+    EXPECT_EQ(r.tk.mouse.MousePresent, -1);
+    r.tk.mouse.ShowMousePointer();
+    EXPECT_EQ(r.driver().pointerCounter(), 0);
+    r.tk.mouse.HideMousePointer();
+    EXPECT_EQ(r.driver().pointerCounter(), -1);
+}
+
+TEST(Mouse, ReadMouseGivesTextCellsAndButtons) {
+    struct Case {
+        int row, col;
+        bool left, right;
+        int expectLeft, expectRight;
+    } cases[] = {{1, 1, false, false, 0, 0},
+                 {25, 80, true, false, -1, 0},   // pixels (632, 192)
+                 {12, 40, false, true, 0, -1},
+                 {7, 3, true, true, -1, -1}};
+    for (const Case& c : cases) {
+        Rig r;
+        r.tk.mouse.ResetMouse();
+        r.rig.backend->mouse(c.row, c.col, c.left, c.right);
+        int row = 0, column = 0, left = 0, right = 0;
+        r.tk.mouse.ReadMouse(row, column, left, right);
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(column, c.col);
+        EXPECT_EQ(left, c.expectLeft);
+        EXPECT_EQ(right, c.expectRight);
+    }
+}
+
+TEST(Mouse, PositionsBetweenCellsRoundToTheNearest) {
+    struct Case {
+        int x, y, column, row;
+    } cases[] = {{3, 5, 1, 2}, {4, 12, 2, 2}, {0, 0, 1, 1}, {632, 192, 80, 25}};
+    for (const Case& c : cases) {
+        Rig r;
+        r.tk.mouse.ResetMouse();
+        int ax = 4, bx = 0, cx = c.x, dx = c.y;
+        r.tk.mouse.CallMouseInterrupt(ax, bx, cx, dx);
+        int row = 0, column = 0, left = 0, right = 0;
+        r.tk.mouse.ReadMouse(row, column, left, right);
+        EXPECT_EQ(column, c.column) << c.x;
+        EXPECT_EQ(row, c.row) << c.y;
+    }
+}
+
+TEST(Mouse, LimitMousePointerSetsPixelLimits) {
+    Rig r;
+    r.tk.mouse.ResetMouse();
+    r.tk.mouse.LimitMousePointer(5, 20, 10, 40);
+    EXPECT_EQ(r.driver().minX(), 152);
+    EXPECT_EQ(r.driver().maxX(), 312);
+    EXPECT_EQ(r.driver().minY(), 32);
+    EXPECT_EQ(r.driver().maxY(), 72);
+}
+
+TEST(Mouse, ResetMouseDriverGoesPastTheGate) {
+    Rig r;
+    EXPECT_EQ(r.tk.mouse.ResetMouseDriver(), -1);
+    EXPECT_EQ(r.tk.mouse.MousePresent, 0);  // no probe made
+    r.driver().setInstalled(false);
+    EXPECT_EQ(r.tk.mouse.ResetMouseDriver(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// A fresh toolkit on a headless machine whose screen holds a pattern of
+// characters and attributes, so that every cell a window fails to put back
+// shows up in a comparison.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless.h"
+#include "tests/support/test_support.h"
+#include "toolkit/toolkit.h"
+
+namespace windowtest {
+
+struct Rig {
+    testsupport::TempDir dir;
+    platform::HeadlessRig rig = platform::MakeHeadlessMachine(dir.path());
+    toolkit::SharedValues values;
+    toolkit::Toolkit tk{*rig.machine, values};
+
+    Rig() {
+        platform::Screen& s = screen();
+        for (int r = 0; r < platform::Screen::kRows; ++r)
+            for (int c = 0; c < platform::Screen::kCols; ++c)
+                s.setCell(r, c, platform::Cell{static_cast<uint8_t>('a' + (r * 3 + c) % 26),
+                                               static_cast<uint8_t>((r * 11 + c * 5) % 256)});
+    }
+    platform::Screen& screen() { return rig.machine->screen(); }
+
+    // Every character and every attribute of the screen.
+    std::string Snapshot() {
+        std::string out = platform::ScreenDump(screen());
+        for (int r = 1; r <= platform::Screen::kRows; ++r)
+            out += "\n" + platform::ScreenAttrRow(screen(), r);
+        return out;
+    }
+    std::string Text(int row, int col, int len) {
+        return platform::ScreenText(screen(), row, col, len);
+    }
+    int Attr(int row, int col) { return platform::ScreenAttr(screen(), row, col); }
+    int Char(int row, int col) { return screen().cell(row - 1, col - 1).ch; }
+
+    // A window in 15 on 1 text, 14 on 1 frame, title colour 11.
+    void Open(int handle, int top, int left, int bottom, int right, int frameKind = 1,
+              const std::string& title = "", int movable = 0, int closable = 0, int sizable = 0,
+              int modal = 0) {
+        tk.window.PushWindow(handle, top, left, bottom, right, 15, 1, 14, 1, 11, movable,
+                             closable, sizable, modal, frameKind, title);
+    }
+};
+
+constexpr int kTextAttr = 0x1F;   // 15 on 1
+constexpr int kFrameAttr = 0x1E;  // 14 on 1
+constexpr int kTitleAttr = 0x1B;  // 11 on 1
+
+inline std::string Chars(std::initializer_list<int> codes) {
+    std::string s;
+    for (int c : codes) s += static_cast<char>(c);
+    return s;
+}
+
+}  // namespace windowtest

@@ -1,0 +1,133 @@
+#pragma once
+// The window layer: up to ten overlapping text windows on a stack, each with
+// a frame, an optional title and shadow, and the text output into the top
+// window. Tables are indexed from 1 as the program counts them; element 0 of
+// each array is never used.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace toolkit {
+
+class Toolkit;
+
+constexpr int kWindowSlots = 10;     // handles 1 to 10
+constexpr int kBufferSlots = 11;     // saved-area slots 1 to 11 (11: the shadow)
+constexpr int kTitleLength = 15;     // a window title, blank padded
+constexpr int kStyleStringLength = 14;
+constexpr int kShadowAttribute = 0x08;
+
+// Style code parts; a sum of 0 becomes kStyleNone, a modal window has the
+// negated code, and the frame kinds 24 and 25 are codes of their own.
+constexpr int kStyleMovable = 1;
+constexpr int kStyleClosable = 2;
+constexpr int kStyleSizable = 4;
+constexpr int kStyleSingleLine = 8;
+constexpr int kStyleDoubleLine = 16;
+constexpr int kStyleNone = 99;
+
+// Frame kinds of PushWindow.
+constexpr int kFrameNone = 0;
+constexpr int kFrameSingle = 1;
+constexpr int kFrameDouble = 2;
+constexpr int kFrameSinglePlain = 24;  // single line, no marks, no shadow
+constexpr int kFrameDoubleClose = 25;  // double line with close box, no shadow
+
+// Style string positions (1-based, as the program counts them).
+constexpr int kStyleCloseBoxPos = 1;   // "=" when closable
+constexpr int kStyleMoveBarPos = 2;    // character 176 when movable
+constexpr int kStyleResizePos = 9;     // "+" when sizable
+constexpr int kStyleDividerPos = 10;   // left junction, line, right junction: 10..12
+constexpr int kStyleShadowPos = 13;    // "S"
+constexpr int kStyleTitlePos = 14;     // "T"
+constexpr char kMoveBarChar = static_cast<char>(176);
+
+struct WindowRecord {
+    int16_t Handle = -1;  // -1 when the slot is free
+    int16_t Top = 0, Left = 0, Bottom = 0, Right = 0;  // interior, screen rows/columns
+    int16_t CursorRow = 1, CursorCol = 1;              // print position, 1-based in the interior
+    int16_t TitleFore = 0;
+    int16_t TextFore = 0, TextBack = 0;
+    int16_t Fore = 0, Back = 0;  // frame foreground; background of frame and interior
+    int16_t Style = 0;           // style code; negative: modal
+    std::string Title = std::string(kTitleLength, ' ');
+};
+
+class Window {
+public:
+    explicit Window(Toolkit& tk) : tk_(tk) {}
+
+    // ---- Window stack, frames and shadows ----
+    void PushWindow(int handle, int top, int left, int bottom, int right, int textFore,
+                    int textBack, int fore, int back, int titleFore, int movable, int closable,
+                    int sizable, int modal, int frameKind, const std::string& title);
+    void PopWindow(int handle);  // 0: all windows, from the top down
+    void RaiseWindow(int handle);
+    int GetTopWindowHandle() const { return TopWindowHandle; }
+    int FindFreeWindowHandle() const;
+    int LocateWindowAt(int row, int column) const;
+    int GetInteriorWidth(int handle) const;
+    int GetInteriorHeight(int handle) const;
+    static std::string GetFrameStyle(int styleCode);
+    void DrawWindowTitle();
+    void SaveUnderWindow(int handle);
+    void RestoreUnderWindow(int handle);
+    void SaveWindowImage(int handle);
+    void RestoreWindowImage(int handle);
+    void CastShadow();
+    void EraseShadow();
+    void ResetWindowTables();
+    void GetStandardColours(int& textFore, int& textBack, int& fore, int& back) const;
+
+    // ---- Text output into the top window ----
+    // Modes: 1/-1 plain, 2/-2 broken at the edge, 3/-3 word-wrapped,
+    // 4 centred; a positive mode ends the line, a negative one stays on it.
+    void WriteInWindow(int mode, const std::string& text);
+    void SetWindowCursor(int row, int column);
+    void SetWindowTextColours(int fore, int back);
+    void ClearWindow();
+    void ScrollWindowLines(int lines);
+    void DrawWindowRule(int row);
+    void DrawInnerFrame(int top, int left, int bottom, int right);
+
+    // ---- Helpers for the units built on the window tables ----
+    // The top window's record, nullptr when no window is open.
+    WindowRecord* TopWindow();
+    const WindowRecord* TopWindow() const;
+    // The style string of the top window; blanks when no window is open.
+    std::string TopStyleString() const;
+    // Writes a text at a screen position in fore on back through the
+    // ordinary text output, clipped to the screen row; hides the pointer.
+    void PutScreenText(int row, int column, const std::string& text, int fore, int back);
+
+    // ---- Tables ----
+    std::array<WindowRecord, kWindowSlots + 1> WindowTable{};
+    std::array<int16_t, kWindowSlots + 1> WindowStack = MakeEmptyStack();
+    int16_t WindowDepth = 0;
+    int16_t TopWindowHandle = -1;  // 0 after the last window closed, -1 after a reset
+    // ScreenBuffers[slot][kind], slots 1..11, kinds 1..2, in the screen block
+    // format. (w, 1): under window w; (w, 2): window w's image while it is
+    // re-stacked; (11, 1)/(11, 2): under the right/bottom shadow strip.
+    // Slot (10, 1) is also borrowed by program modules as a scratch buffer.
+    std::array<std::array<std::string, 3>, kBufferSlots + 1> ScreenBuffers{};
+
+private:
+    static std::array<int16_t, kWindowSlots + 1> MakeEmptyStack() {
+        std::array<int16_t, kWindowSlots + 1> s{};
+        s.fill(-1);
+        return s;
+    }
+    bool IsOpen(int handle) const;
+    int StackPosition(int handle) const;
+    void NewLine(WindowRecord& w);
+    void WriteInterior(WindowRecord& w, int row, int col, const std::string& text);
+    void WriteAtCursor(WindowRecord& w, const std::string& text);
+
+    Toolkit& tk_;
+    // Where the shadow strips were cast, so that they go back to the same cells.
+    bool shadowRight_ = false, shadowBottom_ = false;
+    int shadowRightRow_ = 0, shadowRightCol_ = 0, shadowBottomRow_ = 0, shadowBottomCol_ = 0;
+};
+
+}  // namespace toolkit
