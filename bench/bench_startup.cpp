@@ -42,7 +42,8 @@ int g_idleSeconds = 5;
 class TempDir {
 public:
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "norvane-bench-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "norvane-bench-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         path_ = tmpl;
     }
@@ -170,7 +171,8 @@ void BM_IdleDesktopCpu(benchmark::State& state) {
         }
         TempDir dir;
         platform::MachineSetup setup{dir.path(), {{"TERM", "xterm"}}, {}, "/usr/local/bin/norvan"};
-        platform::Machine m(std::make_unique<platform::TerminalBackend>(slave, slave, slave), setup);
+        platform::Machine m(std::make_unique<platform::TerminalBackend>(slave, slave, slave),
+                            setup);
         core::Program p(m);
 
         clockid_t programClock{};
@@ -181,7 +183,9 @@ void BM_IdleDesktopCpu(benchmark::State& state) {
         std::thread user([&] {
             using Clock = std::chrono::steady_clock;
             const auto start = Clock::now();
-            auto since = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+            auto since = [&] {
+                return std::chrono::duration<double>(Clock::now() - start).count();
+            };
             int stage = 0;
             double cpu0 = 0, wall0 = 0;
             char buf[4096];

@@ -5,7 +5,8 @@
 // which the program's entry fills. Each hook takes what its menu row hands
 // over; the statuses are the program's status variables, by reference.
 //
-// An empty hook does nothing and leaves its status 0 (see CallHook).
+// An empty hook does nothing (CallHook), so the status variables keep their
+// values: 0 unless a command set one.
 
 #include <array>
 #include <cstdint>
@@ -32,7 +33,8 @@ struct ProgramCommands {
     std::function<void(int16_t& commandStatus, const std::string& diaryFilePath,
                        int16_t diaryReadOnly)>
         RemoveDiaryEvents;
-    // Diary > Pastsweep (only on a writable diary): DiaryFilePath, HistoryFilePath, DiaryToolStatus.
+    // Diary > Pastsweep (only on a writable diary): DiaryFilePath, HistoryFilePath,
+    // DiaryToolStatus.
     std::function<void(const std::string& diaryFilePath, const std::string& historyFilePath,
                        int16_t& diaryToolStatus)>
         RunPastsweep;
@@ -47,7 +49,8 @@ struct ProgramCommands {
                        int16_t& diaryToolStatus)>
         ChooseDiaryItem;
     // Print: DiaryFilePath, DiaryToolStatus.
-    std::function<void(const std::string& diaryFilePath, int16_t& diaryToolStatus)> PrintDiaryReport;
+    std::function<void(const std::string& diaryFilePath, int16_t& diaryToolStatus)>
+        PrintDiaryReport;
     // Calendar: DiaryFilePath.
     std::function<void(const std::string& diaryFilePath)> RunCalendar;
 
@@ -96,8 +99,8 @@ struct ProgramCommands {
                        int16_t& commandStatus)>
         ExportAddresses;
     // Sort, first: SortFieldOrder, the title "Sort", SortFieldCount, SelectionResult.
-    std::function<void(FieldOrderList& fieldOrder, const std::string& title,
-                       int16_t& fieldCount, int16_t& selectionResult)>
+    std::function<void(FieldOrderList& fieldOrder, const std::string& title, int16_t& fieldCount,
+                       int16_t& selectionResult)>
         SelectFieldOrder;
     // Sort, then: AddressFilePath, SortFieldOrder, SortFieldCount, SelectionResult, CommandStatus.
     std::function<void(const std::string& addressFilePath, const FieldOrderList& fieldOrder,

@@ -27,10 +27,18 @@ void PutField(char* field, size_t length, std::string_view text) {
 // mode 8 is the Hercules adapter.
 bool IsColourVideoMode(int mode) {
     switch (mode) {
-    case 0: case 1: case 2: case 3: case 8: case 9: case 13: case 14: case 16: case 18: case 19:
-        return true;
-    default:
-        return false;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 8:
+    case 9:
+    case 13:
+    case 14:
+    case 16:
+    case 18:
+    case 19: return true;
+    default: return false;
     }
 }
 
@@ -122,7 +130,8 @@ int16_t ReadFlagField(std::string_view field) {
         value = value * 10 + (field[i] - '0');
     if (i < field.size() && field[i] == '.') {
         double scale = 0.1;
-        for (++i; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i, scale /= 10, digits = true)
+        for (++i; i < field.size() && field[i] >= '0' && field[i] <= '9';
+             ++i, scale /= 10, digits = true)
             value += (field[i] - '0') * scale;
     }
     if (!digits) return 0;
@@ -141,7 +150,8 @@ void ReadConfig(toolkit::Toolkit& tk, const std::string& configFilePath, int16_t
         v.ColourScreen = IsColourVideoMode(tk.screen.DetectDisplayAdapter()) ? -1 : 0;
         v.SoundOn = -1;
     } else if (count == 1) {
-        platform::File f = platform::File::OpenOrCreate(dos, configFilePath, platform::Share::Compat);
+        platform::File f =
+            platform::File::OpenOrCreate(dos, configFilePath, platform::Share::Compat);
         const ConfigRecord r = ReadRecordOne(f);
         f.close();
         r.TakeFlags(v);
@@ -153,7 +163,8 @@ void WriteConfig(toolkit::Toolkit& tk, const std::string& configFilePath) {
     platform::Dos& dos = tk.machine.dos();
     toolkit::SharedValues& v = tk.shared;
     if (CountMatchingFiles(dos, configFilePath) == 1) {
-        platform::File f = platform::File::OpenOrCreate(dos, configFilePath, platform::Share::Compat);
+        platform::File f =
+            platform::File::OpenOrCreate(dos, configFilePath, platform::Share::Compat);
         ConfigRecord r = ReadRecordOne(f);
         r.PutFlags(v);
         f.writeRecord(1, r.ToBytes());
@@ -219,8 +230,10 @@ void ChooseDateFormat(toolkit::Toolkit& tk, const std::string& configFilePath) {
 
     int selected = tk.shared.DateFormat != 0 ? kDayFirst : kMonthFirst;
     auto option = [&](int id) { return id == selected ? toolkit::kStateOn : toolkit::kStateOff; };
-    tk.controls.AddButton(kDayFirst, option(kDayFirst), "DD/MM/YYYY", 3, 3, 3, 16, toolkit::kButtonOption);
-    tk.controls.AddButton(kMonthFirst, option(kMonthFirst), "MM/DD/YYYY", 4, 3, 4, 16, toolkit::kButtonOption);
+    tk.controls.AddButton(kDayFirst, option(kDayFirst), "DD/MM/YYYY", 3, 3, 3, 16,
+                          toolkit::kButtonOption);
+    tk.controls.AddButton(kMonthFirst, option(kMonthFirst), "MM/DD/YYYY", 4, 3, 4, 16,
+                          toolkit::kButtonOption);
     auto select = [&](int id) {
         selected = id;
         tk.controls.ChangeButtonState(kDayFirst, option(kDayFirst));
@@ -240,19 +253,12 @@ void ChooseDateFormat(toolkit::Toolkit& tk, const std::string& configFilePath) {
             }
             break;
         }
-        case toolkit::EVENT_ENTER:
-            accepted = done = true;
-            break;
+        case toolkit::EVENT_ENTER: accepted = done = true; break;
         case toolkit::EVENT_ESCAPE:
-        case toolkit::EVENT_MENU:
-            done = true;
-            break;
+        case toolkit::EVENT_MENU: done = true; break;
         case toolkit::EVENT_UP:
-        case toolkit::EVENT_DOWN:
-            select(selected == kDayFirst ? kMonthFirst : kDayFirst);
-            break;
-        default:
-            break;
+        case toolkit::EVENT_DOWN: select(selected == kDayFirst ? kMonthFirst : kDayFirst); break;
+        default: break;
         }
     }
     if (accepted) {

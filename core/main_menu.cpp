@@ -15,7 +15,7 @@ namespace {
 struct MenuEntry {
     int menu, item;  // item 0: the title
     const char* text;
-    int accessPos;   // the access letter's position in the text, from 1
+    int accessPos;  // the access letter's position in the text, from 1
 };
 
 // Texts with inner blanks line their short-cut key up at the right.
@@ -78,9 +78,9 @@ struct HotKey {
 
 // In the order they are registered: F1 to F10, then Ctrl-Q.
 constexpr HotKey kHotKeys[] = {
-    {MENU_INFO, 1, 59},      {MENU_DIARY, 1, 60},     {MENU_DIARY, 2, 61},
+    {MENU_INFO, 1, 59},      {MENU_DIARY, 1, 60},         {MENU_DIARY, 2, 61},
     {MENU_DIARY, 3, 62},     {MENU_DIARY_REPORTS, 6, 63}, {MENU_ADDRESSES, 1, 64},
-    {MENU_ADDRESSES, 3, 65}, {MENU_ADDRESSES, 4, 66}, {MENU_ADDRESSES, 5, 67},
+    {MENU_ADDRESSES, 3, 65}, {MENU_ADDRESSES, 4, 66},     {MENU_ADDRESSES, 5, 67},
     {MENU_QUIT, 1, 68},      {MENU_DIARY, 6, 0},
 };
 
@@ -108,12 +108,8 @@ bool Among(int16_t status, std::initializer_list<int16_t> codes) {
 After NoticeOr(Program& p, int16_t status, std::initializer_list<int16_t> codes, After otherwise) {
     if (!Among(status, codes)) return otherwise;
     switch (status) {
-    case STATUS_FILE_MISSING:
-        ShowDiaryNotFound(p.tk, p.SelectedMenu, p.files.DiaryFilePath);
-        break;
-    case STATUS_FILE_EMPTY:
-        ShowDataFileEmpty(p.tk);
-        break;
+    case STATUS_FILE_MISSING: ShowDiaryNotFound(p.tk, p.SelectedMenu, p.files.DiaryFilePath); break;
+    case STATUS_FILE_EMPTY: ShowDataFileEmpty(p.tk); break;
     default:  // the two old layouts
         ShowOldLayoutNotice(p.tk, p.CommandStatus);
         break;
@@ -132,10 +128,14 @@ After RunDiaryItem(Program& p, int item) {
         });
         return NoticeOr(p, p.CommandStatus, {STATUS_OLD_DIARY_LAYOUT}, After::Return);
     case 2:
-        p.RunStep([&] { CallHook(c.ChangeDiaryEvents, p.CommandStatus, f.DiaryFilePath, f.DiaryReadOnly); });
+        p.RunStep([&] {
+            CallHook(c.ChangeDiaryEvents, p.CommandStatus, f.DiaryFilePath, f.DiaryReadOnly);
+        });
         return NoticeOr(p, p.CommandStatus, {4, 1, 2}, After::Again);
     case 3:
-        p.RunStep([&] { CallHook(c.RemoveDiaryEvents, p.CommandStatus, f.DiaryFilePath, f.DiaryReadOnly); });
+        p.RunStep([&] {
+            CallHook(c.RemoveDiaryEvents, p.CommandStatus, f.DiaryFilePath, f.DiaryReadOnly);
+        });
         return NoticeOr(p, p.CommandStatus, {4, 1, 2}, After::Again);
     case 4:
         if (f.DiaryReadOnly != 0) {
@@ -147,11 +147,8 @@ After RunDiaryItem(Program& p, int item) {
             CallHook(c.RunPastsweep, f.DiaryFilePath, f.HistoryFilePath, p.DiaryToolStatus);
         });
         return NoticeOr(p, p.DiaryToolStatus, {1, 2}, After::Return);
-    case 6:
-        p.QuitRequested = -1;
-        return After::Return;
-    default:
-        return After::Return;
+    case 6: p.QuitRequested = -1; return After::Return;
+    default: return After::Return;
     }
 }
 
@@ -159,7 +156,8 @@ After RunReportItem(Program& p, int item) {
     ProgramCommands& c = p.commands;
     WorkingFiles& f = p.files;
     p.RunStep([&] { CallHook(c.CheckDiaryLayout, f.DiaryFilePath, p.CommandStatus); });
-    if (p.CommandStatus == STATUS_OLD_DIARY_LAYOUT) return NoticeOr(p, p.CommandStatus, {4}, After::Again);
+    if (p.CommandStatus == STATUS_OLD_DIARY_LAYOUT)
+        return NoticeOr(p, p.CommandStatus, {4}, After::Again);
     switch (item) {
     case 1:
         p.RunStep([&] { CallHook(c.ShowTodayPage, f.DiaryFilePath, p.CommandStatus); });
@@ -170,7 +168,8 @@ After RunReportItem(Program& p, int item) {
         p.RunStep([&] {
             CallHook(c.ChooseDiaryItem, f.DiaryFilePath, p.ReportItemFilter, p.DiaryToolStatus);
         });
-        if (Among(p.DiaryToolStatus, {1, 2})) return NoticeOr(p, p.DiaryToolStatus, {1, 2}, After::Again);
+        if (Among(p.DiaryToolStatus, {1, 2}))
+            return NoticeOr(p, p.DiaryToolStatus, {1, 2}, After::Again);
         if (p.DiaryToolStatus == STATUS_CANCELLED) {
             p.DiaryToolStatus = 0;
             return After::Again;
@@ -181,11 +180,8 @@ After RunReportItem(Program& p, int item) {
     case 4:
         p.RunStep([&] { CallHook(c.PrintDiaryReport, f.DiaryFilePath, p.DiaryToolStatus); });
         return After::Return;
-    case 6:
-        p.RunStep([&] { CallHook(c.RunCalendar, f.DiaryFilePath); });
-        return After::Return;
-    default:
-        return After::Return;
+    case 6: p.RunStep([&] { CallHook(c.RunCalendar, f.DiaryFilePath); }); return After::Return;
+    default: return After::Return;
     }
 }
 
@@ -220,7 +216,8 @@ After RunAddressItem(Program& p, int item) {
     ProgramCommands& c = p.commands;
     const WorkingFiles& f = p.files;
     p.RunStep([&] { CallHook(c.CheckAddressFileLayout, f.AddressFilePath, p.CommandStatus); });
-    if (p.CommandStatus == STATUS_OLD_ADDRESS_LAYOUT) return NoticeOr(p, p.CommandStatus, {5}, After::Again);
+    if (p.CommandStatus == STATUS_OLD_ADDRESS_LAYOUT)
+        return NoticeOr(p, p.CommandStatus, {5}, After::Again);
     switch (item) {
     case 1:
     case 4:
@@ -230,11 +227,10 @@ After RunAddressItem(Program& p, int item) {
                      p.SelectedMenuItem);
         });
         return NoticeOr(p, p.CommandStatus, {2}, After::Return);
-    case 3:
-        p.RunStep([&] { CallHook(c.EnterAddresses, f.AddressFilePath); });
-        return After::Return;
+    case 3: p.RunStep([&] { CallHook(c.EnterAddresses, f.AddressFilePath); }); return After::Return;
     case 7:
-        p.RunStep([&] { CallHook(c.RunMailMerge, p.MergePlatform, f.AddressFilePath, p.CommandStatus); });
+        p.RunStep(
+            [&] { CallHook(c.RunMailMerge, p.MergePlatform, f.AddressFilePath, p.CommandStatus); });
         return NoticeOr(p, p.CommandStatus, {2}, After::Return);
     case 8:
         p.RunStep([&] {
@@ -244,7 +240,8 @@ After RunAddressItem(Program& p, int item) {
     case 9: {
         const std::string title = "Sort";
         p.RunStep([&] {
-            CallHook(c.SelectFieldOrder, p.SortFieldOrder, title, p.SortFieldCount, p.SelectionResult);
+            CallHook(c.SelectFieldOrder, p.SortFieldOrder, title, p.SortFieldCount,
+                     p.SelectionResult);
         });
         if (p.SelectionResult == -1) return After::Return;
         p.RunStep([&] {
@@ -253,8 +250,7 @@ After RunAddressItem(Program& p, int item) {
         });
         return NoticeOr(p, p.CommandStatus, {2}, After::Return);
     }
-    default:
-        return After::Return;
+    default: return After::Return;
     }
 }
 
@@ -268,16 +264,16 @@ After RunUtilitiesItem(Program& p, int item) {
         });
         break;
     case 2:
-        p.RunStep([&] { CallHook(c.BackUpDataFiles, f.DiaryFilePath, f.AddressFilePath, f.MemoFilePath); });
+        p.RunStep([&] {
+            CallHook(c.BackUpDataFiles, f.DiaryFilePath, f.AddressFilePath, f.MemoFilePath);
+        });
         break;
     case 3:
         p.RunStep([&] {
             CallHook(c.RestoreDataFiles, f.DiaryFilePath, f.AddressFilePath, f.MemoFilePath);
         });
         break;
-    case 4:
-        p.RunStep([&] { CallHook(c.ShowUtilitiesHelp); });
-        break;
+    case 4: p.RunStep([&] { CallHook(c.ShowUtilitiesHelp); }); break;
     case 6: {
         p.shared.ClockSuppressed = 0;
         int16_t result = 0;  // not used
@@ -287,8 +283,7 @@ After RunUtilitiesItem(Program& p, int item) {
     case 7:
         p.RunStep([&] { CallHook(c.RunCalculator, p.ClockRow, p.ClockColumn, p.ScreenAttribute); });
         break;
-    default:
-        break;
+    default: break;
     }
     return After::Return;
 }
@@ -310,7 +305,8 @@ After RunMenuRow(Program& p, int menu, int item) {
 
 void BuildMainMenu(toolkit::Toolkit& tk) {
     toolkit::Menu& menu = tk.menu;
-    for (const MenuEntry& e : kMainMenu) menu.DefineMenuEntry(e.menu, e.item, 1, e.text, e.accessPos);
+    for (const MenuEntry& e : kMainMenu)
+        menu.DefineMenuEntry(e.menu, e.item, 1, e.text, e.accessPos);
     for (const HotKey& k : kHotKeys) {
         const std::string key = k.scan ? std::string{'\0', k.scan} : std::string(1, kCtrlQ);
         menu.AddHotKey(k.menu, k.item, key);
@@ -331,7 +327,8 @@ void DispatchMenuChoice(Program& p) {
     }
 }
 
-void ShowDiaryNotFound(toolkit::Toolkit& tk, int16_t selectedMenu, const std::string& diaryFilePath) {
+void ShowDiaryNotFound(toolkit::Toolkit& tk, int16_t selectedMenu,
+                       const std::string& diaryFilePath) {
     if (selectedMenu == 0) {
         PlayErrorTones(tk);
         tk.machine.consoleLine(" Norvane data-file, " + diaryFilePath + ", not found..");
@@ -347,12 +344,15 @@ void ShowDataFileEmpty(toolkit::Toolkit& tk) {
 }
 
 void ShowOldLayoutNotice(toolkit::Toolkit& tk, int16_t commandStatus) {
-    const std::string name = commandStatus == STATUS_OLD_ADDRESS_LAYOUT ? "REFILER.EXE" : "MENDLO.EXE";
+    const std::string name =
+        commandStatus == STATUS_OLD_ADDRESS_LAYOUT ? "REFILER.EXE" : "MENDLO.EXE";
     ShowRedNotice(tk,
                   "The data-file still has on old record-layout|"
                   "and cannot be updated.|"
-                  "First run " + name + " to make the data-file|"
-                  "fit for use with Norvane 4.1|",
+                  "First run " +
+                      name +
+                      " to make the data-file|"
+                      "fit for use with Norvane 4.1|",
                   9, 15, 15, 64);
 }
 

@@ -45,7 +45,8 @@ void DispatchMenuChoice(Program& p);
 // Status 1. Before the first menu choice (selectedMenu 0, the boot report)
 // a line on the DOS screen and the end of the program (exit code 0);
 // afterwards a red box.
-void ShowDiaryNotFound(toolkit::Toolkit& tk, int16_t selectedMenu, const std::string& diaryFilePath);
+void ShowDiaryNotFound(toolkit::Toolkit& tk, int16_t selectedMenu,
+                       const std::string& diaryFilePath);
 // Status 2, for the diary and the address file alike.
 void ShowDataFileEmpty(toolkit::Toolkit& tk);
 // Statuses 4 and 5: the converter to run first is REFILER.EXE when

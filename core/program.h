@@ -44,12 +44,12 @@ public:
     ProgramCommands commands;
 
     // Main-program values (16-bit; flags -1 true, 0 false).
-    int16_t ScreenAttribute = 0;   // 48 colour, 112 monochrome
-    int16_t ClockRow = 1;          // where the desktop clock is written
+    int16_t ScreenAttribute = 0;  // 48 colour, 112 monochrome
+    int16_t ClockRow = 1;         // where the desktop clock is written
     int16_t ClockColumn = 73;
-    int16_t QuitRequested = 0;     // -1 ends the main loop
-    int16_t ReporterContinued = 0; // -1 after F3 in the boot reporter
-    int16_t SelectedMenu = 0;      // the choice the dispatcher took; 0 before the first
+    int16_t QuitRequested = 0;      // -1 ends the main loop
+    int16_t ReporterContinued = 0;  // -1 after F3 in the boot reporter
+    int16_t SelectedMenu = 0;       // the choice the dispatcher took; 0 before the first
     int16_t SelectedMenuItem = 0;
     int16_t CommandStatus = 0;
     int16_t DiaryToolStatus = 0;

@@ -673,11 +673,11 @@ int Dos::makeDirectory(const std::string& path) {
     return DOS_OK;
 }
 
-int Dos::find(const std::string& spec, uint8_t searchAttr, std::vector<FindEntry>& out) const {
+int Dos::find(const std::string& filePattern, uint8_t searchAttr, std::vector<FindEntry>& out) const {
     out.clear();
     ParsedPath p;
-    if (int e = ParsePath(spec, p)) return e;
-    bool trailingSep = IsSeparator(spec.back());
+    if (int e = ParsePath(filePattern, p)) return e;
+    bool trailingSep = IsSeparator(filePattern.back());
     std::string pattern = (p.parts.empty() || trailingSep) ? std::string() : p.parts.back();
     size_t dirParts = pattern.empty() ? p.parts.size() : p.parts.size() - 1;
     for (size_t i = 0; i < dirParts; ++i) {

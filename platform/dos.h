@@ -131,11 +131,11 @@ public:
     int setAttributes(const std::string& path, uint16_t attr);
     int makeDirectory(const std::string& path);
 
-    // AH=4Eh/4Fh: every entry matching the specification whose attributes
+    // AH=4Eh/4Fh: every entry matching the pattern whose attributes
     // are allowed by searchAttr (ordinary files always; hidden, system and
     // directories only when their bit is in searchAttr). DOS_FILE_NOT_FOUND or
     // DOS_PATH_NOT_FOUND when nothing matches.
-    int find(const std::string& spec, uint8_t searchAttr, std::vector<FindEntry>& out) const;
+    int find(const std::string& pattern, uint8_t searchAttr, std::vector<FindEntry>& out) const;
 
     // AH=36h: drive 0 current, 1 A, 2 B, 3 C ...
     // From the host file system: 32 KB clusters, at most 65,535 of them, so

@@ -10,7 +10,8 @@
 #include "platform/terminal_backend.h"
 
 int main(int argc, char** argv) {
-    platform::Machine machine(platform::MakeTerminalBackend(), platform::ReadProcessSetup(argc, argv));
+    platform::Machine machine(platform::MakeTerminalBackend(),
+                              platform::ReadProcessSetup(argc, argv));
     int code = 0;
     try {
         core::Program program(machine);

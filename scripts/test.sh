@@ -7,4 +7,4 @@ jobs="$(nproc)"
 bash scripts/build.sh
 (cd build && ctest --output-on-failure -j"$jobs")
 bash scripts/build.sh sanitize
-(cd build-san && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+(cd build-san && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")

@@ -56,7 +56,8 @@ struct Shot {
         return shot;
     }
     std::string Text(int row, int col, int len) const {
-        return chars.substr(static_cast<size_t>((row - 1) * 80 + col - 1), static_cast<size_t>(len));
+        return chars.substr(static_cast<size_t>((row - 1) * 80 + col - 1),
+                            static_cast<size_t>(len));
     }
     std::string Row(int row) const { return Text(row, 1, 80); }
     int Attr(int row, int col) const {

@@ -18,8 +18,8 @@ using programtest::Shot;
 
 TEST(ConfigRecordTest, FlagFieldsReadAsNumbers) {
     const std::pair<std::string, int> cases[] = {
-        {"-1", -1}, {" 0", 0}, {"0 ", 0},  {"  ", 0},   {"12", 12}, {"1x", 1},
-        {"ab", 0},  {"- ", 0}, {"+1", 1},  {".5", 0},   {".9", 1},  {std::string("\0\0", 2), 0},
+        {"-1", -1},      {" 0", 0}, {"0 ", 0}, {"  ", 0}, {"12", 12}, {"1x", 1},
+        {"ab", 0},       {"- ", 0}, {"+1", 1}, {".5", 0}, {".9", 1},  {std::string("\0\0", 2), 0},
         {"\xFF\xFE", 0}, {" 7", 7},
     };
     for (const auto& [field, value] : cases) {
@@ -86,8 +86,8 @@ TEST(ConfigStartUp, FileIsKeptOrRecreatedBySize) {
         {"a valid file is kept", CustomNames(" 0 0 0-1"), CustomNames(" 0 0 0-1"), 0, 0, 0, -1},
         {"a file too short is re-created", CustomNames("-1 0 0-1").substr(0, 100),
          ConfigBytes("-1 0-1 0"), -1, 0, -1, 0},
-        {"a file too long is re-created", CustomNames(" 0-1 0-1") + "x", ConfigBytes(" 0-1-1 0"),
-         0, -1, -1, 0},
+        {"a file too long is re-created", CustomNames(" 0-1 0-1") + "x", ConfigBytes(" 0-1-1 0"), 0,
+         -1, -1, 0},
         // An empty file reads as zero bytes: all flags 0.
         {"an empty file is re-created", std::string(), ConfigBytes(" 0 0-1 0"), 0, 0, -1, 0},
         // 148 bytes of garbage read as zeros and are kept apart from the flags.
@@ -115,12 +115,12 @@ TEST(ConfigMenu, EachItemRewritesItsFlagAndKeepsTheNames) {
         std::string before, after;
     };
     const Case cases[] = {
-        {"o", "-1-1-1 0", " 0-1-1 0"},  // Monochrome
-        {"c", " 0-1-1 0", "-1-1-1 0"},  // Colour
-        {"f", "-1-1-1 0", "-1 0-1 0"},  // Sound Off
-        {"n", "-1 0-1 0", "-1-1-1 0"},  // Sound On
-        {"e", "-1-1-1 0", "-1-1 0 0"},  // MakeNoAlarm
-        {"m", "-1-1 0 0", "-1-1-1 0"},  // Make Alarm
+        {"o", "-1-1-1 0", " 0-1-1 0"},             // Monochrome
+        {"c", " 0-1-1 0", "-1-1-1 0"},             // Colour
+        {"f", "-1-1-1 0", "-1 0-1 0"},             // Sound Off
+        {"n", "-1 0-1 0", "-1-1-1 0"},             // Sound On
+        {"e", "-1-1-1 0", "-1-1 0 0"},             // MakeNoAlarm
+        {"m", "-1-1 0 0", "-1-1-1 0"},             // Make Alarm
         {"d Up Enter", "-1-1-1 0", "-1-1-1-1"},    // Date Format: day first
         {"d Down Enter", "-1-1-1-1", "-1-1-1 0"},  // month first
         {"d Enter", "-1-1-1-1", "-1-1-1-1"},       // preselected by the flag
@@ -141,9 +141,13 @@ TEST(ConfigMenu, EachItemRewritesItsFlagAndKeepsTheNames) {
         // Check marks on the pair that matches each flag.
         const toolkit::Menu& menu = rig.tk().menu;
         for (int first : {1, 4, 7}) {
-            const int16_t flag = core::ReadFlagField(flags.substr(first == 1 ? 0 : first == 4 ? 2 : 4, 2));
+            const int16_t flag = core::ReadFlagField(flags.substr(first == 1   ? 0
+                                                                  : first == 4 ? 2
+                                                                               : 4,
+                                                                  2));
             EXPECT_EQ(menu.MenuItemTable[4][first].State, flag == -1 ? 2 : 1) << "item " << first;
-            EXPECT_EQ(menu.MenuItemTable[4][first + 1].State, flag == -1 ? 1 : 2) << "item " << first + 1;
+            EXPECT_EQ(menu.MenuItemTable[4][first + 1].State, flag == -1 ? 1 : 2)
+                << "item " << first + 1;
         }
         EXPECT_EQ(menu.MenuItemTable[4][10].State, 1);
     }
@@ -163,7 +167,9 @@ TEST(ConfigMenu, MonochromeRedrawsTheDesktopAndMovesTheCheckMark) {
     EXPECT_EQ(desktop.Attr(1, 3), 0x70);
     ASSERT_FALSE(dropDown.empty());
     EXPECT_TRUE(dropDown.Shows(" Colour "));
-    EXPECT_FALSE(dropDown.Shows("\xAF" "Colour"));
+    EXPECT_FALSE(
+        dropDown.Shows("\xAF"
+                       "Colour"));
 }
 
 TEST(ConfigMenu, DateFormatDialogShowsItsChoices) {
@@ -176,7 +182,7 @@ TEST(ConfigMenu, DateFormatDialogShowsItsChoices) {
     EXPECT_EQ(dialog.Text(12, 31, 19), " Choose date-format");
     EXPECT_EQ(dialog.Text(14, 32, 14), "(\x04) DD/MM/YYYY");
     EXPECT_EQ(dialog.Text(15, 32, 14), "( ) MM/DD/YYYY");
-    EXPECT_EQ(dialog.Attr(12, 31), 0xAF);  // white on light green
+    EXPECT_EQ(dialog.Attr(12, 31), 0xAF);       // white on light green
     EXPECT_EQ(dialog.Text(11, 29, 1), "\xC9");  // double frame
 }
 

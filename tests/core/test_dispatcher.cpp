@@ -56,7 +56,8 @@ struct DispatchRig : ProgramRig {
 
     void Wire() {
         core::ProgramCommands& c = p().commands;
-        c.EnterDiaryEvents = [&](const std::string& d, const std::string& cfg, int16_t ro, int16_t& s) {
+        c.EnterDiaryEvents = [&](const std::string& d, const std::string& cfg, int16_t ro,
+                                 int16_t& s) {
             Called("EnterDiaryEvents", d + " " + cfg + " " + N(ro) + " " + Which(s), &s);
         };
         c.ChangeDiaryEvents = [&](int16_t& s, const std::string& d, int16_t ro) {
@@ -76,7 +77,8 @@ struct DispatchRig : ProgramRig {
         };
         c.ChooseDiaryItem = [&](const std::string& d, std::string& filter, int16_t& s) {
             Called("ChooseDiaryItem",
-                   d + " " + (&filter == &p().ReportItemFilter ? "filter" : "?") + " " + Which(s), &s);
+                   d + " " + (&filter == &p().ReportItemFilter ? "filter" : "?") + " " + Which(s),
+                   &s);
         };
         c.ScanDiaryForReport = [&] { Called("ScanDiaryForReport", p().files.OptionsText); };
         c.PrintDiaryReport = [&](const std::string& d, int16_t& s) {
@@ -89,7 +91,8 @@ struct DispatchRig : ProgramRig {
         c.CheckAddressFileLayout = [&](const std::string& a, int16_t& s) {
             Called("CheckAddressFileLayout", a + " " + Which(s), &s);
         };
-        c.BrowseAddresses = [&](const std::string& a, const std::string& m, int16_t& s, int16_t mode) {
+        c.BrowseAddresses = [&](const std::string& a, const std::string& m, int16_t& s,
+                                int16_t mode) {
             Called("BrowseAddresses", a + " " + m + " " + Which(s) + " " + N(mode), &s);
         };
         c.EnterAddresses = [&](const std::string& a) { Called("EnterAddresses", a); };
@@ -103,14 +106,15 @@ struct DispatchRig : ProgramRig {
                                  int16_t& count, int16_t& sel) {
             order[0] = 1;
             count = 3;
-            Called("SelectFieldOrder", std::string(&order == &p().SortFieldOrder ? "order" : "?") +
-                                           " " + title + " " + Which(count) + " " + Which(sel),
+            Called("SelectFieldOrder",
+                   std::string(&order == &p().SortFieldOrder ? "order" : "?") + " " + title + " " +
+                       Which(count) + " " + Which(sel),
                    &sel);
         };
         c.SortAddressFile = [&](const std::string& a, const core::FieldOrderList& order,
                                 int16_t count, int16_t sel, int16_t& s) {
-            Called("SortAddressFile", a + " order" + N(order[0]) + " " + N(count) + " " + N(sel) +
-                                          " " + Which(s), &s);
+            Called("SortAddressFile",
+                   a + " order" + N(order[0]) + " " + N(count) + " " + N(sel) + " " + Which(s), &s);
         };
         auto three = [&](const char* name) {
             return [this, name](const std::string& d, const std::string& a, const std::string& m) {
@@ -144,6 +148,7 @@ TEST(Dispatcher, EveryItemReachesItsCommandWithItsArguments) {
     };
     const std::string diaryCheck = "CheckDiaryLayout DIARY cs";
     const std::string addressCheck = "CheckAddressFileLayout ADDRESS cs";
+    const std::string selection = "SelectFieldOrder order Sort count sel";
     const Row rows[] = {
         {1, 1, {"EnterDiaryEvents DIARY \\NORVAN.CFG 0 cs"}},
         {1, 2, {"ChangeDiaryEvents cs DIARY 0"}},
@@ -166,7 +171,7 @@ TEST(Dispatcher, EveryItemReachesItsCommandWithItsArguments) {
         {5, 5, {addressCheck, "BrowseAddresses ADDRESS MEMO cs 5"}},
         {5, 7, {addressCheck, "RunMailMerge mp ADDRESS cs"}},
         {5, 8, {addressCheck, "ExportAddresses ADDRESS sel cs"}},
-        {5, 9, {addressCheck, "SelectFieldOrder order Sort count sel", "SortAddressFile ADDRESS order1 3 0 cs"}},
+        {5, 9, {addressCheck, selection, "SortAddressFile ADDRESS order1 3 0 cs"}},
         {6, 1, {"TransferDataFiles DIARY ADDRESS MEMO"}},
         {6, 2, {"BackUpDataFiles DIARY ADDRESS MEMO"}},
         {6, 3, {"RestoreDataFiles DIARY ADDRESS MEMO"}},
@@ -180,10 +185,10 @@ TEST(Dispatcher, EveryItemReachesItsCommandWithItsArguments) {
         DispatchRig rig;
         rig.p().shared.ClockSuppressed = -1;
         rig.Choose(r.menu, r.item);
-        // Only the commands' own log lines: the Quit they leave pending is not
-        // part of the row.
         EXPECT_EQ(rig.log, r.calls);
-        if (r.quits) { EXPECT_EQ(rig.p().QuitRequested, -1); }
+        if (r.quits) {
+            EXPECT_EQ(rig.p().QuitRequested, -1);
+        }
     }
 }
 
@@ -192,8 +197,8 @@ TEST(Dispatcher, StatusesBecomeNoticesAndDecideWhatComesNext) {
         int menu, item;
         std::string hook;  // the command that leaves the status
         int16_t status;
-        std::string notice;  // a line of the notice, empty for none
-        bool again;          // the next pending choice is taken at once
+        std::string notice;        // a line of the notice, empty for none
+        bool again;                // the next pending choice is taken at once
         std::string skipped = "";  // a command that must not run
     };
     const std::string notFound = "Norvane data-file not found..";
@@ -246,8 +251,12 @@ TEST(Dispatcher, StatusesBecomeNoticesAndDecideWhatComesNext) {
             EXPECT_EQ(tones[1].frequency, 50);
         }
         if (!c.skipped.empty())
-            for (const std::string& line : rig.log) { EXPECT_NE(line.rfind(c.skipped, 0), 0u) << line; }
-        if (c.status == 99) { EXPECT_EQ(rig.p().DiaryToolStatus, 0); }
+            for (const std::string& line : rig.log) {
+                EXPECT_NE(line.rfind(c.skipped, 0), 0u) << line;
+            }
+        if (c.status == 99) {
+            EXPECT_EQ(rig.p().DiaryToolStatus, 0);
+        }
     }
 }
 
@@ -259,8 +268,9 @@ TEST(Dispatcher, NoticesShowTheirWholeText) {
     const Case cases[] = {
         {1, {"Norvane data-file not found.."}},
         {2, {"The Norvane data-file is empty", "Nothing to do!"}},
-        {4, {"The data-file still has on old record-layout", "and cannot be updated.",
-             "First run MENDLO.EXE to make the data-file", "fit for use with Norvane 4.1"}},
+        {4,
+         {"The data-file still has on old record-layout", "and cannot be updated.",
+          "First run MENDLO.EXE to make the data-file", "fit for use with Norvane 4.1"}},
     };
     for (const Case& c : cases) {
         DispatchRig rig;
@@ -327,11 +337,13 @@ TEST(Dispatcher, DiaryNotFoundBeforeAnyChoiceEndsTheProgram) {
         EXPECT_EQ(e.code, 0);
     }
     ASSERT_FALSE(rig.machine->consoleLog().empty());
-    EXPECT_EQ(rig.machine->consoleLog().back(), " Norvane data-file, C:\\DATA\\NORVAN.FIL, not found..");
+    EXPECT_EQ(rig.machine->consoleLog().back(),
+              " Norvane data-file, C:\\DATA\\NORVAN.FIL, not found..");
 }
 
 TEST(MainLoop, QuitEndAndTheirKeysEndTheLoop) {
-    for (const char* keys : {"F10", "Ctrl-Q", "Alt q Enter", "Alt q e", "Alt d n", "Alt d Up Enter"}) {
+    for (const char* keys :
+         {"F10", "Ctrl-Q", "Alt q Enter", "Alt q e", "Alt d n", "Alt d Up Enter"}) {
         SCOPED_TRACE(keys);
         ProgramRig rig;
         int code = -1;

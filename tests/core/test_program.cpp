@@ -3,11 +3,14 @@
 // and the error box for a configuration file that cannot be opened.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
 
 #include "core/main_menu.h"
+#include "platform/process.h"
 #include "tests/core/program_fixture.h"
 
 namespace {
@@ -44,12 +47,13 @@ TEST(StartUp, FirstStartShowsAboutBoxThenDesktopAndEndsCleared) {
     EXPECT_NE(about.Row(17).find("< OK >"), std::string::npos);
     EXPECT_EQ(about.Attr(9, 40), 0x4F);
     // Rising sweep before it, falling sweep after it: seven tones each.
-    EXPECT_EQ(Tones(*rig.machine), (std::vector<int>{2000, 2150, 2300, 2450, 2600, 2750, 2900,
-                                                     3000, 2850, 2700, 2550, 2400, 2250, 2100}));
+    EXPECT_EQ(Tones(*rig.machine), (std::vector<int>{2000, 2150, 2300, 2450, 2600, 2750, 2900, 3000,
+                                                     2850, 2700, 2550, 2400, 2250, 2100}));
 
     // The desktop in colour with the bar, the title, the status line and the clock.
     ASSERT_FALSE(desktop.empty());
-    EXPECT_EQ(desktop.Text(1, 1, 66), "  Diary  Diary-Reports  Info  Config  Addresses  Utilities  Quit  ");
+    EXPECT_EQ(desktop.Text(1, 1, 66),
+              "  Diary  Diary-Reports  Info  Config  Addresses  Utilities  Quit  ");
     EXPECT_EQ(desktop.Attr(1, 3), 0xB0);  // black on light cyan
     EXPECT_TRUE(std::regex_match(desktop.Text(1, 73, 8), std::regex("10:0[0-9]:[0-5][0-9]")));
     EXPECT_EQ(desktop.Attr(1, 73), 48);
@@ -73,27 +77,48 @@ TEST(StartUp, MenuBarHoldsSevenMenusWithLettersAndCheckMarks) {
         int access, state;
     };
     const Entry table[] = {
-        {1, 0, "Diary", 1, 1},          {1, 1, "Entry        F2", 1, 1},
-        {1, 2, "Change       F3", 1, 1}, {1, 3, "Remove       F4", 1, 1},
-        {1, 4, "Pastsweep", 1, 1},      {1, 5, "-", 1, 1},
-        {1, 6, "End       Ctrl-Q", 2, 1}, {2, 0, "Diary-Reports", 7, 1},
-        {2, 1, "Today", 1, 1},          {2, 2, "LookBack", 5, 1},
-        {2, 3, "LookAhead", 5, 1},      {2, 4, "Print", 1, 1},
-        {2, 6, "Calendar   F5", 1, 1},  {3, 0, "Info", 1, 1},
-        {3, 1, "Help     F1", 1, 1},    {3, 2, "Information", 1, 1},
-        {3, 3, "Memos", 1, 1},          {4, 0, "Config", 1, 1},
-        {4, 1, "Colour", 1, 2},         {4, 2, "Monochrome", 2, 1},
-        {4, 4, "Sound On", 8, 2},       {4, 5, "Sound Off", 8, 1},
-        {4, 7, "Make Alarm", 1, 2},     {4, 8, "MakeNoAlarm", 4, 1},
-        {4, 10, "Date Format", 1, 1},   {5, 0, "Addresses", 1, 1},
-        {5, 1, "Consult     F6", 1, 1}, {5, 3, "Entry       F7", 1, 1},
-        {5, 4, "Change      F8", 2, 1}, {5, 5, "Remove      F9", 1, 1},
-        {5, 7, "Mail-Merge", 1, 1},     {5, 8, "Export", 2, 1},
-        {5, 9, "Sort", 1, 1},           {6, 0, "Utilities", 1, 1},
-        {6, 1, "Transfer", 1, 1},       {6, 2, "Back-Up", 1, 1},
-        {6, 3, "Restore", 1, 1},        {6, 4, "Hows&Why", 1, 1},
-        {6, 6, "SystemTime", 1, 1},     {6, 7, "Calculator", 1, 1},
-        {7, 0, "Quit", 1, 1},           {7, 1, "ExitToDos  F10", 1, 1},
+        {1, 0, "Diary", 1, 1},
+        {1, 1, "Entry        F2", 1, 1},
+        {1, 2, "Change       F3", 1, 1},
+        {1, 3, "Remove       F4", 1, 1},
+        {1, 4, "Pastsweep", 1, 1},
+        {1, 5, "-", 1, 1},
+        {1, 6, "End       Ctrl-Q", 2, 1},
+        {2, 0, "Diary-Reports", 7, 1},
+        {2, 1, "Today", 1, 1},
+        {2, 2, "LookBack", 5, 1},
+        {2, 3, "LookAhead", 5, 1},
+        {2, 4, "Print", 1, 1},
+        {2, 6, "Calendar   F5", 1, 1},
+        {3, 0, "Info", 1, 1},
+        {3, 1, "Help     F1", 1, 1},
+        {3, 2, "Information", 1, 1},
+        {3, 3, "Memos", 1, 1},
+        {4, 0, "Config", 1, 1},
+        {4, 1, "Colour", 1, 2},
+        {4, 2, "Monochrome", 2, 1},
+        {4, 4, "Sound On", 8, 2},
+        {4, 5, "Sound Off", 8, 1},
+        {4, 7, "Make Alarm", 1, 2},
+        {4, 8, "MakeNoAlarm", 4, 1},
+        {4, 10, "Date Format", 1, 1},
+        {5, 0, "Addresses", 1, 1},
+        {5, 1, "Consult     F6", 1, 1},
+        {5, 3, "Entry       F7", 1, 1},
+        {5, 4, "Change      F8", 2, 1},
+        {5, 5, "Remove      F9", 1, 1},
+        {5, 7, "Mail-Merge", 1, 1},
+        {5, 8, "Export", 2, 1},
+        {5, 9, "Sort", 1, 1},
+        {6, 0, "Utilities", 1, 1},
+        {6, 1, "Transfer", 1, 1},
+        {6, 2, "Back-Up", 1, 1},
+        {6, 3, "Restore", 1, 1},
+        {6, 4, "Hows&Why", 1, 1},
+        {6, 6, "SystemTime", 1, 1},
+        {6, 7, "Calculator", 1, 1},
+        {7, 0, "Quit", 1, 1},
+        {7, 1, "ExitToDos  F10", 1, 1},
     };
     ProgramRig rig;
     ASSERT_EQ(rig.Run("Enter F10"), 0);
@@ -101,14 +126,16 @@ TEST(StartUp, MenuBarHoldsSevenMenusWithLettersAndCheckMarks) {
     for (const Entry& e : table) {
         SCOPED_TRACE(e.text);
         const std::string& text = e.item == 0 ? menu.MenuTitleTable[e.menu].Text
-                                               : menu.MenuItemTable[e.menu][e.item].Text;
+                                              : menu.MenuItemTable[e.menu][e.item].Text;
         EXPECT_EQ(text.substr(0, e.text.size()), e.text);
         EXPECT_EQ(text.find_first_not_of(' ', e.text.size()), std::string::npos);
         const int access = e.item == 0 ? menu.MenuTitleTable[e.menu].AccessKeyPos
                                        : menu.MenuItemTable[e.menu][e.item].AccessKeyPos;
         const int state = e.item == 0 ? menu.MenuTitleTable[e.menu].State
                                       : menu.MenuItemTable[e.menu][e.item].State;
-        if (e.text != "-") { EXPECT_EQ(access, e.access); }
+        if (e.text != "-") {
+            EXPECT_EQ(access, e.access);
+        }
         EXPECT_EQ(state, e.state);
     }
     EXPECT_EQ(menu.MenuTitleTable[8].State, -1);
@@ -178,8 +205,8 @@ TEST(StartUp, MonochromeAndSilentConfigurationGiveMonochromeDesktopWithoutTones)
 TEST(StartUp, ReportOptionBranchesIntoTheDiaryHooks) {
     struct Case {
         std::vector<std::string> args;
-        std::string hook;   // the hook reached, empty for none
-        bool interactive;   // the desktop and the about box came
+        std::string hook;  // the hook reached, empty for none
+        bool interactive;  // the desktop and the about box came
     };
     const Case cases[] = {
         {{"Z3"}, "ScanDiaryForReport", false},
@@ -187,8 +214,8 @@ TEST(StartUp, ReportOptionBranchesIntoTheDiaryHooks) {
         {{"1Z"}, "CheckOnceADay", false},
         {{"-DSOMEWHERE"}, "", true},
         {{"-F"}, "", true},
-        {{"-X"}, "", true},       // an unknown option
-        {{"hello"}, "", true},    // a word that is no report option
+        {{"-X"}, "", true},     // an unknown option
+        {{"hello"}, "", true},  // a word that is no report option
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -207,7 +234,9 @@ TEST(StartUp, ReportOptionBranchesIntoTheDiaryHooks) {
         EXPECT_EQ(reached, c.hook);
         // The boot report writes no configuration and runs with alarms off.
         EXPECT_EQ(testsupport::FileExists(rig.CfgPath()), c.interactive);
-        if (!c.hook.empty()) { EXPECT_EQ(alarmsDuringReport, 0); }
+        if (!c.hook.empty()) {
+            EXPECT_EQ(alarmsDuringReport, 0);
+        }
         EXPECT_EQ(rig.machine->toneLog().empty(), !c.interactive);
     }
 }
@@ -248,8 +277,11 @@ TEST(StartUp, SizeWarningOnlyForAWritableDiaryAndHandOffOnlyWithAlarms) {
                                          std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::remove);
         std::vector<std::string> calls;
-        rig.p().commands.WarnDiarySize = [&](const std::string& d) { calls.push_back("warn " + d); };
-        rig.p().commands.HandOffAlarms = [&](const std::string& d, const std::string& a, int16_t r) {
+        rig.p().commands.WarnDiarySize = [&](const std::string& d) {
+            calls.push_back("warn " + d);
+        };
+        rig.p().commands.HandOffAlarms = [&](const std::string& d, const std::string& a,
+                                             int16_t r) {
             calls.push_back("handoff " + d + " " + a + " " + std::to_string(r));
         };
         EXPECT_EQ(rig.Run("Enter F10"), 0);
@@ -274,17 +306,19 @@ TEST(StartUp, NorvanNamingAFileIsIgnored) {
 TEST(StartUp, UnopenableConfigurationShowsTheErrorBox) {
     struct Case {
         const char* name;
-        bool locked;        // else read-only
-        std::string keys;   // in the error box, then on
+        bool locked;       // else read-only
+        std::string keys;  // in the error box, then on
         bool mendBeforeAnswer;
         bool aborted;
         std::string boxText;
     };
     const Case cases[] = {
-        {"locked, Yes once released", true, "Enter Enter F10", true, false, "Permission denied, file locked"},
+        {"locked, Yes once released", true, "Enter Enter F10", true, false,
+         "Permission denied, file locked"},
         {"locked, No", true, "Right Enter", false, true, "Permission denied, file locked"},
         {"locked, Esc", true, "Esc", false, true, "Permission denied, file locked"},
-        {"read-only, Yes once writable", false, "Enter Enter F10", true, false, "Path/File acces error"},
+        {"read-only, Yes once writable", false, "Enter Enter F10", true, false,
+         "Path/File acces error"},
         {"read-only, No", false, "Right Enter", false, true, "Path/File acces error"},
     };
     for (const Case& c : cases) {
@@ -312,7 +346,8 @@ TEST(StartUp, UnopenableConfigurationShowsTheErrorBox) {
         EXPECT_TRUE(box.Shows("Try again ?"));
         EXPECT_EQ(box.Attr(9, 26), 0x4F);
         const auto& console = rig.machine->consoleLog();
-        EXPECT_EQ(!console.empty() && console.back() == "Program aborted on user's request", c.aborted);
+        EXPECT_EQ(!console.empty() && console.back() == "Program aborted on user's request",
+                  c.aborted);
         EXPECT_TRUE(ScreenIsCleared(rig.screen()));
         // Nothing is lost: an abort leaves the file as it was, and the
         // start-up after Yes read it as if nothing had happened.
@@ -322,6 +357,60 @@ TEST(StartUp, UnopenableConfigurationShowsTheErrorBox) {
             EXPECT_EQ(rig.p().shared.DateFormat, -1);
         }
     }
+}
+
+// The restart in place: the same arguments, the environment with the clock
+// offset of this run; an executable that cannot be started ends with code 1.
+TEST(Restart, RunsTheOwnExecutableAgainWithTheClockOffset) {
+    struct Case {
+        std::string ownPath;
+        int exitCode;
+        std::string output;  // a line the output must hold
+    };
+    for (const Case& c : {Case{"/usr/bin/env", 0, "NORVAN_CLOCK_OFFSET=-3600"},
+                          Case{"/nonexistent/norvan", 1, ""}}) {
+        SCOPED_TRACE(c.ownPath);
+        testsupport::TempDir dir;
+        platform::Machine m(std::make_unique<platform::HeadlessBackend>(),
+                            platform::MachineSetup{dir.path(), {{"KEEP", "kept"}}, {}, c.ownPath});
+        m.clock().setOffsetSeconds(-3600);
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(out[1], 1);
+            dup2(out[1], 2);
+            platform::ExecSelf(m);
+        }
+        close(out[1]);
+        std::string text;
+        char buf[512];
+        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+            text.append(buf, static_cast<size_t>(n));
+        close(out[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << text;
+        if (c.exitCode == 0) {
+            EXPECT_NE(text.find(c.output + "\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("KEEP=kept\n"), std::string::npos) << text;
+        } else {
+            EXPECT_NE(text.find("/nonexistent/norvan"), std::string::npos) << text;
+        }
+    }
+}
+
+TEST(Restart, ProcessSetupComesFromTheProcess) {
+    char a0[] = "norvan", a1[] = "Z3", a2[] = "-FX";
+    char* argv[] = {a0, a1, a2, nullptr};
+    const platform::MachineSetup s = platform::ReadProcessSetup(3, argv);
+    EXPECT_EQ(s.args, (std::vector<std::string>{"Z3", "-FX"}));
+    EXPECT_EQ(s.startDir, std::filesystem::current_path().string());
+    EXPECT_EQ(s.ownPath, std::filesystem::read_symlink("/proc/self/exe").string());
+    ASSERT_TRUE(s.env.count("PATH"));
+    EXPECT_EQ(s.env.at("PATH"), std::getenv("PATH"));
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ mkdir "$work"
 tmx() { tmux -L "$sock" -f /dev/null "$@"; }
 cleanup() {
   tmx kill-server 2>/dev/null
+  # The shell in the pane may still be on its way out.
+  local i
+  for ((i = 0; i < 20; i++)); do
+    rm -rf "$tmp" 2>/dev/null && return
+    sleep 0.1
+  done
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -78,7 +84,7 @@ wait_file() {
 }
 
 tmx new-session -d -s main -x 80 -y 25 -c "$work" \
-  env -i HOME="$tmp" PATH=/usr/bin:/bin TERM=screen LANG=C.UTF-8 PS1='$ ' N="$norvan" T="$tmp" \
+  env -i HOME="$tmp" HISTFILE=/dev/null PATH=/usr/bin:/bin TERM=screen LANG=C.UTF-8 PS1='$ ' N="$norvan" T="$tmp" \
   bash --norc --noprofile -i
 wait_for '^\$' || exit 1
 tmx send-keys -t main -l 'echo BEFORE-NORVAN; $N; echo $? > $T/rc'

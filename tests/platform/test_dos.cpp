@@ -432,10 +432,10 @@ TEST_F(DosTest, FindFiltersHiddenSystemAndDirectories) {
     ASSERT_EQ(dos.setAttributes("C.FIL", fileattr::Hidden), DOS_OK);
     ASSERT_EQ(dos.setAttributes("D.FIL", fileattr::System | fileattr::ReadOnly), DOS_OK);
 
-    auto names = [&](const std::string& spec, uint8_t attr) {
+    auto names = [&](const std::string& pattern, uint8_t attr) {
         std::vector<FindEntry> found;
         std::vector<std::string> out;
-        if (dos.find(spec, attr, found) == DOS_OK)
+        if (dos.find(pattern, attr, found) == DOS_OK)
             for (auto& e : found) out.push_back(e.name);
         return out;
     };
