@@ -5,9 +5,11 @@
 #include <exception>
 
 #include "core/program.h"
+#include "diary/diary_commands.h"
 #include "platform/machine.h"
 #include "platform/process.h"
 #include "platform/terminal_backend.h"
+#include "utilities/system_time.h"
 
 int main(int argc, char** argv) {
     platform::Machine machine(platform::MakeTerminalBackend(),
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
         core::Program program(machine);
         // The commands of the diary, the address book, the utilities and the
         // help screens are hooked into program.commands here.
+        diary::InstallDiaryCommands(program);
+        program.commands.SetSystemTimeAndDate = [&program](int16_t& dateSet) {
+            utilities::SetSystemTimeAndDate(program.tk, dateSet);
+        };
         code = program.RunMainProgram();
     } catch (const std::exception& e) {
         machine.restoreTerminal();

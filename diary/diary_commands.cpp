@@ -1,0 +1,77 @@
+// The diary's hooks in the program's command table.
+
+#include "diary/diary_commands.h"
+
+#include <memory>
+
+#include "core/program.h"
+#include "core/program_exit.h"
+#include "diary/diary_screen.h"
+#include "diary/entry_form.h"
+#include "diary/report_scan.h"
+
+namespace diary {
+
+namespace {
+
+// What the hooks share for the whole run.
+struct DiaryCommandState {
+    explicit DiaryCommandState(core::Program& p)
+        : program(p),
+          screen(
+              p.tk,
+              [&p](int16_t& dateSet) { core::CallHook(p.commands.SetSystemTimeAndDate, dateSet); }),
+          services{p.machine, p.shared, screen} {}
+
+    core::Program& program;
+    DiaryScreen screen;
+    DiaryServices services;
+    ReportScanState scan;
+};
+
+// A report scan of any mode with the program's values; boot mode ends the
+// program here unless the user went on with F3.
+void RunReport(DiaryCommandState& st, bool onceADay) {
+    core::Program& p = st.program;
+    ReportRequest req;
+    req.OptionsText = p.files.OptionsText;
+    req.DiaryFilePath = p.files.DiaryFilePath;
+    req.FrqFilePath = p.files.FrqFilePath;
+    req.AlarmFilePath = p.files.AlarmFilePath;
+    req.ReportItemFilter = p.ReportItemFilter;
+    req.SelectedMenu = p.SelectedMenu;
+    req.SelectedMenuItem = p.SelectedMenuItem;
+    req.ReporterContinued = p.ReporterContinued;
+    st.screen.SelectedMenu = p.SelectedMenu;
+    st.screen.DiaryFilePath = p.files.DiaryFilePath;
+
+    const ReportOutcome outcome = onceADay ? CheckOnceADay(st.services, req, st.scan)
+                                           : ScanDiaryForReport(st.services, req, st.scan);
+    p.files.OptionsText = req.OptionsText;
+    p.ReporterContinued = req.ReporterContinued;
+    if (outcome == ReportOutcome::EndProgram) throw core::ProgramExit{0};
+}
+
+}  // namespace
+
+void InstallDiaryCommands(core::Program& program) {
+    auto st = std::make_shared<DiaryCommandState>(program);
+    core::ProgramCommands& c = program.commands;
+
+    c.EnterDiaryEvents = [st](const std::string& diaryFilePath, const std::string& configFilePath,
+                              int16_t diaryReadOnly, int16_t& commandStatus) {
+        EnterDiaryEvents(st->program.tk, st->services, diaryFilePath, configFilePath, diaryReadOnly,
+                         commandStatus);
+    };
+    c.CheckDiaryLayout = [st](const std::string& diaryFilePath, int16_t& commandStatus) {
+        CheckDiaryLayout(st->program.machine.dos(), diaryFilePath, commandStatus);
+    };
+    c.CheckOnceADay = [st] { RunReport(*st, true); };
+    c.ScanDiaryForReport = [st] { RunReport(*st, false); };
+    c.HandOffAlarms = [st](const std::string& diaryFilePath, const std::string& alarmFilePath,
+                           int16_t reporterContinued) {
+        HandOffAlarms(st->services, diaryFilePath, alarmFilePath, reporterContinued);
+    };
+}
+
+}  // namespace diary

@@ -1,0 +1,139 @@
+#pragma once
+// The diary's screen side on a headless machine: a fresh toolkit at a fixed
+// date and time with drive C: on a temporary directory, or the whole
+// program with the diary's commands hooked in. The backend can look at the
+// screen while the code under test waits for a key.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "diary/diary_commands.h"
+#include "diary/diary_screen.h"
+#include "platform/headless.h"
+#include "tests/diary/diary_rig.h"
+#include "tests/support/test_support.h"
+#include "toolkit/toolkit.h"
+#include "utilities/system_time.h"
+
+namespace uitest {
+
+// Runs an action once, at the first wait for input (or idle moment of a
+// timed wait) at which the screen shows a text or a condition holds; several
+// of them in the order they were asked for.
+class WatchingBackend : public platform::HeadlessBackend {
+public:
+    using HeadlessBackend::HeadlessBackend;
+    void When(std::function<bool(const platform::Screen&)> seen, std::function<void()> action) {
+        watches_.push_back({std::move(seen), std::move(action)});
+    }
+    void When(const std::string& text, std::function<void()> action) {
+        When(
+            [text](const platform::Screen& s) {
+                return platform::ScreenDump(s).find(text) != std::string::npos;
+            },
+            std::move(action));
+    }
+    void waitForInput(int timeoutMs) override {
+        Check();
+        HeadlessBackend::waitForInput(timeoutMs);
+    }
+    void idle() override {
+        Check();
+        HeadlessBackend::idle();
+    }
+    size_t PendingWatches() const { return watches_.size(); }
+
+private:
+    void Check() {
+        // A condition that reads the clock comes back here through idle().
+        if (checking_ || !machine_ || watches_.empty()) return;
+        checking_ = true;
+        const bool seen = watches_.front().seen(machine_->screen());
+        checking_ = false;
+        if (!seen) return;
+        auto action = std::move(watches_.front().action);
+        watches_.erase(watches_.begin());
+        action();
+    }
+    bool checking_ = false;
+    struct Watch {
+        std::function<bool(const platform::Screen&)> seen;
+        std::function<void()> action;
+    };
+    std::vector<Watch> watches_;
+};
+
+struct Clock {
+    int year = 2026, month = 12, day = 27, hour = 10, minute = 0;
+};
+
+// A headless machine at a date and time with drive C: on a temporary
+// directory, its screen and files read back.
+struct MachineRig {
+    explicit MachineRig(Clock c, std::vector<std::string> args) {
+        auto b = std::make_unique<WatchingBackend>(c.year, c.month, c.day, c.hour, c.minute, 0);
+        backend = b.get();
+        machine = std::make_unique<platform::Machine>(
+            std::move(b),
+            platform::MachineSetup{dir.path(), {}, std::move(args), "/usr/bin/norvan"});
+        backend->setPollBudget(200000);
+    }
+
+    std::string Text(int row, int col, int len) const {
+        return platform::ScreenText(machine->screen(), row, col, len);
+    }
+    std::string Dump() const { return platform::ScreenDump(machine->screen()); }
+    std::string host(const std::string& name) const { return dir.file(name); }
+    std::string read(const std::string& name) const {
+        return testsupport::ReadFileBytes(host(name));
+    }
+    void write(const std::string& name, const std::string& bytes) const {
+        testsupport::WriteFileBytes(host(name), bytes);
+    }
+    bool exists(const std::string& name) const { return testsupport::FileExists(host(name)); }
+
+    testsupport::TempDir dir;
+    WatchingBackend* backend = nullptr;
+    std::unique_ptr<platform::Machine> machine;
+};
+
+// A toolkit and the diary's screen side.
+struct UiRig : MachineRig {
+    explicit UiRig(Clock c = {}, std::vector<std::string> args = {})
+        : MachineRig(c, std::move(args)) {
+        tk = std::make_unique<toolkit::Toolkit>(*machine, shared);
+        tk->window.ResetWindowTables();
+        tk->menu.ResetMenuTables();
+        screen = std::make_unique<diary::DiaryScreen>(
+            *tk, [this](int16_t& dateSet) { utilities::SetSystemTimeAndDate(*tk, dateSet); });
+        services =
+            std::make_unique<diary::DiaryServices>(diary::DiaryServices{*machine, shared, *screen});
+    }
+
+    toolkit::SharedValues shared;
+    std::unique_ptr<toolkit::Toolkit> tk;
+    std::unique_ptr<diary::DiaryScreen> screen;
+    std::unique_ptr<diary::DiaryServices> services;
+};
+
+// The whole program with the diary's commands and the system-time dialog.
+struct ProgramRig : MachineRig {
+    explicit ProgramRig(std::vector<std::string> args, Clock c = {})
+        : MachineRig(c, std::move(args)) {
+        program = std::make_unique<core::Program>(*machine);
+        diary::InstallDiaryCommands(*program);
+        program->commands.SetSystemTimeAndDate = [this](int16_t& dateSet) {
+            utilities::SetSystemTimeAndDate(program->tk, dateSet);
+        };
+    }
+    int Run() { return program->RunMainProgram(); }
+
+    std::unique_ptr<core::Program> program;
+};
+
+}  // namespace uitest

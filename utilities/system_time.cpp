@@ -1,0 +1,134 @@
+// The system date and time dialog.
+
+#include "utilities/system_time.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/dates.h"
+#include "core/device_services.h"
+#include "core/message_box.h"
+#include "toolkit/toolkit.h"
+
+namespace utilities {
+
+namespace {
+
+constexpr int kTimeField = 1;
+constexpr int kDateField = 2;
+
+std::string TwoDigits(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", value % 100);
+    return text;
+}
+
+std::string CurrentTimeText(const platform::Clock& clock) {
+    const platform::DosTime t = clock.getTime();
+    return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+}
+
+std::string TodayText(const platform::Clock& clock, int16_t dateFormat) {
+    int16_t day = 0, month = 0, year = 0;
+    core::GetToday(clock, day, month, year);
+    const std::string dd = TwoDigits(day), mm = TwoDigits(month);
+    char yyyy[8];
+    std::snprintf(yyyy, sizeof yyyy, "%04d", static_cast<int>(year));
+    return (dateFormat == -1 ? dd + "/" + mm : mm + "/" + dd) + "/" + yyyy;
+}
+
+}  // namespace
+
+int CharactersValue(std::string_view text, size_t first, size_t count) {
+    if (first < 1 || first > text.size()) return 0;
+    const std::string_view part = text.substr(first - 1, count);
+    int value = 0;
+    for (char c : part) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+void SetSystemTimeAndDate(toolkit::Toolkit& tk, int16_t& dateSet) {
+    core::ControlInsertFlag(tk.machine, 0);
+    tk.shared.InsertMode = 0;
+
+    const int handle = tk.window.FindFreeWindowHandle();
+    if (handle == 0) return;
+    int tf = 0, tb = 0, f = 0, b = 0;
+    core::GetSchemeWhiteOnLightCyan(tk.shared, tf, tb, f, b);
+    tk.window.PushWindow(handle, 8, 30, 18, 49, tf, tb, f, b, 15, 0, 0, 0, 0, toolkit::kFrameSingle,
+                         "System-time");
+
+    platform::Clock& clock = tk.machine.clock();
+    const std::string startTime = CurrentTimeText(clock);
+    const std::string startDate = TodayText(clock, tk.shared.DateFormat);
+    tk.window.DrawInnerFrame(3, 4, 5, 16);
+    tk.window.DrawInnerFrame(6, 4, 8, 16);
+    tk.controls.AddEditField(kTimeField, startTime, 4, 6, 0, 0, 9, 8);
+    tk.controls.AddEditField(kDateField, startDate, 7, 5, 0, 0, 11, 10);
+
+    int focus = kTimeField;
+    int cursor = 0;
+    for (bool leave = false; !leave;) {
+        int mode = 0;
+        tk.events.RunWindowEvents(0, focus, cursor, mode);
+        switch (tk.events.TakeDialogEvent(0)) {
+        case toolkit::EVENT_EDIT_FIELD: {
+            const int clicked = tk.events.TakeDialogEvent(toolkit::kTakeEditField);
+            if (clicked == kTimeField || clicked == kDateField) focus = clicked;
+            break;
+        }
+        case toolkit::EVENT_TAB:
+        case toolkit::EVENT_BACK_TAB:
+        case toolkit::EVENT_UP:
+        case toolkit::EVENT_DOWN:
+            focus = focus == kTimeField ? kDateField : kTimeField;
+            break;
+        case toolkit::EVENT_ESCAPE:
+        case toolkit::EVENT_MENU:
+            leave = true;
+            break;
+        case toolkit::EVENT_ENTER:
+            if (focus == kTimeField) {
+                const std::string text = tk.controls.GetEditFieldText(kTimeField);
+                focus = kDateField;
+                if (text != startTime &&
+                    !clock.setTime(CharactersValue(text, 1, 2), CharactersValue(text, 4, 2),
+                                   CharactersValue(text, 7, 2), 0)) {
+                    tk.machine.beep();
+                    focus = kTimeField;
+                }
+            } else {
+                const std::string text = tk.controls.GetEditFieldText(kDateField);
+                if (text == startDate) {
+                    leave = true;
+                    break;
+                }
+                const int year = CharactersValue(text, 7, 4);
+                const int first = CharactersValue(text, 1, 2);
+                const int second = CharactersValue(text, 4, 2);
+                const bool dayFirst = tk.shared.DateFormat == -1;
+                dateSet = -1;
+                if (clock.setDate(year, dayFirst ? second : first, dayFirst ? first : second)) {
+                    leave = true;
+                } else {
+                    tk.machine.beep();
+                    dateSet = 0;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    tk.window.PopWindow(handle);
+    if (tk.shared.ClockSuppressed != 0) {
+        tk.console.Locate(22, 1);
+        core::HideCursor(tk.machine);
+    }
+}
+
+}  // namespace utilities
