@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "toolkit/shared_values.h"
+#include "toolkit/colour_schemes.h"
 
 namespace toolkit {
 class Toolkit;
@@ -13,53 +13,14 @@ class Toolkit;
 
 namespace core {
 
-// ---- Colour schemes ----
-// Each gives text foreground, text background, frame foreground and frame
-// background: its colour pair twice on a colour screen, black on light grey
-// on a monochrome one.
-namespace detail {
-inline void SchemePair(const toolkit::SharedValues& v, int colourFore, int colourBack,
-                       int& textFore, int& textBack, int& fore, int& back) {
-    const bool colour = v.ColourScreen != 0;
-    textFore = fore = colour ? colourFore : 0;
-    textBack = back = colour ? colourBack : 7;
-}
-}  // namespace detail
-
-// Errors, warnings, refusals, the about box.
-inline void GetSchemeWhiteOnRed(const toolkit::SharedValues& v, int& tf, int& tb, int& f, int& b) {
-    detail::SchemePair(v, 15, 4, tf, tb, f, b);
-}
-// Ordinary notices and confirmations, small choice dialogs.
-inline void GetSchemeWhiteOnLightGreen(const toolkit::SharedValues& v, int& tf, int& tb, int& f,
-                                       int& b) {
-    detail::SchemePair(v, 15, 10, tf, tb, f, b);
-}
-// The diary's field change dialogs and list dialogs, the calendar entry form.
-inline void GetSchemeWhiteOnYellow(const toolkit::SharedValues& v, int& tf, int& tb, int& f,
-                                   int& b) {
-    detail::SchemePair(v, 15, 14, tf, tb, f, b);
-}
-// Help texts, search forms, the address change form and other work dialogs.
-inline void GetSchemeWhiteOnLightCyan(const toolkit::SharedValues& v, int& tf, int& tb, int& f,
-                                      int& b) {
-    detail::SchemePair(v, 15, 11, tf, tb, f, b);
-}
-// The Information window.
-inline void GetSchemeBlackOnLightCyan(const toolkit::SharedValues& v, int& tf, int& tb, int& f,
-                                      int& b) {
-    detail::SchemePair(v, 0, 11, tf, tb, f, b);
-}
-// List box colour scheme 2 (the special-character chooser).
-inline void GetSchemeWhiteOnMagenta(const toolkit::SharedValues& v, int& tf, int& tb, int& f,
-                                    int& b) {
-    detail::SchemePair(v, 15, 5, tf, tb, f, b);
-}
-// List boxes of any other scheme, the carry-through dialog; the same on every screen.
-inline void GetSchemeBlackOnWhite(const toolkit::SharedValues& v, int& tf, int& tb, int& f,
-                                  int& b) {
-    detail::SchemePair(v, 0, 7, tf, tb, f, b);
-}
+// The colour schemes (toolkit/colour_schemes.h), under the program's names.
+using toolkit::GetSchemeWhiteOnRed;
+using toolkit::GetSchemeWhiteOnLightGreen;
+using toolkit::GetSchemeWhiteOnYellow;
+using toolkit::GetSchemeWhiteOnLightCyan;
+using toolkit::GetSchemeBlackOnLightCyan;
+using toolkit::GetSchemeWhiteOnMagenta;
+using toolkit::GetSchemeBlackOnWhite;
 
 // ---- Message box ----
 // The lines of text (separated by "|") are written in the write mode style;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/message_box.h"
+#include "toolkit/colour_schemes.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit {
@@ -161,9 +161,9 @@ int ListBox::Run(int scheme) {
     if (scheme == 1)
         win.GetStandardColours(textFore, textBack, fore_, back_);
     else if (scheme == 2)
-        core::GetSchemeWhiteOnMagenta(tk_.shared, textFore, textBack, fore_, back_);
+        GetSchemeWhiteOnMagenta(tk_.shared, textFore, textBack, fore_, back_);
     else
-        core::GetSchemeBlackOnWhite(tk_.shared, textFore, textBack, fore_, back_);
+        GetSchemeBlackOnWhite(tk_.shared, textFore, textBack, fore_, back_);
 
     const int left = RoundHalfEven(80 - (width_ + 14), 2);
     win.PushWindow(handle, 4, left, 20, left + width_ + 14, textFore, textBack, fore_, back_,
