@@ -10,45 +10,8 @@ set -u
 build=$(cd "${1:?usage: terminal_restore.sh BUILD_DIR}" && pwd) || exit 1
 probe=$build/screen_probe
 [ -x "$probe" ] || { echo "missing $probe" >&2; exit 1; }
-command -v tmux >/dev/null || { echo "tmux not installed" >&2; exit 1; }
-
-sock=norvane-e2e-$$
-tmp=$(mktemp -d)
-tmx() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() {
-  tmx kill-server 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); return 1; }
-
-# Pane text of a session, one line per row.
-screen_of() { tmx capture-pane -p -t "$1"; }
-
-# Waits up to ten seconds for a line matching an extended regular expression.
-wait_for() {
-  local session=$1 pattern=$2 i
-  for ((i = 0; i < 100; i++)); do
-    screen_of "$session" | grep -Eq -- "$pattern" && return 0
-    sleep 0.1
-  done
-  fail "[$session] no line matching '$pattern'; the pane shows:"
-  screen_of "$session" >&2
-  return 1
-}
-
-# Waits up to ten seconds for a file to be written.
-wait_file() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "no $1"
-  return 1
-}
+name=terminal_restore
+source "$(dirname "$0")/tmux_session.bash"
 
 # The exit code a run wrote into a file.
 expect_rc() {  # file, code, what
@@ -131,8 +94,4 @@ fi
 tmx send-keys -t small q
 expect_rc "$tmp/rc3" 0 "resized run" && wait_for small '^PROBE KEY ch=71'
 
-if [ "$failures" -ne 0 ]; then
-  echo "terminal_restore: $failures failure(s)" >&2
-  exit 1
-fi
-echo "terminal_restore: all passed"
+finish

@@ -1,6 +1,6 @@
-# Shared by the end-to-end runs of the diary (sourced, not a test itself): a
-# private tmux server in an 80 x 25 window, a temporary directory, and waits
-# on the pane with time limits. The sourcing script sets `name` first.
+# Shared by the end-to-end runs (sourced, not a test itself): a private tmux
+# server in an 80 x 25 window, a temporary directory, and waits on the pane
+# with time limits. The sourcing script sets `name` first.
 
 command -v tmux >/dev/null || { echo "tmux not installed" >&2; exit 1; }
 
@@ -9,6 +9,12 @@ tmp=$(mktemp -d)
 tmx() { tmux -L "$sock" -f /dev/null "$@"; }
 cleanup() {
   tmx kill-server 2>/dev/null
+  # The shell in the pane may still be on its way out.
+  local i
+  for ((i = 0; i < 20; i++)); do
+    rm -rf "$tmp" 2>/dev/null && return
+    sleep 0.1
+  done
   rm -rf "$tmp"
 }
 trap cleanup EXIT
