@@ -7,7 +7,7 @@
 set -u
 
 build=${1:?usage: boot_report.sh BUILD_DIR}
-norvan=$build/norvan
+norvan=$(cd "$build" 2>/dev/null && pwd)/norvan
 [ -x "$norvan" ] || { echo "missing $norvan" >&2; exit 1; }
 name=boot_report
 . "$(dirname "$0")/tmux_session.bash"

@@ -8,7 +8,7 @@
 set -u
 
 build=${1:?usage: diary_entry.sh BUILD_DIR}
-norvan=$build/norvan
+norvan=$(cd "$build" 2>/dev/null && pwd)/norvan
 [ -x "$norvan" ] || { echo "missing $norvan" >&2; exit 1; }
 name=diary_entry
 . "$(dirname "$0")/tmux_session.bash"
