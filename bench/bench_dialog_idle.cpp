@@ -3,6 +3,8 @@
 // until Esc arrives after the wait (the argument, in seconds).
 
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -48,14 +50,10 @@ void FarEnd(int master, std::chrono::steady_clock::time_point escAt, std::atomic
 
 void BM_MessageBoxIdleCpu(benchmark::State& state) {
     int master = -1, slave = -1;
-    struct winsize ws {};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
-    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
+    if (!benchsupport::OpenScreenPty(master, slave)) {
         state.SkipWithError("openpty failed");
         return;
     }
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     double cpuPercent = 0;
     int result = -1;
     {

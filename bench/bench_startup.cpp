@@ -11,6 +11,8 @@
 //   --idle_seconds=N   length of the idle run on the pseudo-terminal (default 5)
 
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -162,10 +164,7 @@ BENCHMARK(BM_IdleMinuteBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_IdleDesktopCpu(benchmark::State& state) {
     for (auto _ : state) {
         int master = -1, slave = -1;
-        struct winsize ws {};
-        ws.ws_col = 80;
-        ws.ws_row = 25;
-        if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
+        if (!benchsupport::OpenScreenPty(master, slave)) {
             state.SkipWithError("openpty failed");
             return;
         }
@@ -227,18 +226,5 @@ BENCHMARK(BM_IdleDesktopCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kS
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        const char* flag = "--idle_seconds=";
-        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
-            g_idleSeconds = std::max(1, std::atoi(argv[i] + std::strlen(flag)));
-        else
-            args.push_back(argv[i]);
-    }
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunBenchmarks(argc, argv, "--idle_seconds=", g_idleSeconds);
 }

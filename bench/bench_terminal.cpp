@@ -5,6 +5,8 @@
 //   --poll_seconds=N   length of the polling run (default 10)
 
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -107,14 +109,10 @@ void Drain(int fd) {
 // pseudo-terminal nobody types into, the full screen shown.
 void BM_PollLoopCpu(benchmark::State& state) {
     int master = -1, slave = -1;
-    struct winsize ws {};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
-    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
+    if (!benchsupport::OpenScreenPty(master, slave)) {
         state.SkipWithError("openpty failed");
         return;
     }
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     double cpuFraction = 0, polls = 0;
     {
         platform::MachineSetup setup;
@@ -150,18 +148,5 @@ BENCHMARK(BM_PollLoopCpu)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        const char* flag = "--poll_seconds=";
-        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
-            g_pollSeconds = std::max(1, std::atoi(argv[i] + std::strlen(flag)));
-        else
-            args.push_back(argv[i]);
-    }
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunBenchmarks(argc, argv, "--poll_seconds=", g_pollSeconds);
 }

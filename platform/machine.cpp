@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 // How long an empty key or mouse read waits for input before it answers.
-constexpr int kEmptyReadWaitMs = 10;
+constexpr int kEmptyReadWaitMs = 20;
 constexpr int64_t kMicrosPerTick = 54925;  // 65,536 / 1,193,182 s
 
 std::vector<std::string> SplitBlanks(const std::string& s) {
