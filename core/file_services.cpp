@@ -100,6 +100,13 @@ int SetAttributeBit(Dos& dos, int flag, const std::string& path, uint8_t bit) {
     return written;
 }
 
+// A found entry the counting services take: no hidden or system file, no
+// volume label, no directory.
+bool IsPlainFile(const platform::FindEntry& f) {
+    return (f.attr & (platform::fileattr::Hidden | platform::fileattr::System |
+                      platform::fileattr::Volume | platform::fileattr::Directory)) == 0;
+}
+
 // The copy loop of CopyFileKeepDate over open handles; false on any failure.
 bool CopyContents(Dos& dos, int from, int to) {
     std::unique_ptr<char[]> taken;
@@ -131,9 +138,7 @@ int32_t CountMatchingFiles(Dos& dos, const std::string& pattern) {
     if (e != platform::DOS_OK) return 0;
     int32_t count = 0;
     for (const auto& f : found)
-        if ((f.attr & (platform::fileattr::Hidden | platform::fileattr::System |
-                       platform::fileattr::Volume | platform::fileattr::Directory)) == 0)
-            ++count;
+        if (IsPlainFile(f)) ++count;
     return count;
 }
 
@@ -145,9 +150,7 @@ int32_t SumMatchingFileSizes(Dos& dos, const std::string& pattern) {
     if (e != platform::DOS_OK) return 0;
     uint32_t total = 0;
     for (const auto& f : found)
-        if ((f.attr & (platform::fileattr::Hidden | platform::fileattr::System |
-                       platform::fileattr::Volume | platform::fileattr::Directory)) == 0)
-            total += f.size;
+        if (IsPlainFile(f)) total += f.size;
     return static_cast<int32_t>(total);
 }
 

@@ -25,14 +25,6 @@ std::string SpecialCharacterLine(int code) {
     return line;
 }
 
-void StoreFieldText(toolkit::Toolkit& tk, int field, const std::string& text) {
-    const int slot = tk.controls.LookUpEditFieldSlot(field);
-    if (slot == 0) return;
-    std::string stored = (text + '\0').substr(0, toolkit::kEditFieldTextLength);
-    stored.resize(toolkit::kEditFieldTextLength, ' ');
-    tk.controls.EditFieldTable[static_cast<size_t>(slot)].Text = stored;
-}
-
 // The focus after the given field: the next one, "Input OK" after the last.
 void NextField(int& button, int& field) {
     if (field >= kFormFieldCount) {
@@ -45,6 +37,14 @@ void NextField(int& button, int& field) {
 }
 
 }  // namespace
+
+void StoreFieldText(toolkit::Toolkit& tk, int field, const std::string& text) {
+    const int slot = tk.controls.LookUpEditFieldSlot(field);
+    if (slot == 0) return;
+    std::string stored = (text + '\0').substr(0, toolkit::kEditFieldTextLength);
+    stored.resize(toolkit::kEditFieldTextLength, ' ');
+    tk.controls.EditFieldTable[static_cast<size_t>(slot)].Text = stored;
+}
 
 int AskCreateMissingFile(toolkit::Toolkit& tk, const std::string& path, int& answer) {
     const size_t sep = path.find_last_of("\\/");

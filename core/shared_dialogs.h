@@ -51,6 +51,11 @@ void WaitForButtonChoice(toolkit::Toolkit& tk, int& choice);
 // it). Returns the last event code.
 int RunFormDialog(toolkit::Toolkit& tk, int& button, int& field, int& stop);
 
+// Puts a text into the edit field of the top window with that id (nothing
+// when there is none): ended by a NUL, cut and blank-padded to the field's
+// stored length.
+void StoreFieldText(toolkit::Toolkit& tk, int field, const std::string& text);
+
 // The 38 lines of the chooser, each 100 characters: "130 82 " and the
 // character, blank padded.
 std::vector<std::string> SpecialCharacterLines();

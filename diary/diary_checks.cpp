@@ -66,9 +66,7 @@ BoxRequest DuplicateAlarmBox(int32_t dayNumber, std::string_view alarm, const Di
                              int16_t dateFormat) {
     int16_t year = 0, month = 0, day = 0;
     core::DayNumberToDate(dayNumber, year, month, day);
-    const std::string dd = TwoDigits(day), mm = TwoDigits(month);
-    const std::string date =
-        (dateFormat == -1 ? dd + "/" + mm : mm + "/" + dd) + "/" + std::to_string(year);
+    const std::string date = DayMonthText(day, month, dateFormat) + "/" + std::to_string(year);
     return MakeBox(17, 22, 18, 62, BoxColours::WhiteOnRed,
                    "For date " + date + " you have already set|" +
                        "the same alarm-time as follows:||" + std::string(alarm) + " " +

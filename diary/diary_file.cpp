@@ -85,6 +85,11 @@ std::string TwoDigits(int value) {
     return s;
 }
 
+std::string DayMonthText(int day, int month, int16_t dateFormat) {
+    const std::string dd = TwoDigits(day), mm = TwoDigits(month);
+    return dateFormat == -1 ? dd + "/" + mm : mm + "/" + dd;
+}
+
 // ---- Records ----
 
 std::string DiaryRecord::ToBytes() const {
@@ -159,8 +164,7 @@ std::string DisplayDateText(int32_t dayNumber, int16_t dateFormat) {
     int16_t year = 0, month = 0, day = 0;
     core::DayNumberToDate(dayNumber, year, month, day);
     if (year == PINBOARD_YEAR) return std::string(PINBOARD_MARKER);
-    const std::string dd = TwoDigits(day), mm = TwoDigits(month);
-    std::string text = dateFormat == -1 ? dd + "/" + mm : mm + "/" + dd;
+    std::string text = DayMonthText(day, month, dateFormat);
     if (year != NO_YEAR) text += "/" + std::to_string(year);
     return FitText(text, DATE_TEXT_WIDTH);
 }

@@ -49,6 +49,9 @@ std::string LowerCase(std::string_view text);
 std::string TrimRight(std::string_view text);
 // A number of 1 or 2 digits as two digits, "0" in front of a single one.
 std::string TwoDigits(int value);
+// Day and month of a date in the order of the date format: "dd/mm" for
+// format -1, "mm/dd" otherwise.
+std::string DayMonthText(int day, int month, int16_t dateFormat);
 
 // ---- Records ----
 

@@ -82,7 +82,7 @@ private:
         return FieldText(ENTRY_ITEM_FIELD).find(kPinboardItem) != std::string::npos;
     }
     std::string FieldText(int id) const { return tk_.controls.GetEditFieldText(id); }
-    void SetFieldText(int id, const std::string& text);
+    void SetFieldText(int id, const std::string& text) { core::StoreFieldText(tk_, id, text); }
     void At(int row, int column, const std::string& text);
     void FocusField(int field) {
         field_ = field;
@@ -135,14 +135,6 @@ private:
     int32_t dayNumber_ = 0;
 };
 
-void EntryForm::SetFieldText(int id, const std::string& text) {
-    const int slot = tk_.controls.LookUpEditFieldSlot(id);
-    if (slot == 0) return;
-    std::string stored = (text + '\0').substr(0, toolkit::kEditFieldTextLength);
-    stored.resize(toolkit::kEditFieldTextLength, ' ');
-    tk_.controls.EditFieldTable[static_cast<size_t>(slot)].Text = stored;
-}
-
 void EntryForm::At(int row, int column, const std::string& text) {
     tk_.window.SetWindowCursor(row, column);
     tk_.window.WriteInWindow(1, text);
@@ -173,21 +165,16 @@ bool EntryForm::Open(int16_t diaryReadOnly, int16_t& status) {
         s_.ui.ShowMessageBox(box);
         return false;
     }
-    {
-        platform::File f =
-            platform::File::OpenOrCreate(dos, diaryPath_, platform::Share::DenyWrite);
-        const int64_t count = f.recordCount(DIARY_RECORD_LENGTH);
-        f.close();
-        if (count >= DIARY_RECORD_LIMIT) {
-            ShowDiaryFullMessage(s_);
-            return false;
-        }
+    diary_ = platform::File::OpenOrCreate(dos, diaryPath_, platform::Share::DenyWrite);
+    recordCount_ = diary_.recordCount(DIARY_RECORD_LENGTH);
+    if (recordCount_ >= DIARY_RECORD_LIMIT) {
+        diary_.close();
+        ShowDiaryFullMessage(s_);
+        return false;
     }
     ReadChoices();
     core::ControlInsertFlag(s_.machine, 0);
     tk_.shared.InsertMode = 0;
-    diary_ = platform::File::OpenOrCreate(dos, diaryPath_, platform::Share::DenyWrite);
-    recordCount_ = diary_.recordCount(DIARY_RECORD_LENGTH);
     return true;
 }
 
@@ -229,8 +216,7 @@ void EntryForm::Build() {
     if (tk_.shared.CalendarPickedDay > 1) {
         int16_t year = 0, month = 0, day = 0;
         core::DayNumberToDate(tk_.shared.CalendarPickedDay, year, month, day);
-        const std::string dd = TwoDigits(day), mm = TwoDigits(month);
-        date = (dateFormat == -1 ? dd + "/" + mm : mm + "/" + dd) + "/" + FourDigitYear(year);
+        date = DayMonthText(day, month, dateFormat) + "/" + FourDigitYear(year);
     } else {
         int16_t day = 0, month = 0, year = 0;
         core::GetToday(s_.machine.clock(), day, month, year);

@@ -108,10 +108,9 @@ std::string FormatReportLine(int16_t recordYear, int16_t thisYear, int16_t recor
         return item + name + std::string(PINBOARD_MARKER) + std::string(PINBOARD_REMINDER);
 
     const int years = recordYear == NO_YEAR ? 0 : thisYear - recordYear;
-    const std::string dd = TwoDigits(recordDay), mm = TwoDigits(recordMonth);
     const std::string yearPart = recordYear == NO_YEAR ? " " : "/" + std::to_string(recordYear);
     const std::string date =
-        FitText((dateFormat == -1 ? dd + "/" + mm : mm + "/" + dd) + yearPart, DATE_TEXT_WIDTH);
+        FitText(DayMonthText(recordDay, recordMonth, dateFormat) + yearPart, DATE_TEXT_WIDTH);
     const std::string yearsText =
         years == 0 ? std::string(9, ' ')
                    : FitText((years > 0 ? " " : "") + std::to_string(years) + " year", 9);

@@ -8,6 +8,9 @@ namespace platform {
 
 class Backend;
 
+// Length of one BIOS clock tick: 65,536 / 1,193,182 s.
+constexpr int64_t kMicrosPerTick = 54925;
+
 struct DosDate {
     int year = 1980, month = 1, day = 1;
     int weekday = 0;  // 0 Sunday .. 6 Saturday

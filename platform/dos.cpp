@@ -126,22 +126,25 @@ void StampOf(time_t t, uint16_t& date, uint16_t& time) {
     time = PackDosTime(tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
+// A lock taken without waiting; a conflicting holder is a sharing violation.
+int TryLock(int fd, bool exclusive) {
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return DOS_OK;
+    return DosErrorForErrno(errno);
+}
+
 // Whether a conflicting lock is held on the file: a lock tried on a
 // descriptor of its own and released at once.
 int ProbeLock(const std::string& host, bool exclusive) {
     int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return DOS_OK;  // nothing to lock (a dangling link, a device)
-    int r = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
-    int err = errno;
+    int e = TryLock(fd, exclusive);
     ::close(fd);
-    if (r != 0) return err == EWOULDBLOCK ? DOS_SHARING_VIOLATION : DosErrorForErrno(err);
-    return DOS_OK;
+    return e;
 }
 
 int LockFor(int fd, Share share) {
     if (share == Share::DenyNone) return DOS_OK;
-    if (::flock(fd, (share == Share::DenyWrite ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return DOS_OK;
-    return errno == EWOULDBLOCK ? DOS_SHARING_VIOLATION : DosErrorForErrno(errno);
+    return TryLock(fd, share == Share::DenyWrite);
 }
 
 uint64_t BytesUsedUnder(const std::string& dir) {
@@ -264,7 +267,7 @@ struct Dos::Impl {
         } else if (int e = driveDir(p.drive, dir)) {
             return e;
         }
-        std::vector<std::string> stack;
+        std::vector<std::string> stack;  // host paths of the directories entered
         for (size_t i = 0; i < count; ++i) {
             std::string part = p.host ? p.parts[i] : DosComponent(p.parts[i]);
             if (part == ".") continue;
@@ -276,15 +279,15 @@ struct Dos::Impl {
                 stack.pop_back();
                 continue;
             }
-            std::string here = dir;
-            for (const auto& s : stack) here = JoinPath(here, s);
+            const std::string& here = stack.empty() ? dir : stack.back();
             std::string found;
-            if (!LookupCaseBlind(here, part, found) || !IsDirectory(JoinPath(here, found)))
-                return DOS_PATH_NOT_FOUND;
-            stack.push_back(found);
+            if (!LookupCaseBlind(here, part, found)) return DOS_PATH_NOT_FOUND;
+            std::string next = JoinPath(here, found);
+            if (!IsDirectory(next)) return DOS_PATH_NOT_FOUND;
+            stack.push_back(std::move(next));
         }
         atRoot = stack.empty();
-        for (const auto& s : stack) dir = JoinPath(dir, s);
+        if (!atRoot) dir = std::move(stack.back());
         return DOS_OK;
     }
 
@@ -862,10 +865,9 @@ int Dos::holdLockAsOtherUser(const std::string& path, bool exclusive) {
     if (int e = impl_->resolve(path, host)) return e;
     int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return DosErrorForErrno(errno);
-    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-        int err = errno;
+    if (int e = TryLock(fd, exclusive)) {
         ::close(fd);
-        return err == EWOULDBLOCK ? DOS_SHARING_VIOLATION : DosErrorForErrno(err);
+        return e;
     }
     impl_->otherLocks.push_back(fd);
     return DOS_OK;

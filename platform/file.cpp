@@ -33,6 +33,13 @@ File Opened(Dos& dos, int dosError, int handle, const std::string& path) {
     return File(dos, handle);
 }
 
+// Every byte written to a handle, or the failure thrown (61 for a full disk).
+void WriteAllOrThrow(Dos& dos, int handle, const void* buf, size_t n) {
+    size_t put = 0;
+    ThrowIfDosError(dos.write(handle, buf, n, put));
+    if (put < n) throw RuntimeFailure(FAIL_DISK_FULL);
+}
+
 }  // namespace
 
 File File::Open(Dos& dos, const std::string& path, Access access, Share share) {
@@ -109,9 +116,8 @@ std::string File::readAll() {
 }
 
 void File::write(const void* buf, size_t n) {
-    size_t put = 0;
-    ThrowIfDosError(isOpen() ? dos_->write(handle_, buf, n, put) : int(DOS_INVALID_HANDLE));
-    if (put < n) throw RuntimeFailure(FAIL_DISK_FULL);
+    if (!isOpen()) ThrowIfDosError(DOS_INVALID_HANDLE);
+    WriteAllOrThrow(*dos_, handle_, buf, n);
 }
 
 void File::truncate(int64_t length) {
@@ -159,9 +165,7 @@ Replacement::~Replacement() {
 
 void Replacement::write(const void* buf, size_t n) {
     if (done_) ThrowIfDosError(DOS_INVALID_HANDLE);
-    size_t put = 0;
-    ThrowIfDosError(dos_.write(handle_, buf, n, put));
-    if (put < n) throw RuntimeFailure(FAIL_DISK_FULL);
+    WriteAllOrThrow(dos_, handle_, buf, n);
 }
 
 void Replacement::commit() {

@@ -6,11 +6,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/key_decoder.h"
+
 namespace platform {
 
 namespace {
-constexpr int64_t kMicrosPerTick = 54925;
-
 const std::map<std::string, uint8_t>& ExtendedNames() {
     static const std::map<std::string, uint8_t> names = {
         {"F1", 0x3B}, {"F2", 0x3C}, {"F3", 0x3D}, {"F4", 0x3E}, {"F5", 0x3F},
@@ -29,21 +29,6 @@ const std::map<std::string, uint8_t>& PlainNames() {
         {"Enter", 0x0D}, {"Esc", 0x1B}, {"Tab", 0x09}, {"Backspace", 0x08}, {"Space", 0x20},
     };
     return names;
-}
-
-// US scan codes of letters and digits, for Alt combinations.
-uint8_t AltScan(char c) {
-    static const char* rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    static const uint8_t starts[] = {0x10, 0x1E, 0x2C};
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (int r = 0; r < 3; ++r)
-        for (int i = 0; rows[r][i]; ++i)
-            if (rows[r][i] == c) return static_cast<uint8_t>(starts[r] + i);
-    if (c >= '1' && c <= '9') return static_cast<uint8_t>(0x78 + (c - '1'));
-    if (c == '0') return 0x81;
-    if (c == '-') return 0x82;
-    if (c == '=') return 0x83;
-    return 0;
 }
 
 // "Ctrl-F1" .. "Ctrl-F10", "Shift-F1", "Alt-F1" and friends.
@@ -157,9 +142,9 @@ void HeadlessBackend::keys(const std::string& names) {
             event(KeyEvent::AltDown());
             event(KeyEvent::AltUp());
         } else if ((name.rfind("Alt+", 0) == 0 || name.rfind("Alt-", 0) == 0) && name.size() == 5 &&
-                   AltScan(name[4])) {
+                   AltScanCode(static_cast<unsigned char>(name[4]))) {
             event(KeyEvent::AltDown());
-            event(KeyEvent::Extended(AltScan(name[4])));
+            event(KeyEvent::Extended(AltScanCode(static_cast<unsigned char>(name[4]))));
             event(KeyEvent::AltUp());
         } else if ((name.rfind("Ctrl-", 0) == 0 || name.rfind("Ctrl+", 0) == 0) && name.size() == 6 &&
                    std::isalpha(static_cast<unsigned char>(name[5]))) {

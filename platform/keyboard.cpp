@@ -2,25 +2,20 @@
 
 namespace platform {
 
-void Keyboard::applyHeadChanges(bool oneOnly) {
-    while (!queue_.empty() && queue_.front().kind != KeyEvent::Kind::Key) {
-        if (queue_.front().kind == KeyEvent::Kind::AltDown)
-            flags_ |= shiftbit::Alt;
-        else
-            flags_ &= static_cast<uint8_t>(~shiftbit::Alt);
-        queue_.pop_front();
-        if (oneOnly) return;
-    }
+bool Keyboard::applyHeadChange() {
+    // One shift-state change a read: the reader sees Alt go down before the
+    // key and come up after it, as the BIOS would show it.
+    if (queue_.empty() || queue_.front().kind == KeyEvent::Kind::Key) return false;
+    if (queue_.front().kind == KeyEvent::Kind::AltDown)
+        flags_ |= shiftbit::Alt;
+    else
+        flags_ &= static_cast<uint8_t>(~shiftbit::Alt);
+    queue_.pop_front();
+    return true;
 }
 
 std::optional<DosKey> Keyboard::readNoWait() {
-    if (queue_.empty()) return std::nullopt;
-    if (queue_.front().kind != KeyEvent::Kind::Key) {
-        // One shift-state change a read: the reader sees Alt go down before
-        // the key and come up after it, as the BIOS would show it.
-        applyHeadChanges(true);
-        return std::nullopt;
-    }
+    if (queue_.empty() || applyHeadChange()) return std::nullopt;
     DosKey k = queue_.front().key;
     queue_.pop_front();
     if (k.ch == 0 && k.scan == scan::Ins) flags_ ^= shiftbit::Insert;
@@ -28,11 +23,7 @@ std::optional<DosKey> Keyboard::readNoWait() {
 }
 
 std::optional<DosKey> Keyboard::peek() {
-    if (queue_.empty()) return std::nullopt;
-    if (queue_.front().kind != KeyEvent::Kind::Key) {
-        applyHeadChanges(true);
-        return std::nullopt;
-    }
+    if (queue_.empty() || applyHeadChange()) return std::nullopt;
     return queue_.front().key;
 }
 

@@ -68,7 +68,9 @@ public:
     void setShiftFlags(uint8_t f) { flags_ = f; }
 
 private:
-    void applyHeadChanges(bool oneOnly);
+    // Applies an Alt change at the head of the queue; false when a key (or
+    // nothing) is there.
+    bool applyHeadChange();
     std::deque<KeyEvent> queue_;
     uint8_t flags_ = 0;
 };

@@ -16,7 +16,6 @@ namespace platform {
 namespace {
 // How long an empty key or mouse read waits for input before it answers.
 constexpr int kEmptyReadWaitMs = 20;
-constexpr int64_t kMicrosPerTick = 54925;  // 65,536 / 1,193,182 s
 
 std::vector<std::string> SplitBlanks(const std::string& s) {
     std::vector<std::string> out;
@@ -24,6 +23,18 @@ std::vector<std::string> SplitBlanks(const std::string& s) {
     std::string w;
     while (in >> w) out.push_back(w);
     return out;
+}
+
+// Whether all the bytes went out (a full disk or a closed pipe stops them).
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 }  // namespace
 
@@ -125,15 +136,9 @@ bool Machine::printerEndJob() {
     if ((*target)[0] != '|') {
         int fd = ::open(target->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0) return false;
-        size_t done = 0;
-        while (done < job.size()) {
-            ssize_t n = ::write(fd, job.data() + done, job.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
+        bool written = WriteAll(fd, job);
         ::close(fd);
-        return done == job.size();
+        return written;
     }
     // A command, run without a shell, reading the job on its standard input.
     auto words = SplitBlanks(target->substr(1));
@@ -163,19 +168,13 @@ bool Machine::printerEndJob() {
     struct sigaction ign {}, old {};
     ign.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ign, &old);
-    size_t done = 0;
-    while (done < job.size()) {
-        ssize_t n = ::write(fds[1], job.data() + done, job.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
+    bool written = WriteAll(fds[1], job);
     ::close(fds[1]);
     sigaction(SIGPIPE, &old, nullptr);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return done == job.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string Machine::commandTail() const {

@@ -4,6 +4,23 @@
 
 namespace platform {
 
+namespace {
+
+// Clips a scroll rectangle to the screen and settles the line count (the
+// whole height for 0 or more); false when nothing of it is on the screen.
+bool ClipScroll(int& top, int& left, int& bottom, int& right, int& lines) {
+    top = std::max(top, 0);
+    left = std::max(left, 0);
+    bottom = std::min(bottom, Screen::kRows - 1);
+    right = std::min(right, Screen::kCols - 1);
+    if (top > bottom || left > right) return false;
+    int height = bottom - top + 1;
+    if (lines <= 0 || lines > height) lines = height;
+    return true;
+}
+
+}  // namespace
+
 Screen::Screen() { cells_.fill(Cell{' ', 0x07}); }
 
 Cell Screen::cell(int row, int col) const {
@@ -63,26 +80,14 @@ void Screen::setCursorLines(uint8_t start, uint8_t end) {
 }
 
 void Screen::scrollUp(int top, int left, int bottom, int right, int lines, uint8_t attr) {
-    top = std::max(top, 0);
-    left = std::max(left, 0);
-    bottom = std::min(bottom, kRows - 1);
-    right = std::min(right, kCols - 1);
-    if (top > bottom || left > right) return;
-    int height = bottom - top + 1;
-    if (lines <= 0 || lines > height) lines = height;
+    if (!ClipScroll(top, left, bottom, right, lines)) return;
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c)
             setCell(r, c, r + lines <= bottom ? cell(r + lines, c) : Cell{' ', attr});
 }
 
 void Screen::scrollDown(int top, int left, int bottom, int right, int lines, uint8_t attr) {
-    top = std::max(top, 0);
-    left = std::max(left, 0);
-    bottom = std::min(bottom, kRows - 1);
-    right = std::min(right, kCols - 1);
-    if (top > bottom || left > right) return;
-    int height = bottom - top + 1;
-    if (lines <= 0 || lines > height) lines = height;
+    if (!ClipScroll(top, left, bottom, right, lines)) return;
     for (int r = bottom; r >= top; --r)
         for (int c = left; c <= right; ++c)
             setCell(r, c, r - lines >= top ? cell(r - lines, c) : Cell{' ', attr});

@@ -183,11 +183,6 @@ bool Monochrome(const std::string& term) {
            (term.size() > 5 && term.compare(term.size() - 5, 5, "-mono") == 0);
 }
 
-std::string EnvOf(const Machine& m, const char* name) {
-    auto it = m.environment().find(name);
-    return it == m.environment().end() ? std::string() : it->second;
-}
-
 }  // namespace
 
 TerminalBackend::TerminalBackend(int inFd, int screenFd, int consoleFd, int ownFd)
@@ -214,8 +209,8 @@ TerminalBackend::~TerminalBackend() {
 
 void TerminalBackend::attach(Machine& m) {
     Backend::attach(m);
-    std::string term = EnvOf(m, "TERM");
-    std::string video = EnvOf(m, "NORVAN_VIDEO");
+    std::string term = m.env("TERM").value_or("");
+    std::string video = m.env("NORVAN_VIDEO").value_or("");
     if (video == "8") {
         m.screen().setVideoMode(7);
         m.screen().setAdapterKind(8);
@@ -226,7 +221,7 @@ void TerminalBackend::attach(Machine& m) {
         m.screen().setVideoMode(3);
         m.screen().setAdapterKind(3);
     }
-    wantMouse_ = MouseCapable(term) && EnvOf(m, "NORVAN_MOUSE") != "0";
+    wantMouse_ = MouseCapable(term) && m.env("NORVAN_MOUSE") != "0";
     m.mouseDriver().setInstalled(wantMouse_);
     shownGeneration_ = m.screen().generation();
 }

@@ -22,13 +22,8 @@ constexpr int kBarFore = 0, kBarBack = 7;
 
 const char kResizedFieldMessage[] = "EditField cannot be opened on a window that can be re-sized!";
 
-std::string Trimmed(const std::string& text) {
-    const size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
 bool TopIsSizable(const Window& window) {
-    return window.TopStyleString()[kStyleResizePos - 1] == '+';
+    return StyleHasMark(window.TopStyleString(), kStyleResizePos, '+');
 }
 
 int TrackLength(const ButtonRecord& b) {

@@ -11,15 +11,6 @@ namespace {
 
 constexpr uint8_t kLineCursorStart = 6, kCursorEnd = 7;
 
-bool HasMark(const std::string& style, int pos, char mark) {
-    return static_cast<int>(style.size()) >= pos && style[static_cast<size_t>(pos - 1)] == mark;
-}
-
-int TrimmedLength(const std::string& s) {
-    const size_t end = s.find_last_not_of(' ');
-    return end == std::string::npos ? 0 : static_cast<int>(end + 1);
-}
-
 // The events of one-character keys; 0 for keys without one.
 int CharacterEvent(int c, bool fieldFocused) {
     switch (c) {
@@ -75,12 +66,12 @@ void EventLoop::BuildHotSpotLists() {
     const WindowRecord* w = tk_.window.TopWindow();
     if (!w) return;
     const std::string style = Window::GetFrameStyle(w->Style);
-    if (HasMark(style, kStyleResizePos, '+'))
+    if (StyleHasMark(style, kStyleResizePos, '+'))
         PressList.Add(
             {w->Bottom + 1, w->Bottom + 1, w->Right + 1, w->Right + 1, EVENT_RESIZED, 0, 0});
-    if (HasMark(style, kStyleMoveBarPos, kMoveBarChar))
+    if (StyleHasMark(style, kStyleMoveBarPos, kMoveBarChar))
         PressList.Add({w->Top - 1, w->Top - 1, w->Left, w->Right, EVENT_MOVED, 0, 0});
-    if (HasMark(style, kStyleCloseBoxPos, '='))
+    if (StyleHasMark(style, kStyleCloseBoxPos, '='))
         ReleaseList.Add(
             {w->Top - 1, w->Top - 1, w->Left - 1, w->Left - 1, EVENT_CLOSE_BOX, w->Handle, 0});
 
@@ -94,8 +85,8 @@ void EventLoop::BuildHotSpotLists() {
         case kButtonCommand:
         case kButtonCheckBox:
         case kButtonOption: {
-            const HotSpot s{top,          top,  left,  left + TrimmedLength(b.Text) + 3,
-                            EVENT_BUTTON, b.Id, b.Kind};
+            const int width = static_cast<int>(Trimmed(b.Text).size()) + 4;  // "< text >"
+            const HotSpot s{top, top, left, left + width - 1, EVENT_BUTTON, b.Id, b.Kind};
             PressList.Add(s);
             ReleaseList.Add(s);
             break;
@@ -246,7 +237,7 @@ void EventLoop::MoveOrResize(bool resize, int row, int col) {
     WindowRecord& w = *wp;
     const int handle = w.Handle;
     const std::string style = Window::GetFrameStyle(w.Style);
-    const bool shadow = HasMark(style, kStyleShadowPos, 'S');
+    const bool shadow = StyleHasMark(style, kStyleShadowPos, 'S');
     General& g = tk_.general;
     Mouse& mouse = tk_.mouse;
 

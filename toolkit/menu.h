@@ -135,7 +135,6 @@ private:
     struct BarRun;
     enum class BarAction { Up, Down, Left, Right, Enter, Esc, AltReleased, Mouse, Letter };
 
-    static std::string Trimmed(const std::string& s);
     static bool IsSeparator(const MenuItemRecord& it);
     static int AccessLetter(const std::string& text, int pos, int limit);
     int Attr(int fore, int back) const;

@@ -42,11 +42,6 @@ bool EntryEmpty(const std::string& table, int entry) {
 
 }  // namespace
 
-std::string Menu::Trimmed(const std::string& s) {
-    size_t end = s.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
 bool Menu::IsSeparator(const MenuItemRecord& it) { return Trimmed(it.Text) == "-"; }
 
 int Menu::MenuAtColumn(int column) const {

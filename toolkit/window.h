@@ -43,6 +43,11 @@ constexpr int kStyleShadowPos = 13;    // "S"
 constexpr int kStyleTitlePos = 14;     // "T"
 constexpr char kMoveBarChar = static_cast<char>(176);
 
+// Whether a style string holds a mark at a position (1-based).
+inline bool StyleHasMark(const std::string& style, int pos, char mark) {
+    return static_cast<int>(style.size()) >= pos && style[static_cast<size_t>(pos - 1)] == mark;
+}
+
 struct WindowRecord {
     int16_t Handle = -1;  // -1 when the slot is free
     int16_t Top = 0, Left = 0, Bottom = 0, Right = 0;  // interior, screen rows/columns
@@ -119,7 +124,12 @@ private:
         return s;
     }
     bool IsOpen(int handle) const;
+    // The top window's style string marks a shadow.
+    bool TopHasShadow() const { return StyleHasMark(TopStyleString(), kStyleShadowPos, 'S'); }
     int StackPosition(int handle) const;
+    // The window with its frame, kept in or put back from ScreenBuffers[handle][kind].
+    void SaveFramedArea(int handle, int kind);
+    void RestoreFramedArea(int handle, int kind);
     void NewLine(WindowRecord& w);
     void WriteInterior(WindowRecord& w, int row, int col, const std::string& text);
     void WriteAtCursor(WindowRecord& w, const std::string& text);

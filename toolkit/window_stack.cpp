@@ -21,10 +21,6 @@ void PutFeatureMarks(std::string& style, int features) {
     if (features & kStyleSizable) style[kStyleResizePos - 1] = '+';
 }
 
-bool HasMark(const std::string& style, int pos, char mark) {
-    return static_cast<int>(style.size()) >= pos && style[pos - 1] == mark;
-}
-
 }  // namespace
 
 bool Window::IsOpen(int handle) const {
@@ -116,7 +112,7 @@ void Window::PushWindow(int handle, int top, int left, int bottom, int right, in
     const std::string style = GetFrameStyle(code);
 
     tk_.mouse.HideMousePointer();
-    if (WindowDepth > 0 && HasMark(TopStyleString(), kStyleShadowPos, 'S')) EraseShadow();
+    if (WindowDepth > 0 && TopHasShadow()) EraseShadow();
 
     WindowRecord& w = WindowTable[handle];
     w.Handle = static_cast<int16_t>(handle);
@@ -145,7 +141,7 @@ void Window::PushWindow(int handle, int top, int left, int bottom, int right, in
     WindowStack[WindowDepth] = static_cast<int16_t>(handle);
 
     DrawWindowTitle();
-    if (HasMark(style, kStyleShadowPos, 'S')) CastShadow();
+    if (StyleHasMark(style, kStyleShadowPos, 'S')) CastShadow();
 }
 
 void Window::PopWindow(int handle) {
@@ -161,7 +157,7 @@ void Window::PopWindow(int handle) {
 
     RaiseWindow(handle);
     if (TopWindowHandle != handle) return;
-    if (HasMark(TopStyleString(), kStyleShadowPos, 'S')) EraseShadow();
+    if (TopHasShadow()) EraseShadow();
     tk_.controls.RemoveEditField(0);
     tk_.controls.RemoveButton(0);
 
@@ -174,7 +170,7 @@ void Window::PopWindow(int handle) {
     --WindowDepth;
     if (WindowDepth > 0) {
         TopWindowHandle = WindowStack[WindowDepth];
-        if (HasMark(TopStyleString(), kStyleShadowPos, 'S')) CastShadow();
+        if (TopHasShadow()) CastShadow();
     } else {
         TopWindowHandle = 0;
     }
@@ -187,7 +183,7 @@ void Window::RaiseWindow(int handle) {
     if (pos == 0) return;
 
     tk_.mouse.HideMousePointer();
-    if (HasMark(TopStyleString(), kStyleShadowPos, 'S')) EraseShadow();
+    if (TopHasShadow()) EraseShadow();
 
     // Peel the screen from the top window down to this one.
     for (int i = WindowDepth; i >= pos; --i) {
@@ -210,7 +206,7 @@ void Window::RaiseWindow(int handle) {
 
     tk_.mouse.ShowMousePointer();
     TopWindowHandle = static_cast<int16_t>(handle);
-    if (HasMark(TopStyleString(), kStyleShadowPos, 'S')) CastShadow();
+    if (TopHasShadow()) CastShadow();
 }
 
 int Window::FindFreeWindowHandle() const {
@@ -241,9 +237,8 @@ int Window::GetInteriorHeight(int handle) const {
 
 void Window::DrawWindowTitle() {
     const WindowRecord* w = TopWindow();
-    if (!w || !HasMark(GetFrameStyle(w->Style), kStyleTitlePos, 'T')) return;
-    std::string title = w->Title;
-    title.erase(title.find_last_not_of(' ') + 1);
+    if (!w || !StyleHasMark(GetFrameStyle(w->Style), kStyleTitlePos, 'T')) return;
+    const std::string title = Trimmed(w->Title);
     if (title.empty()) return;
 
     const int width = w->Right - w->Left + 1;
@@ -259,31 +254,23 @@ void Window::DrawWindowTitle() {
     }
 }
 
-void Window::SaveUnderWindow(int handle) {
+void Window::SaveFramedArea(int handle, int kind) {
     if (!IsOpen(handle)) return;
     const WindowRecord& w = WindowTable[handle];
     tk_.general.SaveScreenArea(w.Top - 1, w.Left - 1, w.Bottom + 1, w.Right + 1,
-                               ScreenBuffers[handle][1]);
+                               ScreenBuffers[handle][kind]);
 }
 
-void Window::RestoreUnderWindow(int handle) {
-    if (!IsOpen(handle) || ScreenBuffers[handle][1].size() < 2) return;
+void Window::RestoreFramedArea(int handle, int kind) {
+    if (!IsOpen(handle) || ScreenBuffers[handle][kind].size() < 2) return;
     const WindowRecord& w = WindowTable[handle];
-    tk_.general.RestoreScreenArea(w.Top - 1, w.Left - 1, ScreenBuffers[handle][1]);
+    tk_.general.RestoreScreenArea(w.Top - 1, w.Left - 1, ScreenBuffers[handle][kind]);
 }
 
-void Window::SaveWindowImage(int handle) {
-    if (!IsOpen(handle)) return;
-    const WindowRecord& w = WindowTable[handle];
-    tk_.general.SaveScreenArea(w.Top - 1, w.Left - 1, w.Bottom + 1, w.Right + 1,
-                               ScreenBuffers[handle][2]);
-}
-
-void Window::RestoreWindowImage(int handle) {
-    if (!IsOpen(handle) || ScreenBuffers[handle][2].size() < 2) return;
-    const WindowRecord& w = WindowTable[handle];
-    tk_.general.RestoreScreenArea(w.Top - 1, w.Left - 1, ScreenBuffers[handle][2]);
-}
+void Window::SaveUnderWindow(int handle) { SaveFramedArea(handle, 1); }
+void Window::RestoreUnderWindow(int handle) { RestoreFramedArea(handle, 1); }
+void Window::SaveWindowImage(int handle) { SaveFramedArea(handle, 2); }
+void Window::RestoreWindowImage(int handle) { RestoreFramedArea(handle, 2); }
 
 void Window::CastShadow() {
     const WindowRecord* w = TopWindow();

@@ -17,14 +17,21 @@
 
 namespace coretest {
 
+// Runs an action once, at the first wait for input (or idle moment of a
+// timed wait) at which the screen shows a text or a condition holds; several
+// of them in the order they were asked for.
 class WatchingBackend : public platform::HeadlessBackend {
 public:
     using HeadlessBackend::HeadlessBackend;
-    // Runs once, at the first wait for input or idle moment at which the
-    // screen shows the text.
+    void When(std::function<bool(const platform::Screen&)> seen, std::function<void()> action) {
+        watches_.push_back({std::move(seen), std::move(action)});
+    }
     void When(const std::string& text, std::function<void()> action) {
-        watchText_ = text;
-        action_ = std::move(action);
+        When(
+            [text](const platform::Screen& s) {
+                return platform::ScreenDump(s).find(text) != std::string::npos;
+            },
+            std::move(action));
     }
     void waitForInput(int timeoutMs) override {
         Check();
@@ -34,17 +41,26 @@ public:
         Check();
         HeadlessBackend::idle();
     }
+    size_t PendingWatches() const { return watches_.size(); }
 
 private:
     void Check() {
-        if (!action_ || !machine_) return;
-        if (platform::ScreenDump(machine_->screen()).find(watchText_) == std::string::npos) return;
-        auto action = std::move(action_);
-        action_ = nullptr;
+        // A condition that reads the clock comes back here through idle().
+        if (checking_ || !machine_ || watches_.empty()) return;
+        checking_ = true;
+        const bool seen = watches_.front().seen(machine_->screen());
+        checking_ = false;
+        if (!seen) return;
+        auto action = std::move(watches_.front().action);
+        watches_.erase(watches_.begin());
         action();
     }
-    std::string watchText_;
-    std::function<void()> action_;
+    bool checking_ = false;
+    struct Watch {
+        std::function<bool(const platform::Screen&)> seen;
+        std::function<void()> action;
+    };
+    std::vector<Watch> watches_;
 };
 
 struct Rig {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/dates.h"
+#include "core/sort.h"
 #include "diary/alarm_handoff.h"
 #include "diary/diary_file.h"
 #include "diary/diary_ui.h"
@@ -123,9 +124,7 @@ inline std::string Rec(int year, int month, int day, const std::string& alarm,
 
 // A text blank-padded to a width.
 inline std::string Pad(const std::string& text, size_t width) {
-    std::string s = text;
-    s.resize(std::max(width, s.size()), ' ');
-    return s;
+    return core::PadRight(text, static_cast<int>(width));
 }
 
 }  // namespace diarytest

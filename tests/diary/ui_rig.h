@@ -15,6 +15,7 @@
 #include "diary/diary_commands.h"
 #include "diary/diary_screen.h"
 #include "platform/headless.h"
+#include "tests/core/core_rig.h"
 #include "tests/diary/diary_rig.h"
 #include "tests/support/test_support.h"
 #include "toolkit/toolkit.h"
@@ -22,51 +23,7 @@
 
 namespace uitest {
 
-// Runs an action once, at the first wait for input (or idle moment of a
-// timed wait) at which the screen shows a text or a condition holds; several
-// of them in the order they were asked for.
-class WatchingBackend : public platform::HeadlessBackend {
-public:
-    using HeadlessBackend::HeadlessBackend;
-    void When(std::function<bool(const platform::Screen&)> seen, std::function<void()> action) {
-        watches_.push_back({std::move(seen), std::move(action)});
-    }
-    void When(const std::string& text, std::function<void()> action) {
-        When(
-            [text](const platform::Screen& s) {
-                return platform::ScreenDump(s).find(text) != std::string::npos;
-            },
-            std::move(action));
-    }
-    void waitForInput(int timeoutMs) override {
-        Check();
-        HeadlessBackend::waitForInput(timeoutMs);
-    }
-    void idle() override {
-        Check();
-        HeadlessBackend::idle();
-    }
-    size_t PendingWatches() const { return watches_.size(); }
-
-private:
-    void Check() {
-        // A condition that reads the clock comes back here through idle().
-        if (checking_ || !machine_ || watches_.empty()) return;
-        checking_ = true;
-        const bool seen = watches_.front().seen(machine_->screen());
-        checking_ = false;
-        if (!seen) return;
-        auto action = std::move(watches_.front().action);
-        watches_.erase(watches_.begin());
-        action();
-    }
-    bool checking_ = false;
-    struct Watch {
-        std::function<bool(const platform::Screen&)> seen;
-        std::function<void()> action;
-    };
-    std::vector<Watch> watches_;
-};
+using coretest::WatchingBackend;
 
 struct Clock {
     int year = 2026, month = 12, day = 27, hour = 10, minute = 0;

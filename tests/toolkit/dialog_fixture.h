@@ -6,18 +6,11 @@
 
 #include <string>
 
-#include "platform/headless.h"
-#include "tests/support/test_support.h"
-#include "toolkit/toolkit.h"
+#include "tests/toolkit/toolkit_fixture.h"
 
 namespace dialogtest {
 
-struct DialogRig {
-    testsupport::TempDir dir;
-    platform::HeadlessRig rig = platform::MakeHeadlessMachine(dir.path());
-    toolkit::SharedValues values;
-    toolkit::Toolkit tk{*rig.machine, values};
-
+struct DialogRig : toolkittest::ToolkitRig {
     DialogRig() {
         tk.window.ResetWindowTables();
         tk.menu.ResetMenuTables();
@@ -25,11 +18,6 @@ struct DialogRig {
     }
 
     platform::HeadlessBackend& input() { return *rig.backend; }
-    platform::Screen& screen() { return rig.machine->screen(); }
-    std::string Text(int row, int col, int len) {
-        return platform::ScreenText(screen(), row, col, len);
-    }
-    int Attr(int row, int col) { return platform::ScreenAttr(screen(), row, col); }
 
     // A single-framed window in white on blue (frame yellow on blue).
     int Open(int top, int left, int bottom, int right, bool modal = false, bool movable = false,

@@ -5,24 +5,16 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless.h"
-#include "tests/support/test_support.h"
-#include "toolkit/toolkit.h"
+#include "tests/toolkit/toolkit_fixture.h"
 
 namespace screentest {
 
-struct ScreenRig {
-    testsupport::TempDir dir;
-    platform::HeadlessRig rig = platform::MakeHeadlessMachine(dir.path());
-    toolkit::SharedValues shared;
-    toolkit::Toolkit tk{*rig.machine, shared};
-
+struct ScreenRig : toolkittest::ToolkitRig {
     ScreenRig() {
         for (int r = 0; r < platform::Screen::kRows; ++r)
             for (int c = 0; c < platform::Screen::kCols; ++c)
                 screen().setCell(r, c, platform::Cell{'.', 0x07});
     }
-    platform::Screen& screen() { return rig.machine->screen(); }
     platform::MouseDriver& driver() { return rig.machine->mouseDriver(); }
 
     // Cells (1-based) that differ from the pattern, row by row.

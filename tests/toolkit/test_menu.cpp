@@ -5,21 +5,17 @@
 
 #include <functional>
 
-#include "platform/headless.h"
-#include "tests/support/test_support.h"
-#include "toolkit/toolkit.h"
+#include "tests/toolkit/toolkit_fixture.h"
 
 namespace {
 
-using platform::ScreenAttr;
-using platform::ScreenText;
 using platform::ToneRecord;
 using toolkit::MenuChoice;
 
 const std::string kF2 = std::string("\0\x3c", 2);
 const std::string kF3 = std::string("\0\x3d", 2);
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public ::testing::Test, protected toolkittest::ToolkitRig {
 protected:
     MenuTest() { menu.ResetMenuTables(); }
 
@@ -43,9 +39,6 @@ protected:
         menu.RedrawMenuBar();
     }
 
-    const platform::Screen& Screen() { return rig.machine->screen(); }
-    std::string Text(int row, int col, int len) { return ScreenText(Screen(), row, col, len); }
-    int Attr(int row, int col) { return ScreenAttr(Screen(), row, col); }
     // Attributes of a run of cells, as one byte each.
     std::string Attrs(int row, int col, int len) {
         std::string out;
@@ -78,10 +71,6 @@ protected:
         return n;
     }
 
-    testsupport::TempDir dir;
-    platform::HeadlessRig rig = platform::MakeHeadlessMachine(dir.path());
-    toolkit::SharedValues values;
-    toolkit::Toolkit tk{*rig.machine, values};
     toolkit::Menu& menu = tk.menu;
 };
 
@@ -140,7 +129,7 @@ TEST_F(MenuTest, BarPastColumnEightyStopsWithTheMessage) {
     for (int m = 1; m <= 6; ++m) menu.DefineMenuEntry(m, 0, 1, std::string(12, 'T'), 1);
     EXPECT_THROW(menu.LayoutMenuBar(), toolkit::MenuBarTooLong);
     EXPECT_EQ(Beeps(), 1);
-    EXPECT_NE(platform::ScreenDump(Screen()).find(toolkit::kMenuBarTooLongText), std::string::npos);
+    EXPECT_NE(platform::ScreenDump(screen()).find(toolkit::kMenuBarTooLongText), std::string::npos);
 }
 
 TEST_F(MenuTest, DefineCutsTextAndAccessPosition) {
@@ -317,7 +306,7 @@ TEST_F(MenuTest, AltAloneShowsTheBarWithAccessLetters) {
 
 TEST_F(MenuTest, DropDownIsDrawnWithMarksLettersAndShadow) {
     BuildSample();
-    const std::string before = platform::ScreenDump(Screen());
+    const std::string before = platform::ScreenDump(screen());
     rig.backend->keys("Alt+D");
     EXPECT_EQ(ReadUntilDone(), "open");
     const std::string line(17, char(196));
@@ -345,15 +334,15 @@ TEST_F(MenuTest, LeavingPutsTheScreenBack) {
     BuildSample();
     std::vector<std::string> text, attrs;
     for (int r = 1; r <= 25; ++r) {
-        text.push_back(platform::ScreenRow(Screen(), r));
-        attrs.push_back(platform::ScreenAttrRow(Screen(), r));
+        text.push_back(platform::ScreenRow(screen(), r));
+        attrs.push_back(platform::ScreenAttrRow(screen(), r));
     }
     EXPECT_EQ(Drive("Alt+D Down Right Esc"), "z");
     // Everything back but the clock.
     for (int r = 1; r <= 25; ++r) {
         int n = r == 1 ? 72 : 80;
-        EXPECT_EQ(platform::ScreenRow(Screen(), r).substr(0, n), text[r - 1].substr(0, n)) << r;
-        EXPECT_EQ(platform::ScreenAttrRow(Screen(), r).substr(0, n), attrs[r - 1].substr(0, n)) << r;
+        EXPECT_EQ(platform::ScreenRow(screen(), r).substr(0, n), text[r - 1].substr(0, n)) << r;
+        EXPECT_EQ(platform::ScreenAttrRow(screen(), r).substr(0, n), attrs[r - 1].substr(0, n)) << r;
     }
 }
 

@@ -7,18 +7,11 @@
 
 #include <string>
 
-#include "platform/headless.h"
-#include "tests/support/test_support.h"
-#include "toolkit/toolkit.h"
+#include "tests/toolkit/toolkit_fixture.h"
 
 namespace windowtest {
 
-struct Rig {
-    testsupport::TempDir dir;
-    platform::HeadlessRig rig = platform::MakeHeadlessMachine(dir.path());
-    toolkit::SharedValues values;
-    toolkit::Toolkit tk{*rig.machine, values};
-
+struct Rig : toolkittest::ToolkitRig {
     Rig() {
         platform::Screen& s = screen();
         for (int r = 0; r < platform::Screen::kRows; ++r)
@@ -26,7 +19,6 @@ struct Rig {
                 s.setCell(r, c, platform::Cell{static_cast<uint8_t>('a' + (r * 3 + c) % 26),
                                                static_cast<uint8_t>((r * 11 + c * 5) % 256)});
     }
-    platform::Screen& screen() { return rig.machine->screen(); }
 
     // Every character and every attribute of the screen.
     std::string Snapshot() {
@@ -35,10 +27,6 @@ struct Rig {
             out += "\n" + platform::ScreenAttrRow(screen(), r);
         return out;
     }
-    std::string Text(int row, int col, int len) {
-        return platform::ScreenText(screen(), row, col, len);
-    }
-    int Attr(int row, int col) { return platform::ScreenAttr(screen(), row, col); }
     int Char(int row, int col) { return screen().cell(row - 1, col - 1).ch; }
 
     // A window in 15 on 1 text, 14 on 1 frame, title colour 11.
