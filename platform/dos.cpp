@@ -680,7 +680,9 @@ int Dos::find(const std::string& filePattern, uint8_t searchAttr, std::vector<Fi
     out.clear();
     ParsedPath p;
     if (int e = ParsePath(filePattern, p)) return e;
-    bool trailingSep = IsSeparator(filePattern.back());
+    // A DOS path ending in a separator names nothing; a host path may be
+    // written with a closing slash, as Linux users do.
+    bool trailingSep = IsSeparator(filePattern.back()) && !p.host;
     std::string pattern = (p.parts.empty() || trailingSep) ? std::string() : p.parts.back();
     size_t dirParts = pattern.empty() ? p.parts.size() : p.parts.size() - 1;
     for (size_t i = 0; i < dirParts; ++i) {

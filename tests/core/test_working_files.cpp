@@ -125,6 +125,8 @@ TEST(WorkingFiles, LocatorCases) {
          With(kDefaults, "D:\\TOOLS\\")},
         {"NORVAN as a host directory", "", {{"NORVAN", "{host}/Env"}}, {},
          InEnvironment("{host}/Env")},
+        {"NORVAN as a host directory written with a closing slash", "",
+         {{"NORVAN", "{host}/Env/"}}, {}, InEnvironment("{host}/Env/")},
         {"options text keeps the blank before -F", "Z3 -FC:\\USER", {}, {}, z3},
         {"-F at the very end: the root", "Z -F", {}, {}, emptyF},
         {"lower-case options, directory case kept", "z -dd:\\Data", {}, {}, lowerD},
