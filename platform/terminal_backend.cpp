@@ -42,6 +42,11 @@ struct RestoreState {
     size_t enterLen = 0;
     char leave[256] = {};
     size_t leaveLen = 0;
+    // Console lines held while the full screen is shown, as they will be
+    // printed, so that an ending signal still leaves them on the normal screen.
+    int consoleFd = -1;
+    char kept[4096] = {};
+    volatile sig_atomic_t keptLen = 0;
 };
 RestoreState g_state;
 TerminalBackend* g_live = nullptr;
@@ -80,6 +85,8 @@ void ReenterTerminal() {
 
 void OnEndSignal(int sig) {
     LeaveTerminal();
+    if (g_state.keptLen > 0)
+        WriteRaw(g_state.consoleFd, g_state.kept, static_cast<size_t>(g_state.keptLen));
     _exit(128 + sig);
 }
 
@@ -503,6 +510,14 @@ void TerminalBackend::consoleLine(const std::string& line) {
     std::string text;
     for (unsigned char c : line) text += Cp437ToUtf8(c);
     if (fullScreen_) {
+        // A copy for the signal handlers: the bytes first, then the length.
+        std::string printed = text + (isatty(console_) == 1 ? "\r\n" : "\n");
+        size_t at = static_cast<size_t>(g_state.keptLen);
+        if (at + printed.size() <= sizeof g_state.kept) {
+            g_state.consoleFd = console_;
+            std::memcpy(g_state.kept + at, printed.data(), printed.size());
+            g_state.keptLen = static_cast<sig_atomic_t>(at + printed.size());
+        }
         keptLines_.push_back(std::move(text));
         return;
     }
@@ -523,6 +538,7 @@ void TerminalBackend::restore() {
         tcsetattr(in_, TCSAFLUSH, &saved_);
         raw_ = false;
     }
+    g_state.keptLen = 0;
     if (!keptLines_.empty()) {
         std::string text;
         const char* eol = isatty(console_) == 1 ? "\r\n" : "\n";

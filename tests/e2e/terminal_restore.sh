@@ -63,6 +63,7 @@ if wait_for main '^     HELLO' && wait_file "$tmp/pid"; then
   kill -TERM "$(cat "$tmp/pid")"
   if expect_rc "$tmp/rc2" 143 "SIGTERM"; then
     wait_for main '^BEFORE-TERM$'
+    wait_for main '^PROBE HELD$'
     screen_of main | grep -q HELLO && fail "HELLO is still shown after SIGTERM"
     expect_modes "$tmp/stty.after2" "after SIGTERM"
   fi

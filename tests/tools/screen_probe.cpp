@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
     s.setCell(3, 12, {0xCD, 0x1E});  // double horizontal line
     s.setCursor(10, 0);
     m.backend().flush();
+    // A line written while the full screen is shown: it must reach the normal
+    // screen however the program ends.
+    m.consoleLine("PROBE HELD");
 
     platform::DosKey k = m.readKey();
     char line[64];
