@@ -45,7 +45,7 @@ class TempDir {
 public:
     TempDir() {
         std::string tmpl =
-            (std::filesystem::temp_directory_path() / "norvane-bench-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "norvane_bench_XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         path_ = tmpl;
     }

@@ -9,7 +9,9 @@
 namespace testsupport {
 
 TempDir::TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "norvane-test-XXXXXX").string();
+    // No "-" in the name: tests put these paths on command lines, where "-F"
+    // and "-D" start options.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "norvane_test_XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     path_ = tmpl;
 }
