@@ -23,6 +23,13 @@ int ShowMessageBox(toolkit::Toolkit& tk, int style, const std::string& text, int
                           t1, t2, t3);
 }
 
+int ShowMessageBox(toolkit::Toolkit& tk, toolkit::TextMode style, const std::string& text,
+                   toolkit::Rect r, toolkit::ColourSet c, const std::string& b1,
+                   const std::string& b2, const std::string& b3) {
+    return ShowMessageBox(tk, static_cast<int>(style), text, r.top, r.left, r.bottom, r.right,
+                          c.textFore, c.textBack, c.frameFore, c.frameBack, b1, b2, b3);
+}
+
 void PlayErrorTones(toolkit::Toolkit& tk) {
     // The terminal rings its bell once for the pair.
     tk.machine.tone(100, 2.5, true);

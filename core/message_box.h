@@ -37,6 +37,11 @@ int ShowMessageBox(toolkit::Toolkit& tk, int style, const std::string& text, int
                    const std::string& b1 = "", const std::string& b2 = "",
                    const std::string& b3 = "");
 
+// The same with named values.
+int ShowMessageBox(toolkit::Toolkit& tk, toolkit::TextMode style, const std::string& text,
+                   toolkit::Rect interior, toolkit::ColourSet colours, const std::string& b1 = "",
+                   const std::string& b2 = "", const std::string& b3 = "");
+
 // A tone of 100 Hz, then one of 50 Hz, each 2.5 clock ticks, before an error
 // or warning box; the sound switch does not silence it.
 void PlayErrorTones(toolkit::Toolkit& tk);

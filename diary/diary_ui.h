@@ -11,6 +11,7 @@
 
 #include "platform/machine.h"
 #include "toolkit/shared_values.h"
+#include "toolkit/window_types.h"
 
 namespace diary {
 
@@ -43,6 +44,13 @@ inline BoxRequest MakeBox(int top, int bottom, int left, int right, BoxColours c
     box.Text = std::move(text);
     box.Buttons = std::move(buttons);
     return box;
+}
+
+// A box of style 1 over a rectangle of screen rows and columns.
+inline BoxRequest MakeBox(toolkit::Rect area, BoxColours colours, std::string text,
+                          std::vector<std::string> buttons = {"OK"}) {
+    return MakeBox(area.top, area.bottom, area.left, area.right, colours, std::move(text),
+                   std::move(buttons));
 }
 
 // What the boot scan hands to the reporter window. The alarms were handed

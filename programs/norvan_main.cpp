@@ -5,11 +5,10 @@
 #include <exception>
 
 #include "core/program.h"
-#include "diary/diary_commands.h"
 #include "platform/machine.h"
 #include "platform/process.h"
 #include "platform/terminal_backend.h"
-#include "utilities/system_time.h"
+#include "programs/install_commands.h"
 
 int main(int argc, char** argv) {
     platform::Machine machine(platform::MakeTerminalBackend(),
@@ -17,12 +16,7 @@ int main(int argc, char** argv) {
     int code = 0;
     try {
         core::Program program(machine);
-        // The commands of the diary, the address book, the utilities and the
-        // help screens are hooked into program.commands here.
-        diary::InstallDiaryCommands(program);
-        program.commands.SetSystemTimeAndDate = [&program](int16_t& dateSet) {
-            utilities::SetSystemTimeAndDate(program.tk, dateSet);
-        };
+        programs::InstallProgramCommands(program);
         code = program.RunMainProgram();
     } catch (const std::exception& e) {
         machine.restoreTerminal();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/window_types.h"
+
 namespace toolkit {
 
 class Toolkit;
@@ -39,6 +41,13 @@ public:
     int ShowNoticeBox(int mode, const std::string& text, int top, int left, int bottom, int right,
                       const std::string& b1 = "", const std::string& b2 = "",
                       const std::string& b3 = "");
+
+    int ShowNoticeBox(TextMode mode, const std::string& text, Rect interior,
+                      const std::string& b1 = "", const std::string& b2 = "",
+                      const std::string& b3 = "") {
+        return ShowNoticeBox(static_cast<int>(mode), text, interior.top, interior.left,
+                             interior.bottom, interior.right, b1, b2, b3);
+    }
 
     // The number of the item chosen (from 1), 0 for Cancel or Esc. The width
     // is clamped to 14..55 in the caller's variable. Scheme 1: the standard

@@ -3,6 +3,7 @@
 // toolkit uses two of them; the program's boxes use the rest.
 
 #include "toolkit/shared_values.h"
+#include "toolkit/window_types.h"
 
 namespace toolkit {
 
@@ -52,6 +53,43 @@ inline void GetSchemeWhiteOnMagenta(const toolkit::SharedValues& v, int& tf, int
 inline void GetSchemeBlackOnWhite(const toolkit::SharedValues& v, int& tf, int& tb, int& f,
                                   int& b) {
     detail::SchemePair(v, 0, 7, tf, tb, f, b);
+}
+
+// The same schemes as one value.
+inline ColourSet GetSchemeWhiteOnRed(const toolkit::SharedValues& v) {
+    ColourSet c;
+    GetSchemeWhiteOnRed(v, c.textFore, c.textBack, c.frameFore, c.frameBack);
+    return c;
+}
+inline ColourSet GetSchemeWhiteOnLightGreen(const toolkit::SharedValues& v) {
+    ColourSet c;
+    GetSchemeWhiteOnLightGreen(v, c.textFore, c.textBack, c.frameFore, c.frameBack);
+    return c;
+}
+inline ColourSet GetSchemeWhiteOnYellow(const toolkit::SharedValues& v) {
+    ColourSet c;
+    GetSchemeWhiteOnYellow(v, c.textFore, c.textBack, c.frameFore, c.frameBack);
+    return c;
+}
+inline ColourSet GetSchemeWhiteOnLightCyan(const toolkit::SharedValues& v) {
+    ColourSet c;
+    GetSchemeWhiteOnLightCyan(v, c.textFore, c.textBack, c.frameFore, c.frameBack);
+    return c;
+}
+inline ColourSet GetSchemeBlackOnLightCyan(const toolkit::SharedValues& v) {
+    ColourSet c;
+    GetSchemeBlackOnLightCyan(v, c.textFore, c.textBack, c.frameFore, c.frameBack);
+    return c;
+}
+inline ColourSet GetSchemeWhiteOnMagenta(const toolkit::SharedValues& v) {
+    ColourSet c;
+    GetSchemeWhiteOnMagenta(v, c.textFore, c.textBack, c.frameFore, c.frameBack);
+    return c;
+}
+inline ColourSet GetSchemeBlackOnWhite(const toolkit::SharedValues& v) {
+    ColourSet c;
+    GetSchemeBlackOnWhite(v, c.textFore, c.textBack, c.frameFore, c.frameBack);
+    return c;
 }
 
 }  // namespace toolkit

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/window_types.h"
+
 namespace toolkit {
 
 class Toolkit;
@@ -65,6 +67,15 @@ public:
                    int right, int kind);
     void AddButton(int id, const int& state, const std::string& text, int top, int left,
                    int bottom, int right, int kind);
+    void AddButton(int id, int& state, const std::string& text, Rect area, ButtonKind kind) {
+        AddButton(id, state, text, area.top, area.left, area.bottom, area.right,
+                  static_cast<int>(kind));
+    }
+    void AddButton(int id, const int& state, const std::string& text, Rect area,
+                   ButtonKind kind) {
+        int value = state;
+        AddButton(id, value, text, area, kind);
+    }
     void RemoveButton(int id);  // 0: every button of the top window
     void ChangeButtonState(int id, int state);
     void FlipButton(int id);
@@ -78,6 +89,11 @@ public:
                       int visibleLength, int maxLength);
     void AddEditField(int id, const std::string& text, int row, int column, const int& fore,
                       const int& back, int visibleLength, int maxLength);
+    // Colours {0, 0}: the window's frame colours.
+    void AddEditField(int id, const std::string& text, FieldPlace place, TextColours colours = {}) {
+        AddEditField(id, text, place.row, place.column, colours.fore, colours.back,
+                     place.visibleLength, place.maxLength);
+    }
     void RemoveEditField(int id);  // 0: every field of the top window
     std::string GetEditFieldText(int id) const;
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/window_types.h"
+
 namespace toolkit {
 
 class Toolkit;
@@ -67,6 +69,8 @@ public:
     void PushWindow(int handle, int top, int left, int bottom, int right, int textFore,
                     int textBack, int fore, int back, int titleFore, int movable, int closable,
                     int sizable, int modal, int frameKind, const std::string& title);
+    void PushWindow(int handle, Rect interior, ColourSet colours, int titleFore,
+                    WindowOptions options, FrameKind frame, const std::string& title);
     void PopWindow(int handle);  // 0: all windows, from the top down
     void RaiseWindow(int handle);
     int GetTopWindowHandle() const { return TopWindowHandle; }
@@ -84,11 +88,15 @@ public:
     void EraseShadow();
     void ResetWindowTables();
     void GetStandardColours(int& textFore, int& textBack, int& fore, int& back) const;
+    ColourSet StandardColours() const;
 
     // ---- Text output into the top window ----
     // Modes: 1/-1 plain, 2/-2 broken at the edge, 3/-3 word-wrapped,
     // 4 centred; a positive mode ends the line, a negative one stays on it.
     void WriteInWindow(int mode, const std::string& text);
+    void WriteInWindow(TextMode mode, const std::string& text) {
+        WriteInWindow(static_cast<int>(mode), text);
+    }
     void SetWindowCursor(int row, int column);
     void SetWindowTextColours(int fore, int back);
     void ClearWindow();

@@ -144,6 +144,13 @@ void Window::PushWindow(int handle, int top, int left, int bottom, int right, in
     if (StyleHasMark(style, kStyleShadowPos, 'S')) CastShadow();
 }
 
+void Window::PushWindow(int handle, Rect r, ColourSet c, int titleFore, WindowOptions o,
+                        FrameKind frame, const std::string& title) {
+    PushWindow(handle, r.top, r.left, r.bottom, r.right, c.textFore, c.textBack, c.frameFore,
+               c.frameBack, titleFore, o.movable, o.closable, o.sizable, o.modal,
+               static_cast<int>(frame), title);
+}
+
 void Window::PopWindow(int handle) {
     if (handle == 0) {
         while (WindowDepth > 0) {
@@ -324,6 +331,12 @@ void Window::GetStandardColours(int& textFore, int& textBack, int& fore, int& ba
     } else {
         textFore = 0, textBack = 7, fore = 0, back = 7;
     }
+}
+
+ColourSet Window::StandardColours() const {
+    ColourSet c;
+    GetStandardColours(c.textFore, c.textBack, c.frameFore, c.frameBack);
+    return c;
 }
 
 }  // namespace toolkit

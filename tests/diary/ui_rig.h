@@ -15,6 +15,7 @@
 #include "diary/diary_commands.h"
 #include "diary/diary_screen.h"
 #include "platform/headless.h"
+#include "programs/install_commands.h"
 #include "tests/core/core_rig.h"
 #include "tests/diary/diary_rig.h"
 #include "tests/support/test_support.h"
@@ -78,15 +79,12 @@ struct UiRig : MachineRig {
     std::unique_ptr<diary::DiaryServices> services;
 };
 
-// The whole program with the diary's commands and the system-time dialog.
+// The whole program with its commands hooked in as NORVAN hooks them.
 struct ProgramRig : MachineRig {
     explicit ProgramRig(std::vector<std::string> args, Clock c = {})
         : MachineRig(c, std::move(args)) {
         program = std::make_unique<core::Program>(*machine);
-        diary::InstallDiaryCommands(*program);
-        program->commands.SetSystemTimeAndDate = [this](int16_t& dateSet) {
-            utilities::SetSystemTimeAndDate(program->tk, dateSet);
-        };
+        programs::InstallProgramCommands(*program);
     }
     int Run() { return program->RunMainProgram(); }
 

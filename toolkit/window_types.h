@@ -1,0 +1,76 @@
+#pragma once
+// Named values for the toolkit's window, box and control operations: a
+// rectangle of screen rows and columns, a window's colours, its options, the
+// text-output modes, the frame kinds and the button kinds.
+
+#include <cstdint>
+
+namespace toolkit {
+
+// Rows 1 to 25 and columns 1 to 80, inclusive. For a window it is the
+// interior; for a control it is relative to the window interior.
+struct Rect {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+// Text foreground and background, frame foreground and background.
+struct ColourSet {
+    int textFore = 0, textBack = 0, frameFore = 0, frameBack = 0;
+    bool operator==(const ColourSet&) const = default;
+};
+
+// A foreground and a background colour.
+struct TextColours {
+    int fore = 0, back = 0;
+    bool operator==(const TextColours&) const = default;
+};
+
+// What the user may do with a window.
+struct WindowOptions {
+    bool movable = false, closable = false, sizable = false, modal = false;
+    bool operator==(const WindowOptions&) const = default;
+};
+
+inline constexpr WindowOptions kPlainWindow{};
+inline constexpr WindowOptions kModalWindow{false, false, false, true};
+
+// Text output into a window: plain, broken at the right edge, word-wrapped
+// or centred. The ...Line modes end the line, the ...Stay modes stay on it.
+enum class TextMode : int {
+    PlainLine = 1,
+    PlainStay = -1,
+    BrokenLine = 2,
+    BrokenStay = -2,
+    WrappedLine = 3,
+    WrappedStay = -3,
+    Centred = 4,
+};
+
+// The frame kinds of PushWindow.
+enum class FrameKind : int {
+    None = 0,
+    Single = 1,
+    Double = 2,
+    SinglePlain = 24,  // single line, no marks, no shadow
+    DoubleClose = 25,  // double line with close box, no shadow
+};
+
+// Button kinds.
+enum class ButtonKind : int {
+    Command = 1,
+    CheckBox = 2,
+    Option = 3,
+    HotPress = 4,    // invisible, acts on press
+    HotRelease = 5,  // invisible, acts on release
+    VScroll = 6,
+    HScroll = 7,
+};
+
+// An edit field's place in the window interior and its lengths.
+struct FieldPlace {
+    int row = 0, column = 0;
+    int visibleLength = 0, maxLength = 0;
+};
+
+}  // namespace toolkit
