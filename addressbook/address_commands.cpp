@@ -1,0 +1,20 @@
+// The address book's hooks in the program's command table.
+
+#include "addressbook/address_commands.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/address_file.h"
+#include "core/program.h"
+
+namespace addressbook {
+
+std::shared_ptr<AddressBook> InstallAddressCommands(core::Program& program) {
+    auto book = std::make_shared<AddressBook>(program.tk);
+    core::ProgramCommands& c = program.commands;
+    c.CheckAddressFileLayout = [book](const std::string& addressFilePath, int16_t& commandStatus) {
+        CheckAddressFileLayout(book->tk.machine.dos(), addressFilePath, commandStatus);
+    };
+    return book;
+}
+
+}  // namespace addressbook

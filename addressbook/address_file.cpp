@@ -1,0 +1,157 @@
+// The address file's records, count rule and layout check.
+
+#include "addressbook/address_file.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/dos.h"
+#include "toolkit/general.h"
+
+namespace addressbook {
+
+namespace {
+
+constexpr std::array<AddressFieldInfo, ADDRESS_FIELD_COUNT> kFields = {{
+    {6, 35, "FirstName    :", "FirstName    "},
+    {41, 35, "Name         :", "Name         "},
+    {76, 35, "Attention of :", "Attention of "},
+    {111, 35, "MailAddress  :", "MailAddress  "},
+    {146, 7, "ZipCode      :", "MailZipCode  "},
+    {153, 20, "City         :", "MailCity     "},
+    {173, 20, "MailList     :", "MailList     "},
+    {193, 35, "HomeAddress  :", "HomeAddress  "},
+    {228, 7, "ZipCode      :", "HomeZipCode  "},
+    {235, 20, "City         :", "HomeCity     "},
+    {255, 20, "Phone 1      :", "Phone 1      "},
+    {275, 20, "Phone 2      :", "Phone 2      "},
+    {295, 20, "FAX          :", "FAX          "},
+    {315, 20, "TELEX        :", "TELEX        "},
+}};
+
+constexpr size_t kLinkLength = ADDRESS_TEXT_OFFSET;
+
+int32_t ReadInt32(std::string_view b, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v |= uint32_t(static_cast<uint8_t>(b[at + i])) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+void AppendInt(std::string& out, uint32_t v, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+const AddressFieldInfo& FieldInfo(int field) {
+    return kFields[static_cast<size_t>(std::clamp(field, 1, ADDRESS_FIELD_COUNT) - 1)];
+}
+
+std::string FitText(std::string_view text, int width) {
+    const size_t w = static_cast<size_t>(std::max(width, 0));
+    std::string out(text.substr(0, w));
+    out.resize(w, ' ');
+    return out;
+}
+
+std::string UpperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// ---- Records ----
+
+AddressRecord::AddressRecord() {
+    for (int k = 1; k <= ADDRESS_FIELD_COUNT; ++k)
+        Texts[static_cast<size_t>(k - 1)] = std::string(static_cast<size_t>(FieldWidth(k)), ' ');
+}
+
+void AddressRecord::SetText(int field, std::string_view text) {
+    if (field < 1 || field > ADDRESS_FIELD_COUNT) return;
+    Texts[static_cast<size_t>(field - 1)] = FitText(text, FieldWidth(field));
+}
+
+std::string AddressRecord::ToBytes() const {
+    std::string out;
+    out.reserve(ADDRESS_RECORD_LENGTH);
+    AppendInt(out, static_cast<uint16_t>(MemoPresent), 2);
+    AppendInt(out, static_cast<uint32_t>(MemoPointer), 4);
+    for (int k = 1; k <= ADDRESS_FIELD_COUNT; ++k) out += FitText(Text(k), FieldWidth(k));
+    return out;
+}
+
+AddressRecord AddressRecord::FromBytes(std::string_view bytes) {
+    AddressRecord r;
+    if (bytes.size() >= kLinkLength) {
+        r.MemoPresent = static_cast<int16_t>(static_cast<uint8_t>(bytes[0]) |
+                                             (static_cast<uint8_t>(bytes[1]) << 8));
+        r.MemoPointer = ReadInt32(bytes, 2);
+    }
+    // The texts as far as the bytes go, blank-padded after them.
+    const std::string all = FitText(bytes, static_cast<int>(ADDRESS_RECORD_LENGTH));
+    for (int k = 1; k <= ADDRESS_FIELD_COUNT; ++k) {
+        const AddressFieldInfo& f = FieldInfo(k);
+        r.Texts[static_cast<size_t>(k - 1)] =
+            all.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width));
+    }
+    return r;
+}
+
+std::string EntryNameKey(const AddressRecord& record) {
+    return toolkit::Trimmed(record.Text(FirstName)) + " " + record.Text(Name);
+}
+
+int32_t AddressEntryCount(int64_t fileLength) {
+    // 335 is odd, so no length lies exactly half-way between two counts.
+    constexpr int64_t len = ADDRESS_RECORD_LENGTH;
+    if (fileLength <= 0) return 0;
+    const int64_t n = (fileLength + len / 2) / len;
+    return static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
+}
+
+// ---- The file ----
+
+AddressFile AddressFile::Open(platform::Dos& dos, const std::string& path) {
+    return AddressFile(platform::File::OpenOrCreate(dos, path, platform::Share::DenyWrite));
+}
+
+int32_t AddressFile::Count() const { return AddressEntryCount(file_.size()); }
+
+AddressRecord AddressFile::Read(int32_t number) {
+    if (number < 1) throw platform::RuntimeFailure(platform::FAIL_BAD_RECORD_NUMBER);
+    const int64_t at = int64_t(number - 1) * int64_t(ADDRESS_RECORD_LENGTH);
+    if (at >= file_.size()) return AddressRecord{};
+    file_.seek(at);
+    std::string bytes(ADDRESS_RECORD_LENGTH, ' ');
+    bytes.resize(file_.read(bytes.data(), ADDRESS_RECORD_LENGTH));
+    return AddressRecord::FromBytes(bytes);
+}
+
+void AddressFile::Write(int32_t number, const AddressRecord& record) {
+    if (number < 1) throw platform::RuntimeFailure(platform::FAIL_BAD_RECORD_NUMBER);
+    constexpr int64_t len = ADDRESS_RECORD_LENGTH;
+    const int64_t size = file_.size();
+    const int64_t at = int64_t(number - 1) * len;
+    if (size % len != 0 && size < at) {
+        // The fragment at the end becomes the whole record it reads as.
+        const auto last = static_cast<int32_t>(size / len + 1);
+        const AddressRecord fragment = Read(last);
+        file_.writeRecord(last, fragment.ToBytes());
+    }
+    file_.writeRecord(number, record.ToBytes());
+}
+
+// ---- The layout check ----
+
+void CheckAddressFileLayout(platform::Dos& dos, const std::string& path, int16_t& status) {
+    platform::File f = platform::File::OpenOrCreate(dos, path, platform::Share::Compat);
+    unsigned char first[2] = {0, 0};
+    f.read(first, sizeof first);
+    f.close();
+    const auto value = static_cast<int16_t>(first[0] | (first[1] << 8));
+    status = value == 0 || value == -1 ? 0 : STATUS_OLD_ADDRESS_LAYOUT;
+}
+
+}  // namespace addressbook

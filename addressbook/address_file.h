@@ -1,0 +1,148 @@
+#pragma once
+// The address file NRVADRES.FIL: fixed 335-byte records, numbered from 1,
+// without header, end mark or deletion flag. Each record holds the link to
+// the entry's memo and fourteen blank-padded code-page-437 texts. Here are
+// the record, its field numbers, widths and labels, the count rule, the
+// random-access file that every address command opens, and the layout check
+// that runs before every Addresses item.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/commands.h"
+#include "core/main_menu.h"
+#include "platform/file.h"
+
+namespace platform {
+class Dos;
+}
+
+namespace addressbook {
+
+inline constexpr size_t ADDRESS_RECORD_LENGTH = 335;
+// The previous layout: the fourteen texts without the memo link.
+inline constexpr size_t OLD_ADDRESS_RECORD_LENGTH = 329;
+inline constexpr int16_t STATUS_OLD_ADDRESS_LAYOUT = core::STATUS_OLD_ADDRESS_LAYOUT;
+inline constexpr int ADDRESS_FIELD_COUNT = 14;
+// Offset of the first text; the link takes bytes 0 to 5.
+inline constexpr size_t ADDRESS_TEXT_OFFSET = 6;
+// The entry count is a 16-bit number: the entry form adds no entry past it.
+inline constexpr int32_t ADDRESS_ENTRY_LIMIT = 32767;
+
+// Field numbers 1 to 14 in record order: every form, the search conditions,
+// the field selection and the exports list the fields in this order.
+enum AddressField : int {
+    FirstName = 1,
+    Name = 2,
+    AttentionOf = 3,
+    MailAddress = 4,
+    MailZipCode = 5,
+    MailCity = 6,
+    MailList = 7,
+    HomeAddress = 8,
+    HomeZipCode = 9,
+    HomeCity = 10,
+    Phone1 = 11,
+    Phone2 = 12,
+    Fax = 13,
+    Telex = 14,
+};
+
+struct AddressFieldInfo {
+    int offset = 0;  // byte offset in the record
+    int width = 0;
+    std::string_view formLabel;       // "FirstName    :" in the forms and the browser
+    std::string_view selectionLabel;  // "FirstName    " in the field selection
+};
+
+// The layout of field k (1 to 14).
+const AddressFieldInfo& FieldInfo(int field);
+inline int FieldWidth(int field) { return FieldInfo(field).width; }
+
+// The text blank-padded or cut to exactly the width.
+std::string FitText(std::string_view text, int width);
+// a-z folded to A-Z; nothing else changes.
+std::string UpperCase(std::string_view text);
+
+// One entry. Texts[k - 1] is field k, always exactly its field's width.
+struct AddressRecord {
+    int16_t MemoPresent = 0;  // -1 the entry owns a memo, 0 it owns none
+    int32_t MemoPointer = 0;  // record number of its memo in NRVMEMO.FIL, 0 for none
+    std::array<std::string, ADDRESS_FIELD_COUNT> Texts;
+
+    AddressRecord();  // no memo, every field blank
+    const std::string& Text(int field) const { return Texts[static_cast<size_t>(field - 1)]; }
+    // Stores a text padded with blanks or cut to the field's width.
+    void SetText(int field, std::string_view text);
+
+    // The 335 bytes, integers little-endian.
+    std::string ToBytes() const;
+    // A record from its bytes. Fewer than 335 bytes (a trailing fragment of
+    // the file) read as they are, padded with blanks; a memo link they do
+    // not hold in full reads as no memo.
+    static AddressRecord FromBytes(std::string_view bytes);
+    bool operator==(const AddressRecord&) const = default;
+};
+
+// The name by which an entry is known when its record number is held for a
+// while: FirstName without trailing blanks, a blank, and Name as stored.
+// The memo save and the browser's change and removal compare it with the
+// record read again before they write.
+std::string EntryNameKey(const AddressRecord& record);
+
+// The number of entries a file of this length holds: the length divided by
+// 335, rounded to the nearest whole number (a trailing fragment of 168
+// bytes or more counts as an entry).
+int32_t AddressEntryCount(int64_t fileLength);
+
+// The address file opened for random access to whole records with the
+// sharing mode deny-write (a missing file is created empty); closed when it
+// goes out of scope. Failures are run-time failures for the error handler.
+class AddressFile {
+public:
+    AddressFile() = default;
+    static AddressFile Open(platform::Dos& dos, const std::string& path);
+
+    bool isOpen() const { return file_.isOpen(); }
+    // The entries the file holds now, by the count rule.
+    int32_t Count() const;
+    // Record n (from 1). A record past the end of the file reads blank.
+    AddressRecord Read(int32_t number);
+    // Writes record n whole. Writing past a trailing fragment first writes
+    // the fragment out as the whole record it reads as, so that every record
+    // of the file stays 335 bytes.
+    void Write(int32_t number, const AddressRecord& record);
+    void Close() { file_.close(); }
+
+private:
+    explicit AddressFile(platform::File f) : file_(std::move(f)) {}
+    platform::File file_;
+};
+
+// Before every Addresses item: a missing file is created empty; status 0
+// when the file is empty or starts with a MemoPresent value (0 or -1),
+// STATUS_OLD_ADDRESS_LAYOUT when it starts with the text of the previous
+// layout. The file is opened as a plain byte stream without a sharing mode.
+void CheckAddressFileLayout(platform::Dos& dos, const std::string& path, int16_t& status);
+
+// The working data that the address commands share for the whole run.
+struct AddressWorkData {
+    // The current record: every read of the browser, the search and the
+    // index list fills it; the change form edits it, the entry form builds
+    // each new entry in it, the removal takes the memo link from it, the
+    // memo editor receives it, the sort uses it for the first record of
+    // each compared pair.
+    AddressRecord CurrentRecord;
+    // The sort's second record.
+    AddressRecord SecondRecord;
+    // The conditions of the last search, one per field; the sort and the
+    // merge and text export clear them and use them as scratch space.
+    std::array<std::string, ADDRESS_FIELD_COUNT> SearchConditions;
+    // The field selections of the WordPerfect merge and the text export.
+    core::FieldOrderList MergeFieldOrder{};
+    core::FieldOrderList ExportFieldOrder{};
+};
+
+}  // namespace addressbook

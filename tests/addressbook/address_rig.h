@@ -1,0 +1,95 @@
+#pragma once
+// The address book on a headless machine: drive C: on a temporary
+// directory, a fresh toolkit and address book, entries made from their
+// field texts, and the address file read back record by record.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "addressbook/address_book.h"
+#include "addressbook/address_file.h"
+#include "tests/core/core_rig.h"
+#include "tests/support/test_support.h"
+#include "toolkit/toolkit.h"
+
+namespace addresstest {
+
+// An entry from (field, text) pairs; the other fields blank.
+inline addressbook::AddressRecord Entry(std::initializer_list<std::pair<int, std::string>> texts,
+                                        int16_t memoPresent = 0, int32_t memoPointer = 0) {
+    addressbook::AddressRecord r;
+    for (const auto& t : texts) r.SetText(t.first, t.second);
+    r.MemoPresent = memoPresent;
+    r.MemoPointer = memoPointer;
+    return r;
+}
+
+// An entry by first name and name (and city, which the index shows).
+inline addressbook::AddressRecord Person(const std::string& first, const std::string& name,
+                                         const std::string& city = "") {
+    return Entry({{addressbook::FirstName, first},
+                  {addressbook::Name, name},
+                  {addressbook::MailCity, city}});
+}
+
+inline std::string Bytes(const std::vector<addressbook::AddressRecord>& records) {
+    std::string out;
+    for (const auto& r : records) out += r.ToBytes();
+    return out;
+}
+
+struct Rig {
+    testsupport::TempDir dir;
+    coretest::WatchingBackend* backend = nullptr;
+    std::unique_ptr<platform::Machine> machine;
+    toolkit::SharedValues shared;
+    std::unique_ptr<toolkit::Toolkit> tk;
+    std::unique_ptr<addressbook::AddressBook> book;
+
+    Rig() {
+        auto b = std::make_unique<coretest::WatchingBackend>(2026, 12, 27, 10, 0, 0);
+        backend = b.get();
+        machine = std::make_unique<platform::Machine>(
+            std::move(b), platform::MachineSetup{dir.path(), {}, {}, "/usr/local/bin/norvan"});
+        backend->setPollBudget(200000);
+        tk = std::make_unique<toolkit::Toolkit>(*machine, shared);
+        tk->window.ResetWindowTables();
+        tk->menu.ResetMenuTables();
+        book = std::make_unique<addressbook::AddressBook>(*tk);
+    }
+
+    platform::Dos& dos() { return machine->dos(); }
+    std::string host(const std::string& name) const { return dir.file(name); }
+    std::string read(const std::string& name = "NRVADRES.FIL") const {
+        return testsupport::ReadFileBytes(host(name));
+    }
+    void write(const std::string& name, const std::string& bytes) const {
+        testsupport::WriteFileBytes(host(name), bytes);
+    }
+    void writeEntries(const std::vector<addressbook::AddressRecord>& records) const {
+        write("NRVADRES.FIL", Bytes(records));
+    }
+    bool exists(const std::string& name) const { return testsupport::FileExists(host(name)); }
+    // The entries of the address file, whole records only.
+    std::vector<addressbook::AddressRecord> entries() const {
+        const std::string bytes = read();
+        std::vector<addressbook::AddressRecord> out;
+        for (size_t at = 0; at + addressbook::ADDRESS_RECORD_LENGTH <= bytes.size();
+             at += addressbook::ADDRESS_RECORD_LENGTH)
+            out.push_back(addressbook::AddressRecord::FromBytes(
+                std::string_view(bytes).substr(at, addressbook::ADDRESS_RECORD_LENGTH)));
+        return out;
+    }
+    std::string Text(int row, int col, int len) const {
+        return platform::ScreenText(machine->screen(), row, col, len);
+    }
+    int Attr(int row, int col) const { return platform::ScreenAttr(machine->screen(), row, col); }
+    std::string Dump() const { return platform::ScreenDump(machine->screen()); }
+};
+
+}  // namespace addresstest
