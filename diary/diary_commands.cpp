@@ -8,6 +8,8 @@
 #include "core/program_exit.h"
 #include "diary/diary_screen.h"
 #include "diary/entry_form.h"
+#include "diary/item_list.h"
+#include "diary/item_report.h"
 #include "diary/report_scan.h"
 
 namespace diary {
@@ -65,6 +67,13 @@ void InstallDiaryCommands(core::Program& program) {
     };
     c.CheckDiaryLayout = [st](const std::string& diaryFilePath, int16_t& commandStatus) {
         CheckDiaryLayout(st->program.machine.dos(), diaryFilePath, commandStatus);
+    };
+    c.ChooseDiaryItem = [st](const std::string& diaryFilePath, std::string& reportItemFilter,
+                             int16_t& diaryToolStatus) {
+        ChooseDiaryItem(st->program.tk, diaryFilePath, reportItemFilter, diaryToolStatus);
+    };
+    c.PrintDiaryReport = [st](const std::string& diaryFilePath, int16_t& diaryToolStatus) {
+        PrintDiaryReport(st->program.tk, diaryFilePath, diaryToolStatus);
     };
     c.CheckOnceADay = [st] { RunReport(*st, true); };
     c.ScanDiaryForReport = [st] { RunReport(*st, false); };
