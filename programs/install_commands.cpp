@@ -3,16 +3,14 @@
 #include "addressbook/address_commands.h"
 #include "core/program.h"
 #include "diary/diary_commands.h"
-#include "utilities/system_time.h"
+#include "utilities/utility_commands.h"
 
 namespace programs {
 
 void InstallProgramCommands(core::Program& program) {
     diary::InstallDiaryCommands(program);
     addressbook::InstallAddressCommands(program);
-    program.commands.SetSystemTimeAndDate = [&program](int16_t& dateSet) {
-        utilities::SetSystemTimeAndDate(program.tk, dateSet);
-    };
+    utilities::InstallUtilityCommands(program);
 }
 
 }  // namespace programs

@@ -1,0 +1,302 @@
+// Back-up, restore and transfer of the data files to the diskette in drive A.
+
+#include "utilities/diskette_copies.h"
+
+#include <array>
+
+#include "core/dates.h"
+#include "core/file_services.h"
+#include "core/message_box.h"
+#include "platform/runtime_failure.h"
+#include "toolkit/toolkit.h"
+
+namespace utilities {
+
+namespace {
+
+using toolkit::TextMode;
+
+// One data file: its name, its diskette copy and the window rows of its
+// messages.
+struct DataFile {
+    const char* name;
+    const char* diskette;
+    int row;              // back-up and restore: rows row and row + 1
+    int transferRow;      // transfer with one copy missing: the same two rows
+    int dateCheckRow;     // transfer with both copies: the same two rows
+    const char* backingUp;  // the back-up's start message
+    const char* checking;   // the transfer's date check
+};
+
+constexpr std::array<DataFile, 3> kDataFiles = {{
+    {"NORVAN.FIL", "A:\\NORVAN.FIL", 5, 5, 6, "NORVAN.FIL is copied to Drive A...",
+     "Checking filedate NORVAN.FIL...."},
+    {"NRVADRES.FIL", "A:\\NRVADRES.FIL", 8, 9, 9, "NRVADRES.FIL copying to Drive A...",
+     "Checking filedate NRVADRES.FIL.."},
+    {"NRVMEMO.FIL", "A:\\NRVMEMO.FIL", 11, 12, 12, "NRVMEMO.FIL copying to Drive A...",
+     "Checking filedate NRVMEMO.FIL.."},
+}};
+
+const std::string kNoSpace = "Not enough space on Drive A!";
+const std::string kIdentical = "Files are identical......";
+
+std::string Message(const DataFile& f, const char* what) {
+    std::string text = f.name;
+    text += what;
+    return text;
+}
+
+enum class Command { BackUp, Restore, Transfer };
+
+// The command window and what every copy command does around its files.
+class CopyWindow {
+public:
+    CopyWindow(toolkit::Toolkit& tk, Command command)
+        : tk_(tk), command_(command), transfer_(command == Command::Transfer) {}
+
+    // The diskette question, then the window with its heading; false when
+    // the user stopped or no window could be opened.
+    bool Open() {
+        int16_t answer = 0;
+        ConfirmDiskette(tk_, answer,
+                        command_ == Command::BackUp    ? "BACK-UP"
+                        : command_ == Command::Restore ? "RESTORE"
+                                                       : "TRANSFER");
+        if (answer != 0) return false;
+        handle_ = tk_.window.FindFreeWindowHandle();
+        if (handle_ == 0) return false;
+        const toolkit::ColourSet colours = tk_.window.StandardColours();
+        tk_.window.PushWindow(handle_, toolkit::Rect{5, 19, transfer_ ? 21 : 20, 62}, colours,
+                              colours.textFore, toolkit::kPlainWindow, toolkit::FrameKind::Single,
+                              "");
+        Write(1, command_ == Command::BackUp    ? "BACK-UP 'Utility'"
+                 : command_ == Command::Restore ? "RESTORE 'Utility'"
+                                                : "TRANSFER-Utility");
+        if (transfer_) Write(3, "Automatic file-exchange");
+        tk_.window.DrawWindowRule(4);
+        return true;
+    }
+
+    void Write(int row, const std::string& text) {
+        tk_.window.SetWindowCursor(row, 2);
+        tk_.window.WriteInWindow(TextMode::PlainLine, text);
+    }
+
+    // A refusal or a failure: the error tones, then its line.
+    void Warn(int row, const std::string& text) {
+        core::PlayErrorTones(tk_);
+        Write(row, text);
+    }
+
+    // The copy-finished line after a complete copy, the failure line after
+    // one that failed.
+    void Report(int row, const DataFile& f, bool copied) {
+        if (copied)
+            Write(row, Message(f, " copying is done..."));
+        else
+            Warn(row, Message(f, " copying has FAILED!"));
+    }
+
+    // The two closing lines, the wait for the user, and the window goes.
+    void Close() {
+        const int row = transfer_ ? 15 : 14;
+        if (transfer_) {
+            Write(row, "Ready! The diskette may be removed..");
+            Write(row + 1, " ****   Press any key to finish    ***");
+            // Enter, Esc, Space, an arrow, a click or a menu choice; the
+            // event loop passes over letters and digits.
+            int cursor = 0, mode = 0;
+            tk_.events.RunWindowEvents(0, 0, cursor, mode);
+            tk_.events.TakeDialogEvent(0);
+        } else {
+            const bool backUp = command_ == Command::BackUp;
+            Write(row, backUp ? "Ready! The diskette may be removed..."
+                              : "Ready! The diskette may be removed..");
+            Write(row + 1, backUp ? " ****     Press any key to finish    ***"
+                                  : " ****   Press any key to finish    ***");
+            tk_.machine.readKey();
+        }
+        tk_.window.PopWindow(handle_);
+    }
+
+private:
+    toolkit::Toolkit& tk_;
+    Command command_;
+    bool transfer_;
+    int handle_ = 0;
+};
+
+// The diskette must be there before anything on drive A is looked at; an
+// unmapped drive A is a drive without a diskette.
+void RequireDiskette(platform::Dos& dos) {
+    if (!dos.driveReady('A'))
+        throw platform::RuntimeFailure(platform::FAIL_DISK_NOT_READY, "drive A");
+}
+
+bool Exists(platform::Dos& dos, const std::string& path) {
+    return core::CountMatchingFiles(dos, path) == 1;
+}
+
+bool OnDiskette(platform::Dos& dos, const std::string& path) {
+    RequireDiskette(dos);
+    return Exists(dos, path);
+}
+
+int64_t DisketteFreeBytes(platform::Dos& dos) {
+    RequireDiskette(dos);
+    return core::ReadDiskFreeBytes(dos, 1);
+}
+
+bool Copy(platform::Dos& dos, const std::string& from, const std::string& to) {
+    return core::CopyFileKeepDate(dos, from, to) == 0;
+}
+
+// A copy onto the diskette is written beside the old copy before it takes
+// its place; when the diskette has room for the new copy only in the old
+// one's place, the old copy goes first.
+bool CopyToDiskette(platform::Dos& dos, const std::string& working, const std::string& diskette,
+                    int64_t freeBytes) {
+    const int64_t size = core::SumMatchingFileSizes(dos, working);
+    if (freeBytes < size && Exists(dos, diskette) &&
+        freeBytes + core::SumMatchingFileSizes(dos, diskette) >= size)
+        dos.remove(diskette);
+    return Copy(dos, working, diskette);
+}
+
+// The file's date and time as a comparable stamp; false when they cannot
+// be read.
+bool ReadStamp(platform::Dos& dos, const std::string& path, FileStamp& stamp) {
+    std::string text(core::kStampLength, ' ');
+    if (core::ReadOrSetFileStamp(dos, 0, text, path) != 0) return false;
+    stamp = ComputeFileStamp(text);
+    return true;
+}
+
+int StampField(const std::string& stamp, size_t at) {
+    if (stamp.size() < at + 2) return 0;
+    return 10 * (stamp[at] - '0') + (stamp[at + 1] - '0');
+}
+
+using FileHandler = void (*)(CopyWindow& window, platform::Dos& dos, const DataFile& f,
+                             const std::string& working);
+
+// The diskette question, the window, each data file in turn, the closing
+// lines and the wait.
+void RunCopyCommand(toolkit::Toolkit& tk, Command command,
+                    const std::array<std::string, 3>& workingPaths, FileHandler handle) {
+    CopyWindow window(tk, command);
+    if (!window.Open()) return;
+    for (size_t i = 0; i < kDataFiles.size(); ++i)
+        handle(window, tk.machine.dos(), kDataFiles[i], workingPaths[i]);
+    window.Close();
+}
+
+// One file of the transfer: the missing copy is made, or the newer of the
+// two replaces the older.
+void TransferFile(CopyWindow& window, platform::Dos& dos, const DataFile& f,
+                  const std::string& working) {
+    const bool here = Exists(dos, working);
+    const bool there = OnDiskette(dos, f.diskette);
+    const int r = f.transferRow;
+    if (!here && !there) {
+        window.Write(r, Message(f, " not found..."));
+    } else if (here && !there) {
+        window.Write(r, Message(f, " copying TO Drive A..."));
+        if (DisketteFreeBytes(dos) - core::SumMatchingFileSizes(dos, working) < 0)
+            window.Warn(r + 1, kNoSpace);
+        else
+            window.Report(r + 1, f, Copy(dos, working, f.diskette));
+    } else if (!here) {
+        window.Write(r, Message(f, " copying FROM Drive A..."));
+        window.Report(r + 1, f, Copy(dos, f.diskette, working));
+    } else {
+        // Both copies: the dates decide, and only a failure gets a line
+        // after the direction's.
+        const int check = f.dateCheckRow;
+        window.Write(check, f.checking);
+        FileStamp ours, theirs;
+        const bool dated = ReadStamp(dos, working, ours);
+        if (!(ReadStamp(dos, f.diskette, theirs) && dated)) {
+            // Without both dates there is no telling which copy is newer.
+            window.Warn(check + 1, Message(f, " has no readable date!"));
+        } else if (ours == theirs) {
+            window.Write(check + 1, kIdentical);
+        } else if (theirs > ours) {
+            window.Write(check + 1, Message(f, " copying FROM Drive A..."));
+            if (!Copy(dos, f.diskette, working)) window.Report(check + 2, f, false);
+        } else {
+            window.Write(check + 1, Message(f, " copying TO Drive A..."));
+            if (!CopyToDiskette(dos, working, f.diskette, DisketteFreeBytes(dos)))
+                window.Report(check + 2, f, false);
+        }
+    }
+}
+
+}  // namespace
+
+FileStamp ComputeFileStamp(const std::string& stamp) {
+    const int year2 = StampField(stamp, 6);
+    const int year = year2 >= 80 ? 1900 + year2 : 2000 + year2;
+    FileStamp s;
+    s.day = core::DateToDayNumber(static_cast<int16_t>(year),
+                                  static_cast<int16_t>(StampField(stamp, 3)),
+                                  static_cast<int16_t>(StampField(stamp, 0)));
+    s.seconds = StampField(stamp, 9) * 3600 + StampField(stamp, 12) * 60 + StampField(stamp, 15);
+    return s;
+}
+
+void ConfirmDiskette(toolkit::Toolkit& tk, int16_t& answer, const std::string& word) {
+    std::string text = "Norvane 'Utilities'||Place the ";
+    text += word;
+    text += "-diskette in|drive A and press OK|";
+    const int button = core::ShowMessageBox(tk, TextMode::Centred, text, toolkit::Rect{9, 15, 15, 65},
+                                            core::GetSchemeWhiteOnLightGreen(tk.shared), "OK",
+                                            "Stop");
+    answer = button == 1 ? 0 : -1;
+}
+
+void BackUpDataFiles(toolkit::Toolkit& tk, const std::string& diaryFilePath,
+                     const std::string& addressFilePath, const std::string& memoFilePath) {
+    RunCopyCommand(tk, Command::BackUp, {diaryFilePath, addressFilePath, memoFilePath},
+                   [](CopyWindow& window, platform::Dos& dos, const DataFile& f,
+                      const std::string& working) {
+                       if (!Exists(dos, working)) {
+                           window.Write(f.row, Message(f, " not found..."));
+                           return;
+                       }
+                       window.Write(f.row, f.backingUp);
+                       // The copy it replaces counts as room.
+                       const int64_t freeBytes = DisketteFreeBytes(dos);
+                       const int64_t old = OnDiskette(dos, f.diskette)
+                                               ? core::SumMatchingFileSizes(dos, f.diskette)
+                                               : 0;
+                       if (freeBytes + old - core::SumMatchingFileSizes(dos, working) < 0) {
+                           window.Warn(f.row + 1, kNoSpace);
+                           return;
+                       }
+                       window.Report(f.row + 1, f,
+                                     CopyToDiskette(dos, working, f.diskette, freeBytes));
+                   });
+}
+
+void RestoreDataFiles(toolkit::Toolkit& tk, const std::string& diaryFilePath,
+                      const std::string& addressFilePath, const std::string& memoFilePath) {
+    RunCopyCommand(tk, Command::Restore, {diaryFilePath, addressFilePath, memoFilePath},
+                   [](CopyWindow& window, platform::Dos& dos, const DataFile& f,
+                      const std::string& working) {
+                       if (!OnDiskette(dos, f.diskette)) {
+                           window.Write(f.row, Message(f, " not found..."));
+                           return;
+                       }
+                       window.Write(f.row, Message(f, " copying from Drive A..."));
+                       window.Report(f.row + 1, f, Copy(dos, f.diskette, working));
+                   });
+}
+
+void TransferDataFiles(toolkit::Toolkit& tk, const std::string& diaryFilePath,
+                       const std::string& addressFilePath, const std::string& memoFilePath) {
+    RunCopyCommand(tk, Command::Transfer, {diaryFilePath, addressFilePath, memoFilePath},
+                   TransferFile);
+}
+
+}  // namespace utilities
