@@ -72,16 +72,17 @@ std::string FullDiary() {
     const char* items[] = {"Diary", "Birthday", "Wedding-day", "Anniversary", "Sports"};
     std::string bytes;
     for (int i = 0; i < diary::DIARY_RECORD_LIMIT; ++i) {
-        diary::DiaryRecord r;
         int y = year(rng), m = month(rng), d = day(rng);
         if (i % 50 == 0) y = 2099, m = 12, d = 31;
         if (i % 97 == 0) y = 2026, m = 12, d = 30;
-        r.DayKey = diary::MakeDayKey(core::DateToDayNumber(int16_t(y), int16_t(m), int16_t(d)));
-        r.AlarmTime = pick(rng) < 3 ? diary::TwoDigits(hour(rng)) + ":" + diary::TwoDigits(minute(rng))
-                                    : "00:00";
-        r.Name = "Event number " + std::to_string(i);
-        r.Item = y == 2099 ? "Pinboard" : items[pick(rng) % 5];
-        r.Frequency = pick(rng) < 5 ? "J" : "E";
+        const std::string alarm = pick(rng) < 3
+                                      ? diary::TwoDigits(hour(rng)) + ":" + diary::TwoDigits(minute(rng))
+                                      : std::string("00:00");
+        const diary::DiaryRecord r{
+            diary::MakeDayKey(core::DateToDayNumber(int16_t(y), int16_t(m), int16_t(d))), alarm,
+            std::string("Event number ").append(std::to_string(i)),
+            std::string(y == 2099 ? "Pinboard" : items[pick(rng) % 5]),
+            std::string(pick(rng) < 5 ? "J" : "E")};
         bytes += r.ToBytes();
     }
     return bytes;

@@ -8,14 +8,12 @@
 #include "core/main_menu.h"
 #include "core/message_box.h"
 #include "platform/file.h"
+#include "toolkit/text.h"
 #include "toolkit/toolkit.h"
 
 namespace core {
 
 namespace {
-
-// A number as BASIC's STR$ writes it: a blank in front of a positive one.
-std::string NumberText(int16_t n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 
 // LSET: the text into a field, cut or blank padded on the right.
 void PutField(char* field, size_t length, std::string_view text) {
@@ -100,13 +98,13 @@ void ConfigRecord::TakeFlags(toolkit::SharedValues& v) const {
 
 void ConfigRecord::PutFlags(const toolkit::SharedValues& v) {
     // The colour and sound flags go in as one four-character field.
-    const std::string both = NumberText(v.ColourScreen) + NumberText(v.SoundOn);
+    const std::string both = toolkit::NumberText(v.ColourScreen) + toolkit::NumberText(v.SoundOn);
     char first[4];
     PutField(first, sizeof first, both);
     std::memcpy(ColourFlag, first, 2);
     std::memcpy(SoundFlag, first + 2, 2);
-    PutField(AlarmFlag, 2, NumberText(v.MakeAlarm));
-    PutField(DateFormatFlag, 2, NumberText(v.DateFormat));
+    PutField(AlarmFlag, 2, toolkit::NumberText(v.MakeAlarm));
+    PutField(DateFormatFlag, 2, toolkit::NumberText(v.DateFormat));
 }
 
 std::string ConfigRecord::ItemName(int slot) const {

@@ -5,6 +5,7 @@
 #include "core/message_box.h"
 #include "core/program_exit.h"
 #include "platform/runtime_failure.h"
+#include "toolkit/text.h"
 #include "toolkit/toolkit.h"
 
 namespace core {
@@ -38,16 +39,15 @@ const char* KnownErrorText(int code) {
     }
 }
 
-// A number as BASIC's STR$ writes it: a blank in front of a positive one.
-std::string SignedNumberText(int n) { return (n >= 0 ? " " : "") + std::to_string(n); }
-
 constexpr int kExitAfterHandlerFailure = 1;
 
 }  // namespace
 
 std::string RuntimeErrorText(int code) {
     if (const char* text = KnownErrorText(code)) return text;
-    return "Unexpected error : Code " + SignedNumberText(code);
+    std::string text = "Unexpected error : Code ";
+    text += toolkit::NumberText(code);
+    return text;
 }
 
 bool HandleRuntimeError(toolkit::Toolkit& tk, int code) {

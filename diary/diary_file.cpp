@@ -9,6 +9,7 @@
 #include "core/dates.h"
 #include "core/file_services.h"
 #include "platform/file.h"
+#include "toolkit/text.h"
 
 namespace diary {
 
@@ -165,7 +166,10 @@ std::string DisplayDateText(int32_t dayNumber, int16_t dateFormat) {
     core::DayNumberToDate(dayNumber, year, month, day);
     if (year == PINBOARD_YEAR) return std::string(PINBOARD_MARKER);
     std::string text = DayMonthText(day, month, dateFormat);
-    if (year != NO_YEAR) text += "/" + std::to_string(year);
+    if (year != NO_YEAR) {
+        text += '/';
+        text += std::to_string(year);
+    }
     return FitText(text, DATE_TEXT_WIDTH);
 }
 
@@ -229,8 +233,7 @@ void ConvertRowDatesToKeys(std::span<DiaryRow> rows, int16_t dateFormat) {
         if (RoundedValue(std::string_view(text).substr(6, 4)) == 0)
             text = text.substr(0, 6) + "1980";
         const int32_t dayNumber = DisplayDateToDayNumber(text, dateFormat);
-        // The number's text form: a blank in front of a positive number.
-        row.DateText = (dayNumber >= 0 ? " " : "") + std::to_string(dayNumber);
+        row.DateText = toolkit::NumberText(dayNumber);
     }
 }
 

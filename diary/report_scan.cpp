@@ -6,6 +6,7 @@
 #include "core/file_services.h"
 #include "core/sort.h"
 #include "platform/file.h"
+#include "toolkit/text.h"
 
 namespace diary {
 
@@ -53,8 +54,9 @@ bool EventDayOf(const DiaryRecord& record, ReportMode mode, const platform::DosD
 }  // namespace
 
 ReportLine ReportLine::Make(char classLetter, std::string_view text) {
-    return ReportLine{FitText(std::string(1, classLetter) + std::string(text),
-                              static_cast<int>(REPORT_LINE_LENGTH))};
+    std::string line(1, classLetter);
+    line += text;
+    return ReportLine{FitText(line, static_cast<int>(REPORT_LINE_LENGTH))};
 }
 
 ReportMode ReportModeOf(int16_t selectedMenu, int16_t selectedMenuItem) {
@@ -108,12 +110,13 @@ std::string FormatReportLine(int16_t recordYear, int16_t thisYear, int16_t recor
         return item + name + std::string(PINBOARD_MARKER) + std::string(PINBOARD_REMINDER);
 
     const int years = recordYear == NO_YEAR ? 0 : thisYear - recordYear;
-    const std::string yearPart = recordYear == NO_YEAR ? " " : "/" + std::to_string(recordYear);
+    std::string yearPart(1, recordYear == NO_YEAR ? ' ' : '/');
+    if (recordYear != NO_YEAR) yearPart += std::to_string(recordYear);
     const std::string date =
         FitText(DayMonthText(recordDay, recordMonth, dateFormat) + yearPart, DATE_TEXT_WIDTH);
     const std::string yearsText =
         years == 0 ? std::string(9, ' ')
-                   : FitText((years > 0 ? " " : "") + std::to_string(years) + " year", 9);
+                   : FitText(toolkit::NumberText(years) + " year", 9);
     std::string status = "Future";
     if (recordYear <= thisYear) {
         if (eventDay == today) status = "Today";
@@ -275,7 +278,8 @@ void ShowReportListLine(DiaryServices& s, ReportMode mode, std::string_view item
         const std::string item = TrimRight(itemFilter);
         std::string heading =
             mode == ReportMode::LookAhead ? "Future " + item + " after: " : item + " until: ";
-        heading += " " + core::FormatLongDate(s.machine.clock(), s.shared.DateFormat);
+        heading += ' ';
+        heading += core::FormatLongDate(s.machine.clock(), s.shared.DateFormat);
         s.ui.OpenReportList(heading);
     }
     if (listRow == 16) {

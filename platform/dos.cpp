@@ -263,7 +263,7 @@ struct Dos::Impl {
     // Resolves parts[0 .. count) as directories below the base of p.
     int walk(const ParsedPath& p, size_t count, std::string& dir, bool& atRoot) const {
         if (p.host) {
-            dir = "/";
+            dir.assign(1, '/');
         } else if (int e = driveDir(p.drive, dir)) {
             return e;
         }

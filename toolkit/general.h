@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "toolkit/text.h"
+
 namespace toolkit {
 
 class Toolkit;
@@ -11,11 +13,6 @@ class Toolkit;
 // The single-line default frame: corners, edges and a blank fill.
 extern const char kDefaultFrame[10];
 
-// A blank-padded table text without its trailing blanks.
-inline std::string Trimmed(const std::string& text) {
-    const size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
 
 class General {
 public:

@@ -89,7 +89,7 @@ struct Rig {
     std::string Snapshot() {
         std::string out = Dump();
         for (int r = 1; r <= platform::Screen::kRows; ++r)
-            out += "\n" + platform::ScreenAttrRow(screen(), r);
+            out.append(1, '\n').append(platform::ScreenAttrRow(screen(), r));
         return out;
     }
     // Micro-seconds of the machine's clock since it started.

@@ -74,7 +74,8 @@ TEST(SharedDialogs, AskForMorePageStopsOrClearsTheList) {
 }
 
 TEST(SharedDialogs, ShowEndOfFileGivesTheNoticeResult) {
-    for (const auto& [keys, result] : {std::pair{"Enter", 1}, std::pair{"Esc", 0}}) {
+    for (const auto& [name, result] : {std::pair{"Enter", 1}, std::pair{"Esc", 0}}) {
+        const char* keys = name;
         SCOPED_TRACE(keys);
         Rig r;
         std::string shown;

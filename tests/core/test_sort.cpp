@@ -21,8 +21,9 @@ std::string RandomRecord(std::mt19937& rng, int serial) {
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
     std::string key;
     for (int k = 0; k < 12; ++k) key += alphabet[pick(rng) % (k < 10 ? 2 : alphabet.size())];
-    std::string tail = "#" + std::to_string(serial);
-    return core::PadRight(key + tail, 63);
+    key += '#';
+    key += std::to_string(serial);
+    return core::PadRight(key, 63);
 }
 
 std::vector<std::string> SortedKeys(const std::vector<std::string>& records) {

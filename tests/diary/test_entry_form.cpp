@@ -199,8 +199,9 @@ TEST(EntryFormTest, SecondEventWithTheSameAlarmOnADayIsRefused) {
 TEST(EntryFormTest, RecordLimit) {
     for (int records : {1799, 1800}) {
         EntryRig rig;
-        rig.write("NORVAN.FIL",
-                  std::string(static_cast<size_t>(records) * 63, ' ').replace(9, 1, ":"));
+        std::string diary(static_cast<size_t>(records) * 63, ' ');
+        diary[9] = ':';
+        rig.write("NORVAN.FIL", diary);
         bool form = false, full = false;
         if (records < 1800) {
             rig.backend->When("Name     :", [&] {

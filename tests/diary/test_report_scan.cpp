@@ -21,12 +21,20 @@ const std::string kMarker(PINBOARD_MARKER);
 std::string Line(const std::string& item, const std::string& name, const std::string& time,
                  const std::string& date, const std::string& code, const std::string& years,
                  const std::string& status) {
-    return Pad("a" + Pad(item, 20) + Pad(name, 30) + " " + Pad(time, 5) + " " + Pad(date, 10) +
-                   " " + code + Pad(years, 9) + Pad(status, 10),
-               90);
+    std::string line = "a";
+    for (const std::string& part : {Pad(item, 20), Pad(name, 30), std::string(" "), Pad(time, 5),
+                                    std::string(" "), Pad(date, 10), std::string(" "), code,
+                                    Pad(years, 9), Pad(status, 10)})
+        line += part;
+    return Pad(line, 90);
 }
 std::string PinLine(const std::string& item, const std::string& name) {
-    return Pad("z" + Pad(item, 20) + Pad(name, 30) + kMarker + " bear in mind", 90);
+    std::string line = "z";
+    line += Pad(item, 20);
+    line += Pad(name, 30);
+    line += kMarker;
+    line += " bear in mind";
+    return Pad(line, 90);
 }
 std::string Row(const std::string& text) { return Pad(text, 73); }
 std::string EventRow(const std::string& line) {

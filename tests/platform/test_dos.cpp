@@ -467,7 +467,7 @@ TEST_F(DosTest, FindFiltersHiddenSystemAndDirectories) {
 
 TEST_F(DosTest, FifteenHandlesAtMost) {
     std::vector<File> open;
-    for (int i = 0; i < 15; ++i) open.push_back(File::Create(dos, "F" + std::to_string(i), Share::DenyNone));
+    for (int i = 0; i < 15; ++i) open.push_back(File::Create(dos, std::string("F").append(std::to_string(i)), Share::DenyNone));
     EXPECT_EQ(FailureOf([&] { File::Create(dos, "ONE.MOR", Share::DenyNone); }), 67);
     EXPECT_EQ(FailureOf([&] { Replacement r(dos, "F0"); }), 67);
     open.pop_back();

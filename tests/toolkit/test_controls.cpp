@@ -178,7 +178,7 @@ TEST(Controls, SameIdReplacesTheButtonAndLowerWindowsAreInvisible) {
 
 TEST(Controls, RemovingTheThirdOfFiveClosesTheGap) {
     ControlsRig r;
-    for (int id = 1; id <= 5; ++id) r.c().AddButton(id * 10, 1, "B" + std::to_string(id), id, 3, id, 10, 1);
+    for (int id = 1; id <= 5; ++id) r.c().AddButton(id * 10, 1, std::string("B").append(std::to_string(id)), id, 3, id, 10, 1);
     r.c().RemoveButton(30);
     EXPECT_EQ(r.Ids(), (std::vector<int>{10, 20, 40, 50}));
     EXPECT_EQ(r.c().ButtonTable[5].Id, -1);

@@ -50,10 +50,10 @@ TEST(DrawFrame, FilledFrameInColoursWithCursorInsideTheTopLeftCorner) {
     // A frame string of 8 characters is too short: the single-line default is used.
     r.tk.general.DrawFrame(3, 5, 6, 10, 14, 1, "########", 1);
     EXPECT_EQ(ScreenText(r.screen(), 2, 4, 8), "........");
-    EXPECT_EQ(ScreenText(r.screen(), 3, 4, 8), "." + Glyphs({218, 196, 196, 196, 196, 191}) + ".");
-    EXPECT_EQ(ScreenText(r.screen(), 4, 4, 8), "." + Glyphs({179, 32, 32, 32, 32, 179}) + ".");
-    EXPECT_EQ(ScreenText(r.screen(), 5, 4, 8), "." + Glyphs({179, 32, 32, 32, 32, 179}) + ".");
-    EXPECT_EQ(ScreenText(r.screen(), 6, 4, 8), "." + Glyphs({192, 196, 196, 196, 196, 217}) + ".");
+    EXPECT_EQ(ScreenText(r.screen(), 3, 4, 8), Glyphs({46, 218, 196, 196, 196, 196, 191, 46}));
+    EXPECT_EQ(ScreenText(r.screen(), 4, 4, 8), Glyphs({46, 179, 32, 32, 32, 32, 179, 46}));
+    EXPECT_EQ(ScreenText(r.screen(), 5, 4, 8), Glyphs({46, 179, 32, 32, 32, 32, 179, 46}));
+    EXPECT_EQ(ScreenText(r.screen(), 6, 4, 8), Glyphs({46, 192, 196, 196, 196, 196, 217, 46}));
     EXPECT_EQ(ScreenText(r.screen(), 7, 4, 8), "........");
     for (int row = 3; row <= 6; ++row)
         for (int col = 5; col <= 10; ++col) EXPECT_EQ(ScreenAttr(r.screen(), row, col), 0x1E);

@@ -24,7 +24,7 @@ struct Rig : toolkittest::ToolkitRig {
     std::string Snapshot() {
         std::string out = platform::ScreenDump(screen());
         for (int r = 1; r <= platform::Screen::kRows; ++r)
-            out += "\n" + platform::ScreenAttrRow(screen(), r);
+            out.append(1, '\n').append(platform::ScreenAttrRow(screen(), r));
         return out;
     }
     int Char(int row, int col) { return screen().cell(row - 1, col - 1).ch; }
