@@ -96,8 +96,6 @@ std::string DayListLine(const DiaryRecord& record) {
            FitText(record.Name, NAME_WIDTH);
 }
 
-std::string NumberText(int value) { return (value >= 0 ? " " : "") + std::to_string(value); }
-
 std::string MonthTitle(int month, int year) { return core::MonthName(month) + NumberText(year); }
 
 std::string DayPageDateText(int32_t dayNumber, int16_t dateFormat) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "diary/diary_file.h"
+#include "toolkit/text.h"
 
 namespace diary {
 
@@ -61,7 +62,7 @@ std::string DayListLine(const DiaryRecord& record);
 
 // A whole number as the system writes it: a blank in front of one that is
 // not negative.
-std::string NumberText(int value);
+using toolkit::NumberText;
 
 // "December 2026": the month's name and the year as a number.
 std::string MonthTitle(int month, int year);

@@ -13,7 +13,7 @@ inline std::string Trimmed(std::string_view text) {
 }
 
 // A number as BASIC's STR$ writes it: a blank in front of a positive one.
-inline std::string NumberText(long long n) {
+inline std::string NumberText(int n) {
     std::string text = n >= 0 ? " " : "";
     text += std::to_string(n);
     return text;
