@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds Norvane into build/, or with "sanitize" into build-san/ (Debug, ASan
-# and UBSan), or with "clang" into build-clang/ (Release with clang++).
+# Builds Norvane into build/ (the default build type), or with "release" into
+# build-release/ (Release), "clang" into build-clang/ (Release with clang++),
+# "sanitize" into build-san/ (Debug with ASan and UBSan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 case "${1:-}" in
   sanitize) dir=build-san; extra=(-DNORVAN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+  release) dir=build-release; extra=(-DCMAKE_BUILD_TYPE=Release) ;;
   clang) dir=build-clang; extra=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release) ;;
   *) dir=build; extra=() ;;
 esac

@@ -92,7 +92,7 @@ std::string RoundNumberText(int decimals, const std::string& text) {
         const bool up = have > 0 && t[point + 1] >= '5' && t[point + 1] <= '9';
         t.erase(point);
         if (up && !t.empty()) CarryInto(t, t.size() - 1);
-        else if (up) t = "1";
+        else if (up) t.assign(1, '1');
         return t;
     }
     if (have <= wanted) return t + std::string(wanted - have, '0');
@@ -164,7 +164,7 @@ std::string FormatNumberText(int fill, const std::string& number, const std::str
     std::string digits;
     for (char c : num)
         if (IsDigit(c)) digits += c;
-    if (digits.empty()) digits = "0";
+    if (digits.empty()) digits.assign(1, '0');
     for (size_t i = digits.size(); i-- > 0;) {
         lead += digits[i];
         ++written;
