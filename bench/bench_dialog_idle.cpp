@@ -1,6 +1,7 @@
-// What a waiting dialog costs: the processor time of the process while a
-// message box waits for the user on a pseudo-terminal nobody types into,
-// until Esc arrives after the wait (the argument, in seconds).
+// What a waiting dialog costs: the processor time of the process, and how
+// often its thread woke, while a message box waits for the user on a
+// pseudo-terminal nobody types into, until Esc arrives after the wait (the
+// argument, in seconds).
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +55,7 @@ void BM_MessageBoxIdleCpu(benchmark::State& state) {
         state.SkipWithError("openpty failed");
         return;
     }
-    double cpuPercent = 0;
+    double cpuPercent = 0, wakeUpsPerSecond = 0;
     int result = -1;
     {
         platform::MachineSetup setup;
@@ -74,6 +75,7 @@ void BM_MessageBoxIdleCpu(benchmark::State& state) {
             std::thread farEnd(FarEnd, master, wall0 + std::chrono::seconds(state.range(0)),
                                std::ref(done));
             const double cpu0 = ProcessCpuSeconds();
+            const long wakeUps0 = benchsupport::WakeUpsOfThread(gettid());
             int tf, tb, f, b;
             core::GetSchemeWhiteOnLightGreen(values, tf, tb, f, b);
             result = core::ShowMessageBox(tk, 4, "Waiting for a key|Esc ends the wait", 9, 20, 13,
@@ -81,6 +83,8 @@ void BM_MessageBoxIdleCpu(benchmark::State& state) {
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
             cpuPercent = (ProcessCpuSeconds() - cpu0) / wall * 100;
+            wakeUpsPerSecond =
+                static_cast<double>(benchsupport::WakeUpsOfThread(gettid()) - wakeUps0) / wall;
             done = true;
             farEnd.join();
         }
@@ -90,6 +94,7 @@ void BM_MessageBoxIdleCpu(benchmark::State& state) {
     ::close(master);
     if (result != 2) state.SkipWithError("the box did not end with Esc on Cancel");
     state.counters["cpu_percent_of_core"] = cpuPercent;
+    state.counters["wake_ups_per_second"] = wakeUpsPerSecond;
 }
 BENCHMARK(BM_MessageBoxIdleCpu)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

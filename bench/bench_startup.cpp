@@ -41,23 +41,7 @@ namespace {
 
 int g_idleSeconds = 5;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "norvane_bench_XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using benchsupport::TempDir;
 
 double ThreadCpuSeconds(clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
     timespec ts{};
@@ -160,7 +144,8 @@ BENCHMARK(BM_IdleMinuteBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The real program on a pseudo-terminal nobody types into: the about box is
 // answered, then the main loop idles at the desktop; the processor time of
-// the program's thread over that time, and the bytes it sent meanwhile.
+// the program's thread over that time, how often it woke, and the bytes it
+// sent meanwhile.
 void BM_IdleDesktopCpu(benchmark::State& state) {
     for (auto _ : state) {
         int master = -1, slave = -1;
@@ -176,8 +161,10 @@ void BM_IdleDesktopCpu(benchmark::State& state) {
 
         clockid_t programClock{};
         pthread_getcpuclockid(pthread_self(), &programClock);
+        const long programThread = gettid();
         std::atomic<bool> done{false};
         double cpu = 0, wall = 0;
+        long wakeUps = 0;
         size_t idleBytes = 0;
         std::thread user([&] {
             using Clock = std::chrono::steady_clock;
@@ -187,22 +174,23 @@ void BM_IdleDesktopCpu(benchmark::State& state) {
             };
             int stage = 0;
             double cpu0 = 0, wall0 = 0;
-            char buf[4096];
+            long wakeUps0 = 0;
+            std::string shown;
             while (!done) {
-                pollfd pfd{master, POLLIN, 0};
-                if (poll(&pfd, 1, 20) > 0) {
-                    ssize_t n = ::read(master, buf, sizeof buf);
-                    if (n > 0 && stage == 2) idleBytes += static_cast<size_t>(n);
-                }
+                const ssize_t n = benchsupport::ReadTerminal(master, 20, shown);
+                if (n > 0 && stage == 2) idleBytes += static_cast<size_t>(n);
+                shown.clear();
                 if (stage == 0 && since() > 0.5) {  // close the about box
                     (void)!::write(master, "\r", 1);
                     stage = 1;
                 } else if (stage == 1 && since() > 1.5) {
                     cpu0 = ThreadCpuSeconds(programClock);
+                    wakeUps0 = benchsupport::WakeUpsOfThread(programThread);
                     wall0 = since();
                     stage = 2;
                 } else if (stage == 2 && since() > 1.5 + g_idleSeconds) {
                     cpu = ThreadCpuSeconds(programClock) - cpu0;
+                    wakeUps = benchsupport::WakeUpsOfThread(programThread) - wakeUps0;
                     wall = since() - wall0;
                     (void)!::write(master, "\x1b[21~", 5);  // F10
                     stage = 3;
@@ -218,6 +206,7 @@ void BM_IdleDesktopCpu(benchmark::State& state) {
         if (code != 0) state.SkipWithError("exit code not 0");
         state.SetIterationTime(wall);
         state.counters["cpu_percent_of_core"] = wall > 0 ? cpu / wall * 100 : 0;
+        state.counters["wake_ups_per_second"] = wall > 0 ? static_cast<double>(wakeUps) / wall : 0;
         state.counters["bytes_per_second"] = wall > 0 ? static_cast<double>(idleBytes) / wall : 0;
     }
 }

@@ -1,17 +1,69 @@
 #pragma once
 // What the benchmarks that drive the terminal backend share: an 80 x 25
-// pseudo-terminal, and a main() that takes a run length in seconds.
+// pseudo-terminal, a directory of their own, the wake-ups of a thread, and
+// a main() that takes a run length in seconds.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace benchsupport {
+
+// A fresh temporary directory, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "norvane_bench_XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        path_ = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+    }
+
+private:
+    std::string path_;
+};
+
+// Waits up to waitMs for bytes from the far side of a terminal and adds
+// them to into; how many came, -1 when that side is closed.
+inline ssize_t ReadTerminal(int fd, int waitMs, std::string& into) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, waitMs) <= 0) return 0;
+    char buf[4096];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) into.append(buf, static_cast<size_t>(n));
+    return n > 0 ? n : -1;
+}
+
+// How often a thread of this process has gone to sleep and woken again
+// (its voluntary context switches).
+inline long WakeUpsOfThread(long tid) {
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atol(line.c_str() + 24);
+    return -1;
+}
 
 // Opens an 80 x 25 pseudo-terminal; the master side reads without blocking.
 inline bool OpenScreenPty(int& master, int& slave) {

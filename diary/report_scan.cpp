@@ -305,14 +305,14 @@ ReportOutcome RunBootReport(DiaryServices& s, ReportRequest& req, ReportScanStat
     }
     if (s.shared.MakeAlarm != 0) WriteTodayAlarms(dos, req.AlarmFilePath, st.Alarms);
     BootReport report{st.Alarms, lines, req.FrqFilePath, req.AlarmFilePath};
+    // The reporter writes the once-a-day marker as it is left, on every way
+    // out but a restart for a new date.
     req.ReporterContinued = s.ui.ShowBootReporter(report);
-    // After a date change the program runs itself again; the marker stays unwritten.
     if (s.machine.restartRequested()) return ReportOutcome::EndProgram;
     if (req.ReporterContinued == -1) {
         req.OptionsText.clear();
         return ReportOutcome::ContinueInteractive;
     }
-    WriteOnceADayMarker(dos, req.FrqFilePath, today);
     return ReportOutcome::EndProgram;
 }
 

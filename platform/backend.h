@@ -33,16 +33,17 @@ public:
     virtual HostTime localTime(int64_t epochSeconds) = 0;
     virtual int64_t fromLocalTime(int year, int month, int day, int hour, int minute, int second) = 0;
 
-    // Flush the screen, then wait up to timeoutMs for input and push whatever
-    // arrives into the machine's keyboard and mouse queues. Called by an empty
-    // key or mouse read, so a polling loop costs next to nothing.
+    // Flush the screen, then wait up to timeoutMs for input (0: only take
+    // what has arrived) and push whatever arrives into the machine's
+    // keyboard and mouse queues. Called by an empty key or mouse read, so a
+    // polling loop costs next to nothing.
     virtual void waitForInput(int timeoutMs) = 0;
-    // A tight loop read the clock and found nothing changed: yield a moment.
-    virtual void idle() = 0;
+    // A tight loop read the clock and found nothing changed: rest until it
+    // will have changed, micros from now.
+    virtual void idle(int64_t micros) = 0;
     // Make the terminal show the screen model now (only what changed).
     virtual void flush() = 0;
-    // Sleep for a tone's length (the headless backend moves its clock on).
-    virtual void sleepMicros(int64_t us) = 0;
+    // The terminal's bell; it takes no time.
     virtual void bell() = 0;
 
     // A plain line on the DOS screen that must stay readable after the

@@ -7,6 +7,10 @@ namespace platform {
 namespace {
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 constexpr int64_t kMicros = 1000000;
+// Reads of an unchanged clock in a row, no key or mouse read between them,
+// after which the reader counts as a loop that does nothing but watch it.
+// Code that reads the time a few times on its way does not come near.
+constexpr int kWatchingReads = 20;
 }  // namespace
 
 int Clock::daysInMonth(int year, int month) {
@@ -29,10 +33,10 @@ bool Clock::isValidDosTime(int hour, int minute, int second, int hundredths) {
 void Clock::now(DosDate& d, DosTime& t) const {
     int64_t wall = backend_.wallMicros();
     if (wall / 10000 == lastHundredth_) {
-        // A pass of an ordinary loop reads the time once or twice; only a
-        // loop that does nothing else reads it over and over.
-        if (++sameReads_ >= 3) {
-            backend_.idle();
+        // A loop that reads keys or the mouse waits there; only a loop that
+        // does nothing else reads the time over and over.
+        if (++sameReads_ >= kWatchingReads) {
+            backend_.idle(10000 - wall % 10000);
             wall = backend_.wallMicros();
         }
     } else {
@@ -49,6 +53,25 @@ void Clock::now(DosDate& d, DosTime& t) const {
     HostTime h = backend_.localTime(secs);
     d = DosDate{h.year, h.month, h.day, h.weekday};
     t = DosTime{h.hour, h.minute, h.second, static_cast<int>(micros / 10000)};
+}
+
+bool Clock::setOffsetSeconds(int64_t s) {
+    int64_t secs = 0;
+    if (__builtin_add_overflow(backend_.wallMicros() / kMicros, s, &secs)) return false;
+    // Past what the host's calendar can name, the date is no DOS date either.
+    constexpr int64_t kYears = 400LL * 366 * 86400;
+    if (secs < -kYears || secs > kYears) return false;
+    const HostTime h = backend_.localTime(secs);
+    if (!isValidDosDate(h.year, h.month, h.day)) return false;
+    offset_ = s;
+    return true;
+}
+
+int64_t Clock::microsToNextSecond() const {
+    const int64_t wall = backend_.wallMicros();
+    int64_t into = wall % kMicros;
+    if (into < 0) into += kMicros;
+    return kMicros - into;
 }
 
 DosDate Clock::getDate() const {
@@ -92,16 +115,32 @@ bool Clock::setTime(int hour, int minute, int second, int hundredths) {
     return true;
 }
 
+namespace {
+// The tick count at a moment of the monotonic clock: 1,193,182 / 65,536
+// ticks a second.
+uint32_t TicksAt(int64_t monoMicros) {
+    return static_cast<uint32_t>(static_cast<__int128>(monoMicros) * 1193182 /
+                                 (static_cast<__int128>(65536) * kMicros));
+}
+}  // namespace
+
+int64_t Clock::microsToNextTick() const {
+    const int64_t mono = backend_.monotonicMicros();
+    const __int128 next = static_cast<__int128>(mono) * 1193182 / (int64_t{65536} * kMicros) + 1;
+    // The first microsecond at which the count shows the next tick.
+    const __int128 at = (next * 65536 * kMicros + 1193182 - 1) / 1193182;
+    return static_cast<int64_t>(at) - mono;
+}
+
 uint32_t Clock::ticks() {
-    auto read = [&] {
-        // 1,193,182 / 65,536 ticks a second.
-        __int128 us = backend_.monotonicMicros();
-        return static_cast<uint32_t>(us * 1193182 / (static_cast<__int128>(65536) * kMicros));
-    };
-    uint32_t t = read();
-    if (t == lastTicks_) {
-        backend_.idle();
-        t = read();
+    uint32_t t = TicksAt(backend_.monotonicMicros());
+    ticksWatched_ = true;
+    if (t != lastTicks_) {
+        sameTicks_ = 0;
+    } else if (++sameTicks_ >= kWatchingReads) {
+        backend_.idle(microsToNextTick());
+        t = TicksAt(backend_.monotonicMicros());
+        sameTicks_ = 0;
     }
     lastTicks_ = t;
     return t;

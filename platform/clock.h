@@ -3,6 +3,7 @@
 // count at 18.2 ticks a second from the monotonic clock.
 
 #include <cstdint>
+#include <utility>
 
 namespace platform {
 
@@ -41,20 +42,40 @@ public:
     double secondsSinceMidnight() const;
 
     // BIOS tick count (0040:006C): 18.2 a second since the machine started.
-    // Reading an unchanged count in a tight loop yields for a moment first.
+    // A loop that only watches the count (reads that keep finding it
+    // unchanged, no key or mouse read between them) rests until the next tick.
     uint32_t ticks();
 
     int64_t offsetSeconds() const { return offset_; }
-    void setOffsetSeconds(int64_t s) { offset_ = s; }
+    // False, and the offset unchanged, when the DOS clock would then leave
+    // 1 January 1980 to 31 December 2099 (or the arithmetic would overflow).
+    bool setOffsetSeconds(int64_t s);
+
+    // ---- What the waits for input need to know ----
+    // The keyboard or the mouse was read: the loop does more than watch the
+    // time, and its reads of the time need no rest of their own.
+    void inputRead() {
+        sameReads_ = 0;
+        sameTicks_ = 0;
+    }
+    // Whether the tick count was read since the last call: a wait for input
+    // then ends at the next tick, so a tick count being watched keeps time.
+    bool takeTicksWatched() { return std::exchange(ticksWatched_, false); }
+    // Microseconds to the next change of the seconds of the DOS clock, and
+    // to the next tick.
+    int64_t microsToNextSecond() const;
+    int64_t microsToNextTick() const;
 
 private:
-    // Local broken-down time now, offset applied. When reads keep finding
-    // the clock where the last one left it (a loop that only watches the
-    // time), they yield a moment first, so such a loop costs nothing.
+    // Local broken-down time now, offset applied. A loop that only watches
+    // the time (many reads within one hundredth, no key or mouse read
+    // between them) rests until the next hundredth, so it costs nothing.
     void now(DosDate& d, DosTime& t) const;
     Backend& backend_;
     int64_t offset_ = 0;
     uint32_t lastTicks_ = 0xFFFFFFFFu;
+    int sameTicks_ = 0;
+    bool ticksWatched_ = false;
     mutable int64_t lastHundredth_ = -1;  // wall clock, for the rest in tight loops
     mutable int sameReads_ = 0;
 };

@@ -77,7 +77,7 @@ int64_t HeadlessBackend::fromLocalTime(int year, int month, int day, int hour, i
 
 void HeadlessBackend::advanceTicks(int n) { advanceMicros(int64_t(n) * kMicrosPerTick); }
 
-void HeadlessBackend::idle() {
+void HeadlessBackend::idle(int64_t) {
     if (++polls_ > budget_) throw ScriptExhausted();
     advanceTicks(1);
 }
@@ -88,14 +88,14 @@ void HeadlessBackend::waitForInput(int) {
         Step& s = script_.front();
         if (s.kind == Step::Kind::Pause && s.pause > 0) {
             --s.pause;
-            idle();
+            idle(0);
             if (s.pause == 0) script_.pop_front();
             return;
         }
         feedNext();
         return;
     }
-    idle();
+    idle(0);
 }
 
 void HeadlessBackend::feedNext() {

@@ -34,9 +34,9 @@ public:
     HostTime localTime(int64_t epochSeconds) override;
     int64_t fromLocalTime(int year, int month, int day, int hour, int minute, int second) override;
     void waitForInput(int timeoutMs) override;
-    void idle() override;
+    // One tick passes, whatever the rest asked for.
+    void idle(int64_t micros) override;
     void flush() override { ++flushes_; }
-    void sleepMicros(int64_t us) override { advanceMicros(us); }
     void bell() override { ++bells_; }
     void consoleLine(const std::string&) override {}
     void restore() override { ++restores_; }

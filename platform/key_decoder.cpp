@@ -354,6 +354,7 @@ void KeyDecoder::dispatchCsi(const uint8_t* body, size_t len, uint8_t final, Dec
         return;
     }
     if (prefix == '?') {
+        if (final == 'u') out.keyboardQueryAnswered = true;
         // Answer to the kitty flags query: reporting all keys means the
         // Alt key itself is reported.
         if (final == 'u' && (prm.get(0, 0, 0) & 8)) {

@@ -35,6 +35,9 @@ struct DecodedInput {
     std::vector<MouseEvent> mouse;
     // Set once the terminal has shown that it reports the Alt key itself.
     bool altAloneSupported = false;
+    // The terminal answered the kitty keyboard query ("CSI ? flags u"): it
+    // speaks the protocol.
+    bool keyboardQueryAnswered = false;
 };
 
 // The scan code of Alt with a key of the US layout (letters either case,

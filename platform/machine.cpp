@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -14,8 +15,14 @@
 namespace platform {
 
 namespace {
-// How long an empty key or mouse read waits for input before it answers.
-constexpr int kEmptyReadWaitMs = 20;
+// Empty reads that answer at once after a read that found something: more
+// than one pass of any loop makes (a dialog reads the mouse twice and the
+// keyboard once), so keys that came together drain without a wait, yet a
+// loop that finds nothing (a drag loop reading only the mouse while keys
+// are queued) still waits every few reads.
+constexpr int kReadsWithoutWait = 4;
+// A wait for input ends a millisecond after the moment it waits for.
+constexpr int64_t kWakeMarginMicros = 1000;
 
 std::vector<std::string> SplitBlanks(const std::string& s) {
     std::vector<std::string> out;
@@ -41,12 +48,25 @@ bool WriteAll(int fd, const std::string& bytes) {
 Machine::Machine(std::unique_ptr<Backend> backend, MachineSetup setup)
     : backend_(std::move(backend)), setup_(std::move(setup)), clock_(*backend_) {
     dos_ = std::make_unique<Dos>(setup_.startDir, setup_.env);
-    if (auto off = env("NORVAN_CLOCK_OFFSET")) {
-        char* end = nullptr;
-        long long v = std::strtoll(off->c_str(), &end, 10);
-        if (end && *end == '\0') clock_.setOffsetSeconds(v);
-    }
     backend_->attach(*this);
+    takeClockOffset();
+}
+
+// NORVAN_CLOCK_OFFSET: whole seconds, within what puts the DOS date between
+// 1980 and 2099. Anything else leaves the clock on host time.
+void Machine::takeClockOffset() {
+    const auto text = env("NORVAN_CLOCK_OFFSET");
+    if (!text || text->empty()) return;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text->c_str(), &end, 10);
+    if (end == text->c_str() || *end != '\0' || errno == ERANGE) {
+        consoleLine("NORVAN_CLOCK_OFFSET ignored: " + *text + " is not a number of seconds");
+        return;
+    }
+    if (!clock_.setOffsetSeconds(v))
+        consoleLine("NORVAN_CLOCK_OFFSET ignored: " + *text +
+                    " seconds put the date outside 1980 to 2099");
 }
 
 Machine::~Machine() {
@@ -54,9 +74,26 @@ Machine::~Machine() {
     restoreTerminal();
 }
 
+void Machine::awaitInput() {
+    if (emptyReads_ < kReadsWithoutWait) {
+        ++emptyReads_;
+        backend_->waitForInput(0);
+        return;
+    }
+    int64_t us = clock_.microsToNextSecond();
+    if (clock_.takeTicksWatched()) us = std::min(us, clock_.microsToNextTick());
+    backend_->waitForInput(static_cast<int>((us + kWakeMarginMicros + 999) / 1000));
+    // Whatever ended the wait, the loop goes round once to look at it.
+    emptyReads_ = 0;
+}
+
 std::optional<DosKey> Machine::readKeyNoWait() {
-    if (!keyboard_.hasPending()) backend_->waitForInput(kEmptyReadWaitMs);
-    return keyboard_.readNoWait();
+    clock_.inputRead();
+    if (!keyboard_.hasPending()) awaitInput();
+    const size_t queued = keyboard_.pendingCount();
+    std::optional<DosKey> k = keyboard_.readNoWait();
+    if (keyboard_.pendingCount() < queued) inputTaken();
+    return k;
 }
 
 DosKey Machine::readKey() {
@@ -66,35 +103,39 @@ DosKey Machine::readKey() {
 }
 
 bool Machine::keyWaiting() {
-    if (!keyboard_.hasPending()) backend_->waitForInput(kEmptyReadWaitMs);
-    return keyboard_.peek().has_value();
+    clock_.inputRead();
+    if (!keyboard_.hasPending()) awaitInput();
+    const size_t queued = keyboard_.pendingCount();
+    const bool waiting = keyboard_.peek().has_value();
+    if (waiting || keyboard_.pendingCount() < queued) inputTaken();
+    return waiting;
 }
 
 void Machine::mouseCall(MouseRegs& r) {
-    // A key already waiting does not make the read skip its wait: a drag loop
-    // that reads only the mouse must not spin.
-    if (r.ax == 3 && mouse_.installed() && !mouse_.hasPending())
-        backend_->waitForInput(kEmptyReadWaitMs);
+    if (r.ax != 3 || !mouse_.installed()) {
+        mouse_.call(r);
+        return;
+    }
+    clock_.inputRead();
+    if (!mouse_.hasPending()) awaitInput();
+    const size_t queued = mouse_.pendingCount();
     mouse_.call(r);
+    if (mouse_.pendingCount() < queued) inputTaken();
 }
 
 void Machine::tone(int frequency, double ticks, bool ring) {
     toneLog_.push_back(ToneRecord{ToneRecord::Kind::Tone, frequency, ticks});
     if (ring) backend_->bell();
-    if (ticks > 0) backend_->sleepMicros(static_cast<int64_t>(ticks * kMicrosPerTick));
 }
 
 void Machine::beep() {
     toneLog_.push_back(ToneRecord{ToneRecord::Kind::Beep, 800, 0});
     backend_->bell();
-    backend_->sleepMicros(250000);
 }
 
 void Machine::chime() {
     toneLog_.push_back(ToneRecord{ToneRecord::Kind::Chime, 2501, 0});
     backend_->bell();
-    // Eleven short bursts with inaudible pauses between them.
-    backend_->sleepMicros(11 * (16000 + 8000));
 }
 
 uint8_t Machine::printerStatus(int printer) {

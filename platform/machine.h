@@ -48,8 +48,13 @@ public:
     Dos& dos() { return *dos_; }
 
     // ---- Keyboard (INT 16h) ----
-    // The next key without waiting; an empty read first waits briefly for
-    // input (flushing the screen), so polling loops cost no processor.
+    // The next key without waiting. The program polls in loops that never
+    // pause, so an empty read may wait for input (flushing the screen
+    // first): not while input keeps coming (a few empty reads after one
+    // that found something answer at once, so queued keys and mouse
+    // changes drain at full speed), else until input arrives or the next
+    // moment time-driven work needs: the clock's next second, or the next
+    // tick while the tick count is watched.
     std::optional<DosKey> readKeyNoWait();
     // Waits until a key comes.
     DosKey readKey();
@@ -58,12 +63,13 @@ public:
     void setShiftFlags(uint8_t f) { keyboard_.setShiftFlags(f); }
 
     // ---- Mouse (INT 33h) ----
-    // Function 3 with an empty queue waits briefly for input like a key read.
+    // Function 3 with an empty queue may wait for input like a key read.
     void mouseCall(MouseRegs& r);
 
     // ---- Speaker ----
-    // A tone of a frequency for a length in clock ticks; it takes its time.
-    // ring: the terminal rings its bell for it (the error tones).
+    // Nobody hears the PC speaker here, so no sound takes time: a tone is
+    // logged (ring: the terminal rings its bell for it, as for the error
+    // tones), the beep and the chime ring the bell, and the program goes on.
     void tone(int frequency, double ticks, bool ring = false);
     void beep();   // the standard beep (BASIC's BEEP)
     void chime();  // the eleven bursts of the timer chime
@@ -106,6 +112,12 @@ public:
     void restoreTerminal();
 
 private:
+    // An empty read of the keyboard or the mouse.
+    void awaitInput();
+    // A read found something (a key, a shift change, a mouse change).
+    void inputTaken() { emptyReads_ = 0; }
+    void takeClockOffset();
+
     std::unique_ptr<Backend> backend_;
     MachineSetup setup_;
     Screen screen_;
@@ -118,6 +130,7 @@ private:
     bool restartRequested_ = false;
     std::optional<std::string> residentOverride_;
     std::string printerJob_;
+    int emptyReads_ = 0;  // since a read last found something, or the last full wait
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The mouse driver model (INT 33h). Positions are driver pixels, (cell - 1) x 8.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
@@ -37,6 +38,7 @@ public:
     static constexpr int kReadsPerChange = 2;
     void push(const MouseEvent& e) { queue_.push_back(e); }
     bool hasPending() const { return !queue_.empty(); }
+    size_t pendingCount() const { return queue_.size(); }
 
     int pointerCounter() const { return counter_; }  // visible when 0
     int x() const { return x_; }

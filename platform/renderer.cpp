@@ -137,6 +137,13 @@ void Renderer::moveTo(std::string& out, int row, int col) {
     col_ = col;
 }
 
+bool Renderer::wouldSend(const Screen& s) const {
+    if (!valid_ || IsMonochrome(s) != mono_ || s.cells() != sent_) return true;
+    if ((s.cursorShape() == CursorShape::Block ? 2 : 4) != cursorShape_) return true;
+    if (!s.cursorVisible()) return cursorVisible_ != 0;
+    return cursorVisible_ != 1 || row_ != s.cursorRow() || col_ != s.cursorCol();
+}
+
 std::string Renderer::render(const Screen& s, bool full) {
     std::string out;
     if (IsMonochrome(s) != mono_) {

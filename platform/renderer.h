@@ -28,6 +28,9 @@ public:
     // invalidate()) the terminal is assumed unknown: it is cleared and every
     // cell is sent.
     std::string render(const Screen& s, bool full = false);
+    // Whether render(s) would send anything: the terminal does not yet show
+    // s as it is (its cells, the cursor).
+    bool wouldSend(const Screen& s) const;
     // Forget what the terminal shows; the next render redraws everything.
     void invalidate() { valid_ = false; }
 

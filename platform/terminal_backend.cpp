@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +21,9 @@ namespace platform {
 namespace {
 
 constexpr int64_t kFlushIntervalMicros = 1000000 / 60;
-constexpr int64_t kIdleMicros = 2000;
-constexpr int kQueryWaitMs = 100;
+// Whether the terminal speaks the kitty keyboard protocol: it answers
+// "CSI ? u" (every terminal answers the device-attributes query after it).
+// Nobody waits for the answer; the decoder sees it whenever it comes.
 constexpr const char* kKittyQuery = "\x1b[?u\x1b[c";
 
 // ---- What the signal handlers need to put the terminal back ----
@@ -323,51 +323,6 @@ void TerminalBackend::readTerminalSize() {
     }
 }
 
-// Whether the terminal speaks the kitty keyboard protocol: its answer to
-// "CSI ? u" comes before the answer to the device-attributes query, which
-// every terminal gives. Keys typed meanwhile are kept for the decoder.
-void TerminalBackend::awaitKittyAnswer() {
-    std::string buf;
-    bool kitty = false, answered = false;
-    int64_t deadline = monotonicMicros() + kQueryWaitMs * 1000;
-    while (!answered) {
-        int64_t left = deadline - monotonicMicros();
-        if (left <= 0) break;
-        struct pollfd p {in_, POLLIN, 0};
-        int r = poll(&p, 1, static_cast<int>((left + 999) / 1000));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0 || !(p.revents & POLLIN)) break;
-        char chunk[256];
-        ssize_t n = ::read(in_, chunk, sizeof chunk);
-        if (n <= 0) break;
-        buf.append(chunk, static_cast<size_t>(n));
-        // Take out complete replies "ESC [ ? params u" and "ESC [ ? params c".
-        for (size_t i = 0; i + 2 < buf.size();) {
-            if (buf[i] != '\x1b' || buf[i + 1] != '[' || buf[i + 2] != '?') {
-                ++i;
-                continue;
-            }
-            size_t j = i + 3;
-            while (j < buf.size() && (std::isdigit(static_cast<unsigned char>(buf[j])) || buf[j] == ';'))
-                ++j;
-            if (j == buf.size()) break;  // incomplete: wait for the rest
-            if (buf[j] == 'u' || buf[j] == 'c') {
-                if (buf[j] == 'u' && !answered) kitty = true;
-                if (buf[j] == 'c') answered = true;
-                buf.erase(i, j + 1 - i);
-            } else {
-                ++i;
-            }
-        }
-    }
-    pendingInput_ += buf;
-    if (kitty && answered) {
-        kitty_ = true;
-        writeAll(out_, KeyDecoder::KittyEnable());
-        publishModes();
-    }
-}
-
 // ---- Screen ----
 
 void TerminalBackend::flushNow() {
@@ -401,11 +356,9 @@ void TerminalBackend::flushNow() {
     shownGeneration_ = screen.generation();
     lastFlush_ = monotonicMicros();
     // The first full-screen frame carries the keyboard query.
-    bool ask = fullScreen_ && !kittyAsked_ && inIsTty_;
-    if (ask) out += kKittyQuery;
+    if (fullScreen_ && !kittyAsked_ && inIsTty_) out += kKittyQuery;
     kittyAsked_ = kittyAsked_ || fullScreen_;
     if (!out.empty()) writeAll(out_, out);
-    if (ask) awaitKittyAnswer();
 }
 
 // Full-screen mode waits for a cell that is not the blank of a fresh screen,
@@ -419,6 +372,22 @@ bool TerminalBackend::somethingToShow() {
     return false;
 }
 
+// Whether the terminal lags behind the screen model. A screen written
+// over with what it already showed (a clock text rewritten with the same
+// time, a cursor moved away and back) is not a change: it would wake the
+// program for a flush that sends nothing.
+bool TerminalBackend::somethingToFlush() {
+    if (redrawAll_ || g_state.resized || g_state.redraw) return true;
+    const Screen& screen = machine_->screen();
+    if (!dirty_ && screen.generation() == shownGeneration_) return false;
+    if (fullScreen_ && (tooSmall_ || !renderer_.wouldSend(screen))) {
+        dirty_ = false;
+        shownGeneration_ = screen.generation();
+        return false;
+    }
+    return true;
+}
+
 void TerminalBackend::flush() {
     if (monotonicMicros() - lastFlush_ < kFlushIntervalMicros) {
         dirty_ = true;
@@ -430,6 +399,11 @@ void TerminalBackend::flush() {
 // ---- Input ----
 
 void TerminalBackend::pushDecoded(const DecodedInput& in) {
+    if (in.keyboardQueryAnswered && !kitty_ && fullScreen_) {
+        kitty_ = true;
+        writeAll(out_, KeyDecoder::KittyEnable());
+        publishModes();
+    }
     for (const KeyEvent& k : in.keys) machine_->keyboardModel().push(k);
     for (const MouseEvent& e : in.mouse) machine_->mouseDriver().push(e);
 }
@@ -446,8 +420,7 @@ void TerminalBackend::waitForInput(int timeoutMs) {
     int64_t now = monotonicMicros();
     // Flush before blocking; within the rate limit's interval the wait is cut
     // short so the screen follows at the next opening.
-    bool changed = dirty_ || redrawAll_ || g_state.resized || g_state.redraw ||
-                   machine_->screen().generation() != shownGeneration_;
+    bool changed = somethingToFlush();
     int64_t waitUs = static_cast<int64_t>(std::max(timeoutMs, 0)) * 1000;
     if (changed) {
         int64_t opening = lastFlush_ + kFlushIntervalMicros;
@@ -457,12 +430,6 @@ void TerminalBackend::waitForInput(int timeoutMs) {
         } else {
             waitUs = std::min(waitUs, opening - now);
         }
-    }
-    if (!pendingInput_.empty()) {
-        std::string bytes;
-        bytes.swap(pendingInput_);
-        feed(bytes);
-        return;
     }
     now = monotonicMicros();
     if (auto deadline = decoder_.pendingDeadline(); deadline >= 0)
@@ -494,14 +461,9 @@ void TerminalBackend::waitForInput(int timeoutMs) {
     if (changed && monotonicMicros() - lastFlush_ >= kFlushIntervalMicros) flushNow();
 }
 
-void TerminalBackend::idle() {
+void TerminalBackend::idle(int64_t micros) {
     flush();
-    SleepFor(kIdleMicros);
-}
-
-void TerminalBackend::sleepMicros(int64_t us) {
-    flushNow();
-    SleepFor(us);
+    SleepFor(micros);
 }
 
 void TerminalBackend::bell() { writeAll(out_, "\a"); }

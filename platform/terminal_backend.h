@@ -37,9 +37,8 @@ public:
     int64_t fromLocalTime(int year, int month, int day, int hour, int minute, int second) override;
 
     void waitForInput(int timeoutMs) override;
-    void idle() override;
+    void idle(int64_t micros) override;
     void flush() override;
-    void sleepMicros(int64_t us) override;
     void bell() override;
     void consoleLine(const std::string& line) override;
     void restore() override;
@@ -52,7 +51,7 @@ private:
     void flushNow();
     void publishModes();
     bool somethingToShow();
-    void awaitKittyAnswer();
+    bool somethingToFlush();
     void pushDecoded(const DecodedInput& in);
     void feed(const std::string& bytes);
     void readTerminalSize();
@@ -76,7 +75,6 @@ private:
     uint64_t shownGeneration_ = 0;
     Renderer renderer_;
     KeyDecoder decoder_;
-    std::string pendingInput_;  // bytes read while waiting for the query replies
     std::vector<std::string> keptLines_;
 };
 

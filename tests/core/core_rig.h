@@ -37,9 +37,9 @@ public:
         Check();
         HeadlessBackend::waitForInput(timeoutMs);
     }
-    void idle() override {
+    void idle(int64_t micros) override {
         Check();
-        HeadlessBackend::idle();
+        HeadlessBackend::idle(micros);
     }
     size_t PendingWatches() const { return watches_.size(); }
 

@@ -60,6 +60,9 @@ public:
         frqAtHandOver = testsupport::FileExists(frqHostPath)
                             ? testsupport::ReadFileBytes(frqHostPath)
                             : std::string("(missing)");
+        // As the reporter is left, it writes the once-a-day marker.
+        diary::WriteOnceADayMarker(machine_.dos(), report.FrqFilePath,
+                                   machine_.clock().getDate());
         return reporterAnswer;
     }
 

@@ -174,6 +174,30 @@ TEST(BootReporterTest, TheWaysOut) {
     }
 }
 
+// A report started before midnight and left after it: the marker names the
+// day it was left, so the next once-a-day start does not report again.
+TEST(BootReporterTest, LeftAfterMidnightMarksTheDayItWasLeft) {
+    struct Case {
+        const char* name;
+        int pausePolls;    // empty polls before the key
+        const char* keys;  // "" waits for the time-out
+    } cases[] = {
+        {"Enter three minutes later", 3300, "Enter"},
+        {"the five-minute time-out", 0, ""},
+    };
+    for (const Case& c : cases) {
+        ProgramRig rig({"Z"}, uitest::Clock{2026, 12, 27, 23, 58});
+        rig.write("NORVAN.FIL", SmallDiary());
+        rig.backend->When("REPORTER", [&] {
+            rig.backend->pause(c.pausePolls);
+            rig.backend->keys(c.keys);
+        });
+        EXPECT_EQ(rig.Run(), 0) << c.name;
+        ASSERT_EQ(rig.machine->clock().getDate().day, 28) << c.name;
+        EXPECT_EQ(rig.read("NORVAN.FRQ"), "12-28-2026\r\n") << c.name;
+    }
+}
+
 TEST(BootReporterTest, F5WithANewTimeDrawsTheWindowAgain) {
     ProgramRig rig({"Z3"});
     rig.write("NORVAN.FIL", SmallDiary());

@@ -103,6 +103,41 @@ TEST(MachineClock, OffsetFromTheEnvironment) {
     EXPECT_EQ(b.machine->clock().getDate().day, a.machine->clock().getDate().day + 1);
 }
 
+// An offset that is no number, overflows, or leaves the years DOS holds
+// is ignored with a line saying so; the clock stays on host time.
+TEST(MachineClock, AnOffsetOutsideWhatDosHoldsIsIgnored) {
+    struct Case {
+        const char* offset;
+        int day;  // of December 2026 on the fake host's 27th; 0 for ignored
+    } cases[] = {
+        {"86400", 28},
+        {"-864000", 17},
+        {"9223372036854775807", 0},
+        {"-9223372036854775808", 0},
+        {"99999999999999999999", 0},
+        {"4000000000", 0},   // 2153
+        {"-2000000000", 0},  // 1963
+        {"12abc", 0},
+        {"abc", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        testsupport::TempDir dir;
+        auto rig = MakeHeadlessMachine(dir.path(), {{"NORVAN_CLOCK_OFFSET", c.offset}});
+        const DosDate d = rig.machine->clock().getDate();
+        EXPECT_EQ(d.year, 2026);
+        EXPECT_EQ(d.day, c.day ? c.day : 27);
+        const auto& console = rig.machine->consoleLog();
+        if (c.day) {
+            EXPECT_TRUE(console.empty());
+        } else {
+            ASSERT_EQ(console.size(), 1u);
+            EXPECT_EQ(console[0].rfind("NORVAN_CLOCK_OFFSET ignored: ", 0), 0u) << console[0];
+            EXPECT_EQ(rig.machine->clock().offsetSeconds(), 0);
+        }
+    }
+}
+
 TEST(MachineClock, TicksRunAtEighteenPointTwoASecond) {
     Rig r;
     uint32_t t0 = r.m().clock().ticks();

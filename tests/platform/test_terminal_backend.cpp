@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,8 +24,10 @@ namespace {
 
 class FakeTerminal {
 public:
-    // kittyReply is what the terminal answers to "CSI ? u" (empty: nothing).
-    explicit FakeTerminal(std::string kittyReply = "") : kittyReply_(std::move(kittyReply)) {
+    // kittyReply is what the terminal answers to "CSI ? u" (empty: nothing);
+    // the answers to the queries come replyDelayMs after them.
+    explicit FakeTerminal(std::string kittyReply = "", int replyDelayMs = 0)
+        : kittyReply_(std::move(kittyReply)), replyDelay_(replyDelayMs) {
         struct winsize ws {};
         ws.ws_col = 80;
         ws.ws_row = 25;
@@ -62,16 +65,22 @@ public:
 
 private:
     void run() {
-        bool answered = false;
+        bool asked = false, answered = false;
+        auto askedAt = std::chrono::steady_clock::now();
         while (!stop_) {
             struct pollfd p {master_, POLLIN, 0};
-            if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) continue;
-            char buf[4096];
-            ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n <= 0) continue;
-            std::lock_guard<std::mutex> lock(mutex_);
-            output_.append(buf, static_cast<size_t>(n));
-            if (!answered && output_.find("\x1b[?u\x1b[c") != std::string::npos) {
+            if (poll(&p, 1, 5) > 0 && (p.revents & POLLIN)) {
+                char buf[4096];
+                ssize_t n = ::read(master_, buf, sizeof buf);
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (n > 0) output_.append(buf, static_cast<size_t>(n));
+                if (!asked && output_.find("\x1b[?u\x1b[c") != std::string::npos) {
+                    asked = true;
+                    askedAt = std::chrono::steady_clock::now();
+                }
+            }
+            if (asked && !answered &&
+                std::chrono::steady_clock::now() - askedAt >= std::chrono::milliseconds(replyDelay_)) {
                 answered = true;
                 std::string reply = kittyReply_ + "\x1b[?62;22c";
                 std::lock_guard<std::mutex> wlock(writeMutex_);
@@ -80,6 +89,7 @@ private:
         }
     }
     std::string kittyReply_;
+    int replyDelay_ = 0;
     int master_ = -1, slave_ = -1;
     std::atomic<bool> stop_{false};
     std::thread reader_;
@@ -96,9 +106,9 @@ struct Rig {
             std::make_unique<TerminalBackend>(t.slave(), t.slave(), t.slave()), setup);
     }
     // Keys as they arrive, waiting up to two seconds for count of them.
-    std::vector<DosKey> keys(size_t count) {
+    std::vector<DosKey> keys(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(2)) {
         std::vector<DosKey> got;
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        auto end = std::chrono::steady_clock::now() + limit;
         while (got.size() < count && std::chrono::steady_clock::now() < end)
             if (auto k = machine->readKeyNoWait()) got.push_back(*k);
         return got;
@@ -179,9 +189,7 @@ TEST(TerminalBackend, KittyKeyboardOnlyWhereTheTerminalAnswersForIt) {
         FakeTerminal t(kitty ? "\x1b[?0u" : "");
         Rig rig(t);
         rig.machine->screen().setCell(0, 0, Cell{'x', 0x07});
-        auto start = std::chrono::steady_clock::now();
-        rig.machine->readKeyNoWait();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+        rig.keys(1, std::chrono::milliseconds(300));  // the answers come meanwhile
         rig.machine->restoreTerminal();
         ASSERT_TRUE(t.waitFor("\x1b[?1049l"));
         std::string out = t.output();
@@ -197,6 +205,23 @@ TEST(TerminalBackend, KittyKeyboardOnlyWhereTheTerminalAnswersForIt) {
     }
 }
 
+// The keyboard query is not waited for: a key typed at once comes at once,
+// and an answer that comes late still turns the kitty keyboard on.
+TEST(TerminalBackend, ALateAnswerToTheKeyboardQueryDelaysNoKey) {
+    FakeTerminal t("\x1b[?0u", 400);
+    Rig rig(t);
+    rig.machine->screen().setCell(0, 0, Cell{'x', 0x07});
+    const auto typed = std::chrono::steady_clock::now();
+    t.type("a");
+    auto keys = rig.keys(1);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].ch, 'a');
+    EXPECT_LT(std::chrono::steady_clock::now() - typed, std::chrono::milliseconds(60));
+    EXPECT_EQ(t.output().find(KeyDecoder::KittyEnable()), std::string::npos);
+    rig.keys(1, std::chrono::milliseconds(800));
+    EXPECT_NE(t.output().find(KeyDecoder::KittyEnable()), std::string::npos);
+}
+
 TEST(TerminalBackend, KeysTypedDuringTheQueryAreKept) {
     FakeTerminal t;
     Rig rig(t);
@@ -207,6 +232,32 @@ TEST(TerminalBackend, KeysTypedDuringTheQueryAreKept) {
     EXPECT_EQ(keys[0].ch, 'a');
 }
 
+long WakeUpsOfThisThread() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
+// A loop that writes the same clock text at the same place each pass, the
+// cursor moved there and back, changes nothing the terminal shows: it must
+// not wake for flushes that send nothing.
+TEST(TerminalBackend, AScreenWrittenOverAsItWasWakesNobody) {
+    FakeTerminal t;
+    Rig rig(t);
+    Screen& s = rig.machine->screen();
+    s.setCell(0, 0, Cell{'x', 0x07});
+    rig.keys(1, std::chrono::milliseconds(100));
+    const long before = WakeUpsOfThisThread();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+    while (std::chrono::steady_clock::now() < end) {
+        s.setCursor(3, 10);
+        for (int i = 0; i < 8; ++i) s.setCell(3, 10 + i, Cell{static_cast<uint8_t>("10:00:00"[i]), 0x1F});
+        s.setCursor(0, 0);
+        rig.machine->readKeyNoWait();
+    }
+    EXPECT_LE(WakeUpsOfThisThread() - before, 5);
+}
+
 TEST(TerminalBackend, HungUpTerminalIsNotPolledInATightLoop) {
     FakeTerminal t;
     Rig rig(t);
@@ -214,7 +265,7 @@ TEST(TerminalBackend, HungUpTerminalIsNotPolledInATightLoop) {
     rig.machine->readKeyNoWait();
     t.hangUp();
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 40; ++i) EXPECT_FALSE(rig.machine->readKeyNoWait());
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(rig.machine->readKeyNoWait());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
 }
 
