@@ -43,7 +43,7 @@ pid_t StartNorvan(const std::string& dir, const std::vector<std::string>& args, 
     if (chdir(dir.c_str()) != 0) _exit(126);
     const std::string binary = std::string(NORVAN_BINARY_DIR) + "/norvan";
     std::vector<std::string> env = {"TERM=xterm", "PATH=/usr/bin:/bin", "HOME=" + dir,
-                                    "NORVAN_CLOCK_OFFSET=" + std::to_string(OffsetToTheDiarysDay())};
+                                    std::string("NORVAN_CLOCK_OFFSET=").append(std::to_string(OffsetToTheDiarysDay()))};
     std::vector<char*> argv{const_cast<char*>(binary.c_str())}, envp;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
