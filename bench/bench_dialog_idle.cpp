@@ -76,10 +76,10 @@ void BM_MessageBoxIdleCpu(benchmark::State& state) {
                                std::ref(done));
             const double cpu0 = ProcessCpuSeconds();
             const long wakeUps0 = benchsupport::WakeUpsOfThread(gettid());
-            int tf, tb, f, b;
-            core::GetSchemeWhiteOnLightGreen(values, tf, tb, f, b);
-            result = core::ShowMessageBox(tk, 4, "Waiting for a key|Esc ends the wait", 9, 20, 13,
-                                          60, tf, tb, f, b, "OK", "Cancel");
+            result = core::ShowMessageBox(tk, toolkit::TextMode::Centred,
+                                          "Waiting for a key|Esc ends the wait",
+                                          toolkit::Rect{9, 20, 13, 60},
+                                          core::GetSchemeWhiteOnLightGreen(values), "OK", "Cancel");
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
             cpuPercent = (ProcessCpuSeconds() - cpu0) / wall * 100;

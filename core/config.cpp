@@ -219,19 +219,18 @@ void ChooseDateFormat(toolkit::Toolkit& tk, const std::string& configFilePath) {
     constexpr int kDayFirst = 1, kMonthFirst = 2;
     toolkit::Window& w = tk.window;
     const int handle = w.FindFreeWindowHandle();
-    int tf = 0, tb = 0, f = 0, b = 0;
-    GetSchemeWhiteOnLightGreen(tk.shared, tf, tb, f, b);
-    w.PushWindow(handle, 12, 30, 17, 50, tf, tb, f, b, 15, 0, 0, 0, -1, toolkit::kFrameDouble, "");
+    w.PushWindow(handle, toolkit::Rect{12, 30, 17, 50}, GetSchemeWhiteOnLightGreen(tk.shared), 15,
+                 toolkit::kModalWindow, toolkit::FrameKind::Double, "");
     if (handle <= 0 || w.GetTopWindowHandle() != handle) return;
     w.SetWindowCursor(1, 2);
-    w.WriteInWindow(1, " Choose date-format");
+    w.WriteInWindow(toolkit::TextMode::PlainLine, " Choose date-format");
 
     int selected = tk.shared.DateFormat != 0 ? kDayFirst : kMonthFirst;
     auto option = [&](int id) { return id == selected ? toolkit::kStateOn : toolkit::kStateOff; };
-    tk.controls.AddButton(kDayFirst, option(kDayFirst), "DD/MM/YYYY", 3, 3, 3, 16,
-                          toolkit::kButtonOption);
-    tk.controls.AddButton(kMonthFirst, option(kMonthFirst), "MM/DD/YYYY", 4, 3, 4, 16,
-                          toolkit::kButtonOption);
+    tk.controls.AddButton(kDayFirst, option(kDayFirst), "DD/MM/YYYY", toolkit::Rect{3, 3, 3, 16},
+                          toolkit::ButtonKind::Option);
+    tk.controls.AddButton(kMonthFirst, option(kMonthFirst), "MM/DD/YYYY",
+                          toolkit::Rect{4, 3, 4, 16}, toolkit::ButtonKind::Option);
     auto select = [&](int id) {
         selected = id;
         tk.controls.ChangeButtonState(kDayFirst, option(kDayFirst));

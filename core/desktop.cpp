@@ -42,10 +42,9 @@ void ShowAboutBox(toolkit::Toolkit& tk) {
     if (tk.shared.SoundOn == -1)
         for (int hz = kSweepLow; hz <= kSweepHigh; hz += kSweepStep)
             tk.machine.tone(hz, kSweepToneTicks);
-    int tf = 0, tb = 0, f = 0, b = 0;
-    GetSchemeWhiteOnRed(tk.shared, tf, tb, f, b);
-    ShowMessageBox(tk, 4, "Norvane 4.1||Your Personal Information Manager||", 9, 15, 17, 65, tf, tb,
-                   f, b, "OK");
+    ShowMessageBox(tk, toolkit::TextMode::Centred,
+                   "Norvane 4.1||Your Personal Information Manager||", toolkit::Rect{9, 15, 17, 65},
+                   GetSchemeWhiteOnRed(tk.shared), "OK");
     if (tk.shared.SoundOn == -1)
         for (int hz = kSweepHigh; hz >= kSweepLow; hz -= kSweepStep)
             tk.machine.tone(hz, kSweepToneTicks);

@@ -53,12 +53,12 @@ std::string RuntimeErrorText(int code) {
 bool HandleRuntimeError(toolkit::Toolkit& tk, int code) {
     const std::string name = RuntimeErrorText(code);
     tk.window.PopWindow(0);
-    int tf = 0, tb = 0, f = 0, b = 0;
-    GetSchemeWhiteOnRed(tk.shared, tf, tb, f, b);
     const std::string text =
         "DOS interrupts Norvane|with an error-message :||" + name + "||Try again ?";
     PlayErrorTones(tk);
-    if (ShowMessageBox(tk, 1, text, 9, 25, 16, 55, tf, tb, f, b, "Yes", "No") == 1) return true;
+    if (ShowMessageBox(tk, toolkit::TextMode::PlainLine, text, toolkit::Rect{9, 25, 16, 55},
+                       GetSchemeWhiteOnRed(tk.shared), "Yes", "No") == 1)
+        return true;
 
     tk.console.Color(7, 0);
     tk.mouse.HideMousePointer();

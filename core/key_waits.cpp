@@ -20,7 +20,7 @@ void WaitKeyInWindow(toolkit::Toolkit& tk, bool timeout, std::string& key, int16
     const double start = clock.secondsSinceMidnight();
     for (;;) {
         tk.window.SetWindowCursor(2, 2);
-        tk.window.WriteInWindow(1, TimeOfDayText(tk));
+        tk.window.WriteInWindow(toolkit::TextMode::PlainLine, TimeOfDayText(tk));
         const std::optional<platform::DosKey> read = tk.machine.readKeyNoWait();
         // The deadline wins over a key read in the same pass.
         if (timeout && SecondsElapsedSince(clock, start) >= KEY_WAIT_TIMEOUT_SECONDS) {

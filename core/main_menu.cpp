@@ -86,12 +86,10 @@ constexpr HotKey kHotKeys[] = {
 
 constexpr char kCtrlQ = 17;
 
-int ShowRedNotice(toolkit::Toolkit& tk, const std::string& text, int top, int left, int bottom,
-                  int right) {
-    int tf = 0, tb = 0, f = 0, b = 0;
-    GetSchemeWhiteOnRed(tk.shared, tf, tb, f, b);
+int ShowRedNotice(toolkit::Toolkit& tk, const std::string& text, toolkit::Rect interior) {
     PlayErrorTones(tk);
-    return ShowMessageBox(tk, 1, text, top, left, bottom, right, tf, tb, f, b, "OK");
+    return ShowMessageBox(tk, toolkit::TextMode::PlainLine, text, interior,
+                          GetSchemeWhiteOnRed(tk.shared), "OK");
 }
 
 // ---- The dispatcher ----
@@ -335,12 +333,13 @@ void ShowDiaryNotFound(toolkit::Toolkit& tk, int16_t selectedMenu,
         throw ProgramExit{0};
     }
     const std::string text = "Norvane data-file not found..";
-    ShowRedNotice(tk, text, 9, 20, 12, 22 + static_cast<int>(text.size()));
+    ShowRedNotice(tk, text, toolkit::Rect{9, 20, 12, 22 + static_cast<int>(text.size())});
 }
 
 void ShowDataFileEmpty(toolkit::Toolkit& tk) {
     const std::string first = "The Norvane data-file is empty|";
-    ShowRedNotice(tk, first + "Nothing to do!", 11, 20, 15, 22 + static_cast<int>(first.size()));
+    ShowRedNotice(tk, first + "Nothing to do!",
+                  toolkit::Rect{11, 20, 15, 22 + static_cast<int>(first.size())});
 }
 
 void ShowOldLayoutNotice(toolkit::Toolkit& tk, int16_t commandStatus) {
@@ -353,7 +352,7 @@ void ShowOldLayoutNotice(toolkit::Toolkit& tk, int16_t commandStatus) {
                       name +
                       " to make the data-file|"
                       "fit for use with Norvane 4.1|",
-                  9, 15, 15, 64);
+                  toolkit::Rect{9, 15, 15, 64});
 }
 
 int ShowReadOnlyNotice(toolkit::Toolkit& tk) {
@@ -361,7 +360,7 @@ int ShowReadOnlyNotice(toolkit::Toolkit& tk) {
                          " The Norvane data-file is Read-only!|"
                          "  ||"
                          " No updates are allowed!|",
-                         9, 20, 15, 60);
+                         toolkit::Rect{9, 20, 15, 60});
 }
 
 }  // namespace core

@@ -4,30 +4,21 @@
 
 namespace core {
 
-int ShowMessageBox(toolkit::Toolkit& tk, int style, std::string& text, int top, int left,
-                   int bottom, int right, int textFore, int textBack, int fore, int back,
-                   std::string& b1, std::string& b2, std::string& b3) {
-    toolkit::ButtonBoxLayout layout{style,    text,     top,  left, bottom, right,
-                                    textFore, textBack, fore, back, true};
+int ShowMessageBox(toolkit::Toolkit& tk, toolkit::TextMode style, std::string& text,
+                   toolkit::Rect interior, toolkit::ColourSet colours, std::string& b1,
+                   std::string& b2, std::string& b3) {
+    const toolkit::ButtonBoxLayout layout{style, text, interior, colours, true};
     const std::optional<int> chosen = tk.boxes.RunButtonBox(layout, b1, b2, b3);
     if (!chosen) return 0;
     text.clear();
     return *chosen;
 }
 
-int ShowMessageBox(toolkit::Toolkit& tk, int style, const std::string& text, int top, int left,
-                   int bottom, int right, int textFore, int textBack, int fore, int back,
-                   const std::string& b1, const std::string& b2, const std::string& b3) {
-    std::string t = text, t1 = b1, t2 = b2, t3 = b3;
-    return ShowMessageBox(tk, style, t, top, left, bottom, right, textFore, textBack, fore, back,
-                          t1, t2, t3);
-}
-
 int ShowMessageBox(toolkit::Toolkit& tk, toolkit::TextMode style, const std::string& text,
-                   toolkit::Rect r, toolkit::ColourSet c, const std::string& b1,
+                   toolkit::Rect interior, toolkit::ColourSet colours, const std::string& b1,
                    const std::string& b2, const std::string& b3) {
-    return ShowMessageBox(tk, static_cast<int>(style), text, r.top, r.left, r.bottom, r.right,
-                          c.textFore, c.textBack, c.frameFore, c.frameBack, b1, b2, b3);
+    std::string t = text, t1 = b1, t2 = b2, t3 = b3;
+    return ShowMessageBox(tk, style, t, interior, colours, t1, t2, t3);
 }
 
 void PlayErrorTones(toolkit::Toolkit& tk) {

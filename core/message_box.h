@@ -6,6 +6,7 @@
 #include <string>
 
 #include "toolkit/colour_schemes.h"
+#include "toolkit/window_types.h"
 
 namespace toolkit {
 class Toolkit;
@@ -28,16 +29,10 @@ using toolkit::GetSchemeBlackOnWhite;
 // of the button chosen, 0 when the box was not shown or was left with Esc and
 // no "CANCEL" button. When shown, the caller's text is emptied; an empty b1
 // becomes "OK" and empties b2 and b3, an empty b2 empties b3.
-int ShowMessageBox(toolkit::Toolkit& tk, int style, std::string& text, int top, int left,
-                   int bottom, int right, int textFore, int textBack, int fore, int back,
-                   std::string& b1, std::string& b2, std::string& b3);
+int ShowMessageBox(toolkit::Toolkit& tk, toolkit::TextMode style, std::string& text,
+                   toolkit::Rect interior, toolkit::ColourSet colours, std::string& b1,
+                   std::string& b2, std::string& b3);
 // The same for texts the caller keeps no variables for.
-int ShowMessageBox(toolkit::Toolkit& tk, int style, const std::string& text, int top, int left,
-                   int bottom, int right, int textFore, int textBack, int fore, int back,
-                   const std::string& b1 = "", const std::string& b2 = "",
-                   const std::string& b3 = "");
-
-// The same with named values.
 int ShowMessageBox(toolkit::Toolkit& tk, toolkit::TextMode style, const std::string& text,
                    toolkit::Rect interior, toolkit::ColourSet colours, const std::string& b1 = "",
                    const std::string& b2 = "", const std::string& b3 = "");

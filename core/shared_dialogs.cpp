@@ -52,22 +52,23 @@ int AskCreateMissingFile(toolkit::Toolkit& tk, const std::string& path, int& ans
     for (int hz = 2000; hz <= 2900; hz += 150) tk.machine.tone(hz, 0.1);
     const std::string text = "File " + name + " not found |" +
                              "in current directory or DOS path!|" + "OK to create new one ?|";
-    int tf = 0, tb = 0, f = 0, b = 0;
-    GetSchemeWhiteOnRed(tk.shared, tf, tb, f, b);
-    answer = ShowMessageBox(tk, 1, text, 9, 17, 14, 64, tf, tb, f, b, "OK", "Not OK");
+    answer = ShowMessageBox(tk, toolkit::TextMode::PlainLine, text, toolkit::Rect{9, 17, 14, 64},
+                            GetSchemeWhiteOnRed(tk.shared), "OK", "Not OK");
     return answer;
 }
 
 void AskForMorePage(toolkit::Toolkit& tk, std::string& status) {
     status.clear();
-    if (tk.boxes.ShowNoticeBox(1, "Press < OK > for more..", 21, 25, 23, 54, "OK", "STOP") == 2)
+    if (tk.boxes.ShowNoticeBox(toolkit::TextMode::PlainLine, "Press < OK > for more..",
+                               toolkit::Rect{21, 25, 23, 54}, "OK", "STOP") == 2)
         status = "99";
     else
         tk.window.ClearWindow();
 }
 
 int ShowEndOfFile(toolkit::Toolkit& tk) {
-    return tk.boxes.ShowNoticeBox(1, "End of file..", 21, 25, 23, 54, "OK");
+    return tk.boxes.ShowNoticeBox(toolkit::TextMode::PlainLine, "End of file..",
+                                  toolkit::Rect{21, 25, 23, 54}, "OK");
 }
 
 void FlashInputOk(toolkit::Toolkit& tk) {
@@ -75,12 +76,11 @@ void FlashInputOk(toolkit::Toolkit& tk) {
     // reach the caller's windows.
     const int handle = tk.window.FindFreeWindowHandle();
     if (handle == 0) return;
-    int tf = 0, tb = 0, f = 0, b = 0;
-    GetSchemeWhiteOnLightGreen(tk.shared, tf, tb, f, b);
-    tk.window.PushWindow(handle, 12, 30, 15, 45, tf, tb, f, b, 15, 0, 0, 0, 0,
-                         toolkit::kFrameSingle, "");
+    tk.window.PushWindow(handle, toolkit::Rect{12, 30, 15, 45},
+                         GetSchemeWhiteOnLightGreen(tk.shared), 15, toolkit::kPlainWindow,
+                         toolkit::FrameKind::Single, "");
     tk.window.SetWindowCursor(2, 4);
-    tk.window.WriteInWindow(1, "Input OK");
+    tk.window.WriteInWindow(toolkit::TextMode::PlainLine, "Input OK");
     platform::Clock& clock = tk.machine.clock();
     const double start = clock.secondsSinceMidnight();
     while (SecondsElapsedSince(clock, start) < 1.0) {

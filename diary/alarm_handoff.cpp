@@ -80,7 +80,7 @@ std::optional<BoxRequest> HandOffBox(int16_t alarmsWritten, int16_t residentPres
     } else {
         return std::nullopt;
     }
-    return MakeBox(8, 16, 12, 65, BoxColours::WhiteOnLightGreen, std::move(text));
+    return MakeBox(toolkit::Rect{8, 12, 16, 65}, BoxColours::WhiteOnLightGreen, std::move(text));
 }
 
 void HandOffAlarms(DiaryServices& s, const std::string& diaryPath, const std::string& alarmPath,

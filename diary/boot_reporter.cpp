@@ -67,7 +67,7 @@ public:
 private:
     void At(int row, int column, const std::string& text) {
         tk_.window.SetWindowCursor(row, column);
-        tk_.window.WriteInWindow(1, text);
+        tk_.window.WriteInWindow(toolkit::TextMode::PlainLine, text);
     }
 
     toolkit::Toolkit& tk_;
@@ -148,11 +148,11 @@ int16_t ShowBootReporter(toolkit::Toolkit& tk, BootReport& report,
     core::Chirp(m);
     core::Chirp(m);
 
-    int tf = 0, tb = 0, f = 0, b = 0;
-    tk.window.GetStandardColours(tf, tb, f, b);
-    const int background = ReporterBackground(CommandTailInCapitals(m), v.ColourScreen);
-    tk.window.PushWindow(REPORTER_HANDLE, 3, 3, 21, 78, tf, background, f, background, 15, 0, 0, 0,
-                         -1, toolkit::kFrameDouble, "");
+    toolkit::ColourSet colours = tk.window.StandardColours();
+    colours.textBack = colours.frameBack =
+        ReporterBackground(CommandTailInCapitals(m), v.ColourScreen);
+    tk.window.PushWindow(REPORTER_HANDLE, toolkit::Rect{3, 3, 21, 78}, colours, 15,
+                         toolkit::kModalWindow, toolkit::FrameKind::Double, "");
 
     ReporterWindow window(tk, rows, longDate);
     window.Draw();

@@ -67,7 +67,7 @@ BoxRequest DuplicateAlarmBox(int32_t dayNumber, std::string_view alarm, const Di
     int16_t year = 0, month = 0, day = 0;
     core::DayNumberToDate(dayNumber, year, month, day);
     const std::string date = DayMonthText(day, month, dateFormat) + "/" + std::to_string(year);
-    return MakeBox(17, 22, 18, 62, BoxColours::WhiteOnRed,
+    return MakeBox(toolkit::Rect{17, 18, 22, 62}, BoxColours::WhiteOnRed,
                    "For date " + date + " you have already set|" +
                        "the same alarm-time as follows:||" + std::string(alarm) + " " +
                        FitText(clash.Name, NAME_WIDTH));
@@ -84,7 +84,7 @@ int16_t CheckDuplicateAlarmInFile(DiaryServices& s, platform::File& diary, int64
 }
 
 BoxRequest DiaryFullBox() {
-    return MakeBox(5, 21, 12, 65, BoxColours::WhiteOnRed,
+    return MakeBox(toolkit::Rect{5, 12, 21, 65}, BoxColours::WhiteOnRed,
                    std::string("                      ATTENTION!||") +
                        "The maximum number of records in the DIARY is reached.|" +
                        "Because all records are loaded in memory for the sake|" +

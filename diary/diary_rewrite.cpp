@@ -38,7 +38,7 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 }  // namespace
 
 BoxRequest DoneReorganizingBox() {
-    return MakeBox(16, 19, 25, 50, BoxColours::OwnColours, DONE_REORGANIZING_TEXT);
+    return MakeBox(toolkit::Rect{16, 25, 19, 50}, BoxColours::OwnColours, DONE_REORGANIZING_TEXT);
 }
 
 void SortDiaryRecords(std::vector<std::string>& records, core::ProgressPicture& picture) {

@@ -12,18 +12,13 @@ namespace diary {
 
 namespace {
 
-void BoxColoursOf(toolkit::Toolkit& tk, BoxColours colours, int& tf, int& tb, int& f, int& b) {
+toolkit::ColourSet BoxColoursOf(toolkit::Toolkit& tk, BoxColours colours) {
     switch (colours) {
-    case BoxColours::WhiteOnRed:
-        core::GetSchemeWhiteOnRed(tk.shared, tf, tb, f, b);
-        break;
-    case BoxColours::WhiteOnLightGreen:
-        core::GetSchemeWhiteOnLightGreen(tk.shared, tf, tb, f, b);
-        break;
-    case BoxColours::OwnColours:
-        tk.window.GetStandardColours(tf, tb, f, b);
-        break;
+    case BoxColours::WhiteOnRed: return core::GetSchemeWhiteOnRed(tk.shared);
+    case BoxColours::WhiteOnLightGreen: return core::GetSchemeWhiteOnLightGreen(tk.shared);
+    case BoxColours::OwnColours: break;
     }
+    return tk.window.StandardColours();
 }
 
 // The caption of a button, empty past the ones given.
@@ -34,15 +29,13 @@ std::string Button(const BoxRequest& box, size_t i) {
 }  // namespace
 
 int DiaryScreen::ShowMessageBox(const BoxRequest& box) {
-    int tf = 0, tb = 0, f = 0, b = 0;
-    BoxColoursOf(tk_, box.Colours, tf, tb, f, b);
-    return core::ShowMessageBox(tk_, box.Style, box.Text, box.Top, box.Left, box.Bottom, box.Right,
-                                tf, tb, f, b, Button(box, 0), Button(box, 1), Button(box, 2));
+    return core::ShowMessageBox(tk_, box.Style, box.Text, box.Area, BoxColoursOf(tk_, box.Colours),
+                                Button(box, 0), Button(box, 1), Button(box, 2));
 }
 
 int DiaryScreen::ShowNoticeBox(const BoxRequest& box) {
-    return tk_.boxes.ShowNoticeBox(box.Style, box.Text, box.Top, box.Left, box.Bottom, box.Right,
-                                   Button(box, 0), Button(box, 1), Button(box, 2));
+    return tk_.boxes.ShowNoticeBox(box.Style, box.Text, box.Area, Button(box, 0), Button(box, 1),
+                                   Button(box, 2));
 }
 
 void DiaryScreen::PlayErrorTones() { core::PlayErrorTones(tk_); }
@@ -50,12 +43,11 @@ void DiaryScreen::PlayErrorTones() { core::PlayErrorTones(tk_); }
 void DiaryScreen::OpenStatusWindow(const std::string& text) {
     statusHandle_ = tk_.window.FindFreeWindowHandle();
     if (statusHandle_ == 0) return;
-    int tf = 0, tb = 0, f = 0, b = 0;
-    core::GetSchemeWhiteOnRed(tk_.shared, tf, tb, f, b);
-    tk_.window.PushWindow(statusHandle_, 10, 24, 15, 56, tf, tb, f, b, 15, 0, 0, 0, 0,
-                          toolkit::kFrameSingle, "");
+    tk_.window.PushWindow(statusHandle_, toolkit::Rect{10, 24, 15, 56},
+                          core::GetSchemeWhiteOnRed(tk_.shared), 15, toolkit::kPlainWindow,
+                          toolkit::FrameKind::Single, "");
     tk_.window.SetWindowCursor(3, 2);
-    tk_.window.WriteInWindow(1, text);
+    tk_.window.WriteInWindow(toolkit::TextMode::PlainLine, text);
 }
 
 void DiaryScreen::CloseStatusWindow() {

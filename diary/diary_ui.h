@@ -21,36 +21,23 @@ struct TodayAlarmTable;
 // OwnColours: the box's own colours (the toolkit's notice box).
 enum class BoxColours { OwnColours, WhiteOnRed, WhiteOnLightGreen };
 
-// A box: the rectangle (screen rows and columns), its colours, the text
-// (lines separated by "|") and the button captions.
+// A box: the write mode of its lines, the rectangle (screen rows and
+// columns of the interior), its colours, the text (lines separated by "|")
+// and the button captions.
 struct BoxRequest {
-    int Style = 1;
-    int Top = 0, Bottom = 0, Left = 0, Right = 0;
+    toolkit::TextMode Style = toolkit::TextMode::PlainLine;
+    toolkit::Rect Area;
     BoxColours Colours = BoxColours::OwnColours;
     std::string Text;
     std::vector<std::string> Buttons;
     bool operator==(const BoxRequest&) const = default;
 };
 
-// A box of style 1 with the rectangle rows top to bottom, columns left to right.
-inline BoxRequest MakeBox(int top, int bottom, int left, int right, BoxColours colours,
-                          std::string text, std::vector<std::string> buttons = {"OK"}) {
-    BoxRequest box;
-    box.Top = top;
-    box.Bottom = bottom;
-    box.Left = left;
-    box.Right = right;
-    box.Colours = colours;
-    box.Text = std::move(text);
-    box.Buttons = std::move(buttons);
-    return box;
-}
-
-// A box of style 1 over a rectangle of screen rows and columns.
+// A box of plain lines over a rectangle of screen rows and columns.
 inline BoxRequest MakeBox(toolkit::Rect area, BoxColours colours, std::string text,
                           std::vector<std::string> buttons = {"OK"}) {
-    return MakeBox(area.top, area.bottom, area.left, area.right, colours, std::move(text),
-                   std::move(buttons));
+    return BoxRequest{toolkit::TextMode::PlainLine, area, colours, std::move(text),
+                      std::move(buttons)};
 }
 
 // What the boot scan hands to the reporter window. The alarms were handed

@@ -137,7 +137,7 @@ private:
 
 void EntryForm::At(int row, int column, const std::string& text) {
     tk_.window.SetWindowCursor(row, column);
-    tk_.window.WriteInWindow(1, text);
+    tk_.window.WriteInWindow(toolkit::TextMode::PlainLine, text);
 }
 
 // ---- Opening, building, leaving ----
@@ -153,10 +153,7 @@ bool EntryForm::Open(int16_t diaryReadOnly, int16_t& status) {
     CheckDiaryLayout(dos, diaryPath_, status);
     if (status == STATUS_OLD_DIARY_LAYOUT) return false;
     if (diaryReadOnly == 1) {
-        const BoxRequest box{.Top = 9,
-                             .Bottom = 15,
-                             .Left = 20,
-                             .Right = 60,
+        const BoxRequest box{.Area = {9, 20, 15, 60},
                              .Colours = BoxColours::WhiteOnRed,
                              .Text = " The Norvane data-file has a| read-only status.||"
                                      " Nothing can be added!|",
@@ -192,11 +189,9 @@ void EntryForm::ReadChoices() {
 
 void EntryForm::Build() {
     toolkit::Window& w = tk_.window;
-    int tf = 0, tb = 0, f = 0, b = 0;
-    w.GetStandardColours(tf, tb, f, b);
     handle_ = w.FindFreeWindowHandle();
-    w.PushWindow(handle_, 5, 15, 21, 66, tf, tb, f, b, 15, 0, 0, 0, 0, toolkit::kFrameSingle,
-                 "Entry");
+    w.PushWindow(handle_, toolkit::Rect{5, 15, 21, 66}, w.StandardColours(), 15,
+                 toolkit::kPlainWindow, toolkit::FrameKind::Single, "Entry");
     w.DrawWindowRule(16);
     At(2, 2, "Name     :");
     At(5, 2, "Item     :");
@@ -223,19 +218,21 @@ void EntryForm::Build() {
         date = std::string(dateFormat == -1 ? "dd/mm/" : "mm/dd/") + FourDigitYear(year);
     }
     toolkit::Controls& c = tk_.controls;
-    c.AddEditField(ENTRY_NAME_FIELD, Blanks(30), 2, 15, 0, 0, 31, 30);
-    c.AddEditField(ENTRY_ITEM_FIELD, Blanks(2), 5, 15, 0, 0, 21, 20);
-    c.AddEditField(ENTRY_DATE_FIELD, date, 8, 15, 0, 0, 11, 10);
-    c.AddEditField(ENTRY_FREQUENCY_FIELD, "Yearly", 11, 15, 0, 0, 10, 9);
-    c.AddEditField(ENTRY_ALARM_FIELD, kNoAlarmTemplate, 8, 29, 0, 0, 6, 5);
+    using toolkit::FieldPlace;
+    c.AddEditField(ENTRY_NAME_FIELD, Blanks(30), FieldPlace{2, 15, 31, 30});
+    c.AddEditField(ENTRY_ITEM_FIELD, Blanks(2), FieldPlace{5, 15, 21, 20});
+    c.AddEditField(ENTRY_DATE_FIELD, date, FieldPlace{8, 15, 11, 10});
+    c.AddEditField(ENTRY_FREQUENCY_FIELD, "Yearly", FieldPlace{11, 15, 10, 9});
+    c.AddEditField(ENTRY_ALARM_FIELD, kNoAlarmTemplate, FieldPlace{8, 29, 6, 5});
 
-    using toolkit::kButtonCommand;
-    c.AddButton(ENTRY_OK_BUTTON, 1, "Input OK", 17, 6, 17, 17, kButtonCommand);
-    c.AddButton(ENTRY_HELP_BUTTON, 1, "Help", 17, 23, 17, 30, kButtonCommand);
-    c.AddButton(ENTRY_STOP_BUTTON, 1, "Stop", 17, 35, 17, 42, kButtonCommand);
-    c.AddButton(ENTRY_SEARCH_BUTTON, 2, "TAB", 5, 38, 5, 44, kButtonCommand);
-    c.AddButton(ENTRY_SWAP_BUTTON, 2, "TAB", 8, 38, 8, 44, kButtonCommand);
-    c.AddButton(ENTRY_TOGGLE_BUTTON, 2, "TAB", 11, 38, 11, 44, kButtonCommand);
+    using toolkit::ButtonKind;
+    using toolkit::Rect;
+    c.AddButton(ENTRY_OK_BUTTON, 1, "Input OK", Rect{17, 6, 17, 17}, ButtonKind::Command);
+    c.AddButton(ENTRY_HELP_BUTTON, 1, "Help", Rect{17, 23, 17, 30}, ButtonKind::Command);
+    c.AddButton(ENTRY_STOP_BUTTON, 1, "Stop", Rect{17, 35, 17, 42}, ButtonKind::Command);
+    c.AddButton(ENTRY_SEARCH_BUTTON, 2, "TAB", Rect{5, 38, 5, 44}, ButtonKind::Command);
+    c.AddButton(ENTRY_SWAP_BUTTON, 2, "TAB", Rect{8, 38, 8, 44}, ButtonKind::Command);
+    c.AddButton(ENTRY_TOGGLE_BUTTON, 2, "TAB", Rect{11, 38, 11, 44}, ButtonKind::Command);
     FocusField(ENTRY_NAME_FIELD);
     cursor_ = 0;
 }
@@ -513,12 +510,10 @@ void EntryForm::ActOnControlA() {
 
 void EntryForm::RunHelpChooser() {
     toolkit::Window& w = tk_.window;
-    int tf = 0, tb = 0, f = 0, b = 0;
-    w.GetStandardColours(tf, tb, f, b);
     const int handle = w.FindFreeWindowHandle();
     if (handle == 0) return;
-    w.PushWindow(handle, 12, 30, 19, 50, tf, tb, f, b, 15, 0, 0, 0, 0, toolkit::kFrameSingle,
-                 "Help");
+    w.PushWindow(handle, toolkit::Rect{12, 30, 19, 50}, w.StandardColours(), 15,
+                 toolkit::kPlainWindow, toolkit::FrameKind::Single, "Help");
     At(1, 2, "Select Subject:");
     // Screen order: Name, Item, Date, Alarm, Frequency; an option's id less
     // 5 is the field it explains.
@@ -526,9 +521,10 @@ void EntryForm::RunHelpChooser() {
     const std::array<const char*, 5> captions = {"Name", "Item", "Date", "Alarm", "Frequency"};
     for (size_t i = 0; i < order.size(); ++i)
         tk_.controls.AddButton(order[i], i == 0 ? toolkit::kStateOn : toolkit::kStateOff,
-                               captions[i], static_cast<int>(i) + 3, 3, static_cast<int>(i) + 3,
-                               static_cast<int>(std::string(captions[i]).size()) + 6,
-                               toolkit::kButtonOption);
+                               captions[i],
+                               toolkit::Rect{static_cast<int>(i) + 3, 3, static_cast<int>(i) + 3,
+                                             static_cast<int>(std::string(captions[i]).size()) + 6},
+                               toolkit::ButtonKind::Option);
     size_t selected = 0;
     auto select = [&](size_t next) {
         tk_.controls.ChangeButtonState(order[selected], toolkit::kStateOff);
@@ -640,10 +636,7 @@ bool EntryForm::CheckAndConfirm() {
     }
 
     const BoxRequest box{
-        .Top = 9,
-        .Bottom = 16,
-        .Left = 15,
-        .Right = 64,
+        .Area = {9, 15, 16, 64},
         .Colours = BoxColours::WhiteOnRed,
         .Text = " Please check entry| Name        : " + name_ + "| Item        : " + item_ +
                 "| Date        : " + (pinboard ? std::string(PINBOARD_MARKER) : date_) +

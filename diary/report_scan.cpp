@@ -333,11 +333,11 @@ ReportOutcome RunMenuReport(DiaryServices& s, ReportRequest& req, ReportScanStat
         const std::string text = mode == ReportMode::LookBack
                                      ? "There was no " + item + " this year"
                                      : "No " + item + " for the rest of the year";
-        s.ui.ShowNoticeBox(MakeBox(12, 14, 25, 27 + static_cast<int>(text.size()),
+        s.ui.ShowNoticeBox(MakeBox(toolkit::Rect{12, 25, 14, 27 + static_cast<int>(text.size())},
                                    BoxColours::OwnColours, text));
     } else {
         const std::string text = "Press OK when ready";
-        s.ui.ShowMessageBox(MakeBox(21, 23, 25, 27 + static_cast<int>(text.size()),
+        s.ui.ShowMessageBox(MakeBox(toolkit::Rect{21, 25, 23, 27 + static_cast<int>(text.size())},
                                     BoxColours::WhiteOnRed, text));
     }
     s.ui.CloseReportList();

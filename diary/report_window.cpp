@@ -16,17 +16,16 @@ void WriteOnWindowTopLine(toolkit::Toolkit& tk, int column, const std::string& t
 }
 
 void OpenReportListWindow(toolkit::Toolkit& tk, const std::string& heading) {
-    int tf = 0, tb = 0, f = 0, b = 0;
-    tk.window.GetStandardColours(tf, tb, f, b);
-    tk.window.PushWindow(REPORT_LIST_HANDLE, 4, 6, 19, 76, tf, tb, f, b, 15, 0, 0, 0, -1,
-                         toolkit::kFrameSingle, "");
+    tk.window.PushWindow(REPORT_LIST_HANDLE, toolkit::Rect{4, 6, 19, 76},
+                         tk.window.StandardColours(), 15, toolkit::kModalWindow,
+                         toolkit::FrameKind::Single, "");
     WriteOnWindowTopLine(tk, 3, heading);
     tk.window.SetWindowCursor(1, 1);
 }
 
 void WriteReportListWindowLine(toolkit::Toolkit& tk, int row, const std::string& text) {
     tk.window.SetWindowCursor(row, 1);
-    tk.window.WriteInWindow(1, text);
+    tk.window.WriteInWindow(toolkit::TextMode::PlainLine, text);
 }
 
 void CloseReportListWindow(toolkit::Toolkit& tk) { tk.window.PopWindow(REPORT_LIST_HANDLE); }

@@ -157,28 +157,27 @@ int ListBox::Run(int scheme) {
     Window& win = tk_.window;
     const int handle = win.FindFreeWindowHandle();
     if (handle == 0) return 0;
-    int textFore, textBack;
-    if (scheme == 1)
-        win.GetStandardColours(textFore, textBack, fore_, back_);
-    else if (scheme == 2)
-        GetSchemeWhiteOnMagenta(tk_.shared, textFore, textBack, fore_, back_);
-    else
-        GetSchemeBlackOnWhite(tk_.shared, textFore, textBack, fore_, back_);
+    const ColourSet colours = scheme == 1   ? win.StandardColours()
+                              : scheme == 2 ? GetSchemeWhiteOnMagenta(tk_.shared)
+                                            : GetSchemeBlackOnWhite(tk_.shared);
+    fore_ = colours.frameFore;
+    back_ = colours.frameBack;
 
     const int left = RoundHalfEven(80 - (width_ + 14), 2);
-    win.PushWindow(handle, 4, left, 20, left + width_ + 14, textFore, textBack, fore_, back_,
-                   kBoxTitleFore, 0, 0, 0, -1, kFrameSingle, "");
+    win.PushWindow(handle, Rect{4, left, 20, left + width_ + 14}, colours, kBoxTitleFore,
+                   kModalWindow, FrameKind::Single, "");
     if (win.GetTopWindowHandle() != handle) return 0;
 
     Controls& c = tk_.controls;
     const int w = width_;
     win.DrawInnerFrame(1, 6, 14, w + 10);
-    c.AddButton(kListScrollBar, 1, "", 2, w + 10, 13, w + 10, kButtonVScroll);
-    c.AddButton(kListOk, kStateDefault, "OK", 16, 6, 16, 11, kButtonCommand);
-    c.AddButton(kListCancel, kStateNormal, "Cancel", 16, w + 1, 16, w + 10, kButtonCommand);
-    c.AddButton(kListLineUp, 1, "", 1, 8, 1, w + 8, kButtonHotPress);
-    c.AddButton(kListLines, 1, "", 2, 7, 13, w + 9, kButtonHotPress);
-    c.AddButton(kListLineDown, 1, "", 14, 8, 14, w + 8, kButtonHotPress);
+    c.AddButton(kListScrollBar, 1, "", Rect{2, w + 10, 13, w + 10}, ButtonKind::VScroll);
+    c.AddButton(kListOk, kStateDefault, "OK", Rect{16, 6, 16, 11}, ButtonKind::Command);
+    c.AddButton(kListCancel, kStateNormal, "Cancel", Rect{16, w + 1, 16, w + 10},
+                ButtonKind::Command);
+    c.AddButton(kListLineUp, 1, "", Rect{1, 8, 1, w + 8}, ButtonKind::HotPress);
+    c.AddButton(kListLines, 1, "", Rect{2, 7, 13, w + 9}, ButtonKind::HotPress);
+    c.AddButton(kListLineDown, 1, "", Rect{14, 8, 14, w + 8}, ButtonKind::HotPress);
     DrawPage();
 
     EventLoop& events = tk_.events;
@@ -238,8 +237,8 @@ int ListBox::Run(int scheme) {
 
 std::optional<int> Boxes::RunButtonBox(const ButtonBoxLayout& layout, std::string& b1,
                                        std::string& b2, std::string& b3) {
-    if (!(layout.top > 1 && layout.bottom < 26 && layout.left > 0 && layout.right < 81))
-        return std::nullopt;
+    const Rect& r = layout.interior;
+    if (!(r.top > 1 && r.bottom < 26 && r.left > 0 && r.right < 81)) return std::nullopt;
     if (b1.empty()) {
         b1 = "OK";
         b2.clear();
@@ -260,12 +259,10 @@ std::optional<int> Boxes::RunButtonBox(const ButtonBoxLayout& layout, std::strin
         lengths[i] = static_cast<int>(texts[i].size());
         needed += lengths[i] + 7;
     }
-    const int width = layout.right - layout.left + 1, height = layout.bottom - layout.top + 1;
+    const int width = r.right - r.left + 1, height = r.bottom - r.top + 1;
     if (width < needed || height < 3) return std::nullopt;
 
-    win.PushWindow(handle, layout.top, layout.left, layout.bottom, layout.right, layout.textFore,
-                   layout.textBack, layout.fore, layout.back, kBoxTitleFore, 0, 0, 0, -1,
-                   kFrameSingle, "");
+    win.PushWindow(handle, r, layout.colours, kBoxTitleFore, kModalWindow, FrameKind::Single, "");
     if (win.GetTopWindowHandle() != handle) return std::nullopt;
 
     win.DrawWindowRule(height - 1);
@@ -280,8 +277,9 @@ std::optional<int> Boxes::RunButtonBox(const ButtonBoxLayout& layout, std::strin
     const int gap = (width - lengths[0] - lengths[1] - lengths[2] - 4 * n) / (n + 1);
     int column = gap + 1;
     for (int i = 0; i < n; ++i) {
-        tk_.controls.AddButton(i + 1, i == 0 ? kStateDefault : kStateNormal, texts[i], height,
-                               column, height, column + lengths[i] + 3, kButtonCommand);
+        tk_.controls.AddButton(i + 1, i == 0 ? kStateDefault : kStateNormal, texts[i],
+                               Rect{height, column, height, column + lengths[i] + 3},
+                               ButtonKind::Command);
         column += gap + lengths[i] + 4;
     }
 
@@ -323,17 +321,16 @@ std::optional<int> Boxes::RunButtonBox(const ButtonBoxLayout& layout, std::strin
     return result;
 }
 
-int Boxes::ShowNoticeBox(int mode, const std::string& text, int top, int left, int bottom,
-                         int right, std::string& b1, std::string& b2, std::string& b3) {
-    ButtonBoxLayout layout{mode, text, top, left, bottom, right, 0, 7, 0, 7, false};
+int Boxes::ShowNoticeBox(TextMode mode, const std::string& text, Rect interior, std::string& b1,
+                         std::string& b2, std::string& b3) {
+    const ButtonBoxLayout layout{mode, text, interior, ColourSet{0, 7, 0, 7}, false};
     return RunButtonBox(layout, b1, b2, b3).value_or(0);
 }
 
-int Boxes::ShowNoticeBox(int mode, const std::string& text, int top, int left, int bottom,
-                         int right, const std::string& b1, const std::string& b2,
-                         const std::string& b3) {
+int Boxes::ShowNoticeBox(TextMode mode, const std::string& text, Rect interior,
+                         const std::string& b1, const std::string& b2, const std::string& b3) {
     std::string t1 = b1, t2 = b2, t3 = b3;
-    return ShowNoticeBox(mode, text, top, left, bottom, right, t1, t2, t3);
+    return ShowNoticeBox(mode, text, interior, t1, t2, t3);
 }
 
 int Boxes::PickFromList(const std::vector<std::string>& items, int count, int& width, int scheme) {

@@ -16,10 +16,10 @@ class Toolkit;
 
 // A box of text lines over a divider and a row of command buttons.
 struct ButtonBoxLayout {
-    int mode = 4;                                  // write mode of every text line
-    std::string text;                              // lines separated by "|"
-    int top = 0, left = 0, bottom = 0, right = 0;  // the window interior
-    int textFore = 0, textBack = 7, fore = 0, back = 7;
+    TextMode mode = TextMode::Centred;  // write mode of every text line
+    std::string text;                   // lines separated by "|"
+    Rect interior;                      // the window interior
+    ColourSet colours{0, 7, 0, 7};
     bool arrowsMoveFocus = false;  // Left and Right work as Shift-Tab and Tab
 };
 
@@ -36,18 +36,11 @@ public:
     // The number 1 to 3 of the button chosen; 0 when nothing was chosen or
     // the box did not open. An empty first button becomes "OK" and empties
     // the others, an empty second empties the third, in the caller's texts.
-    int ShowNoticeBox(int mode, const std::string& text, int top, int left, int bottom, int right,
-                      std::string& b1, std::string& b2, std::string& b3);
-    int ShowNoticeBox(int mode, const std::string& text, int top, int left, int bottom, int right,
-                      const std::string& b1 = "", const std::string& b2 = "",
-                      const std::string& b3 = "");
-
+    int ShowNoticeBox(TextMode mode, const std::string& text, Rect interior, std::string& b1,
+                      std::string& b2, std::string& b3);
     int ShowNoticeBox(TextMode mode, const std::string& text, Rect interior,
                       const std::string& b1 = "", const std::string& b2 = "",
-                      const std::string& b3 = "") {
-        return ShowNoticeBox(static_cast<int>(mode), text, interior.top, interior.left,
-                             interior.bottom, interior.right, b1, b2, b3);
-    }
+                      const std::string& b3 = "");
 
     // The number of the item chosen (from 1), 0 for Cancel or Esc. The width
     // is clamped to 14..55 in the caller's variable. Scheme 1: the standard

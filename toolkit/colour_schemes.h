@@ -12,84 +12,40 @@ namespace toolkit {
 // background: its colour pair twice on a colour screen, black on light grey
 // on a monochrome one.
 namespace detail {
-inline void SchemePair(const toolkit::SharedValues& v, int colourFore, int colourBack,
-                       int& textFore, int& textBack, int& fore, int& back) {
+inline ColourSet SchemePair(const toolkit::SharedValues& v, int colourFore, int colourBack) {
     const bool colour = v.ColourScreen != 0;
-    textFore = fore = colour ? colourFore : 0;
-    textBack = back = colour ? colourBack : 7;
+    const int fore = colour ? colourFore : 0, back = colour ? colourBack : 7;
+    return ColourSet{fore, back, fore, back};
 }
 }  // namespace detail
 
 // Errors, warnings, refusals, the about box.
-inline void GetSchemeWhiteOnRed(const toolkit::SharedValues& v, int& tf, int& tb, int& f, int& b) {
-    detail::SchemePair(v, 15, 4, tf, tb, f, b);
+inline ColourSet GetSchemeWhiteOnRed(const toolkit::SharedValues& v) {
+    return detail::SchemePair(v, 15, 4);
 }
 // Ordinary notices and confirmations, small choice dialogs.
-inline void GetSchemeWhiteOnLightGreen(const toolkit::SharedValues& v, int& tf, int& tb, int& f,
-                                       int& b) {
-    detail::SchemePair(v, 15, 10, tf, tb, f, b);
+inline ColourSet GetSchemeWhiteOnLightGreen(const toolkit::SharedValues& v) {
+    return detail::SchemePair(v, 15, 10);
 }
 // The diary's field change dialogs and list dialogs, the calendar entry form.
-inline void GetSchemeWhiteOnYellow(const toolkit::SharedValues& v, int& tf, int& tb, int& f,
-                                   int& b) {
-    detail::SchemePair(v, 15, 14, tf, tb, f, b);
+inline ColourSet GetSchemeWhiteOnYellow(const toolkit::SharedValues& v) {
+    return detail::SchemePair(v, 15, 14);
 }
 // Help texts, search forms, the address change form and other work dialogs.
-inline void GetSchemeWhiteOnLightCyan(const toolkit::SharedValues& v, int& tf, int& tb, int& f,
-                                      int& b) {
-    detail::SchemePair(v, 15, 11, tf, tb, f, b);
+inline ColourSet GetSchemeWhiteOnLightCyan(const toolkit::SharedValues& v) {
+    return detail::SchemePair(v, 15, 11);
 }
 // The Information window.
-inline void GetSchemeBlackOnLightCyan(const toolkit::SharedValues& v, int& tf, int& tb, int& f,
-                                      int& b) {
-    detail::SchemePair(v, 0, 11, tf, tb, f, b);
+inline ColourSet GetSchemeBlackOnLightCyan(const toolkit::SharedValues& v) {
+    return detail::SchemePair(v, 0, 11);
 }
 // List box colour scheme 2 (the special-character chooser).
-inline void GetSchemeWhiteOnMagenta(const toolkit::SharedValues& v, int& tf, int& tb, int& f,
-                                    int& b) {
-    detail::SchemePair(v, 15, 5, tf, tb, f, b);
+inline ColourSet GetSchemeWhiteOnMagenta(const toolkit::SharedValues& v) {
+    return detail::SchemePair(v, 15, 5);
 }
 // List boxes of any other scheme, the carry-through dialog; the same on every screen.
-inline void GetSchemeBlackOnWhite(const toolkit::SharedValues& v, int& tf, int& tb, int& f,
-                                  int& b) {
-    detail::SchemePair(v, 0, 7, tf, tb, f, b);
-}
-
-// The same schemes as one value.
-inline ColourSet GetSchemeWhiteOnRed(const toolkit::SharedValues& v) {
-    ColourSet c;
-    GetSchemeWhiteOnRed(v, c.textFore, c.textBack, c.frameFore, c.frameBack);
-    return c;
-}
-inline ColourSet GetSchemeWhiteOnLightGreen(const toolkit::SharedValues& v) {
-    ColourSet c;
-    GetSchemeWhiteOnLightGreen(v, c.textFore, c.textBack, c.frameFore, c.frameBack);
-    return c;
-}
-inline ColourSet GetSchemeWhiteOnYellow(const toolkit::SharedValues& v) {
-    ColourSet c;
-    GetSchemeWhiteOnYellow(v, c.textFore, c.textBack, c.frameFore, c.frameBack);
-    return c;
-}
-inline ColourSet GetSchemeWhiteOnLightCyan(const toolkit::SharedValues& v) {
-    ColourSet c;
-    GetSchemeWhiteOnLightCyan(v, c.textFore, c.textBack, c.frameFore, c.frameBack);
-    return c;
-}
-inline ColourSet GetSchemeBlackOnLightCyan(const toolkit::SharedValues& v) {
-    ColourSet c;
-    GetSchemeBlackOnLightCyan(v, c.textFore, c.textBack, c.frameFore, c.frameBack);
-    return c;
-}
-inline ColourSet GetSchemeWhiteOnMagenta(const toolkit::SharedValues& v) {
-    ColourSet c;
-    GetSchemeWhiteOnMagenta(v, c.textFore, c.textBack, c.frameFore, c.frameBack);
-    return c;
-}
 inline ColourSet GetSchemeBlackOnWhite(const toolkit::SharedValues& v) {
-    ColourSet c;
-    GetSchemeBlackOnWhite(v, c.textFore, c.textBack, c.frameFore, c.frameBack);
-    return c;
+    return detail::SchemePair(v, 0, 7);
 }
 
 }  // namespace toolkit

@@ -27,8 +27,8 @@ bool TopIsSizable(const Window& window) {
 }
 
 int TrackLength(const ButtonRecord& b) {
-    if (b.Kind == kButtonVScroll) return b.Bottom - b.Top - 1;
-    if (b.Kind == kButtonHScroll) return b.Right - b.Left - 1;
+    if (b.Kind == ButtonKind::VScroll) return b.Bottom - b.Top - 1;
+    if (b.Kind == ButtonKind::HScroll) return b.Right - b.Left - 1;
     return 0;
 }
 
@@ -44,23 +44,28 @@ int Controls::LookUpButtonSlot(int id) const {
     return 0;
 }
 
-void Controls::AddButton(int id, const int& state, const std::string& text, int top, int left,
-                         int bottom, int right, int kind) {
+void Controls::AddButton(int id, const int& state, const std::string& text, Rect area,
+                         ButtonKind kind) {
     int value = state;
-    AddButton(id, value, text, top, left, bottom, right, kind);
+    AddButton(id, value, text, area, kind);
 }
 
-void Controls::AddButton(int id, int& state, const std::string& text, int top, int left,
-                         int bottom, int right, int kind) {
+void Controls::AddButton(int id, int& state, const std::string& text, Rect area, ButtonKind kind) {
     const WindowRecord* w = tk_.window.TopWindow();
-    if (!w || id == 0 || kind < kButtonCommand || kind > kButtonHScroll) return;
-    if (TopIsSizable(tk_.window) && kind != kButtonVScroll && kind != kButtonHScroll) return;
-    if (kind == kButtonCommand && (state < kStateNormal || state > kStatePressed)) return;
-    if ((kind == kButtonCheckBox || kind == kButtonOption) &&
+    const int kindNumber = static_cast<int>(kind);
+    if (!w || id == 0 || kindNumber < static_cast<int>(ButtonKind::Command) ||
+        kindNumber > static_cast<int>(ButtonKind::HScroll))
+        return;
+    const bool scrollBar = kind == ButtonKind::VScroll || kind == ButtonKind::HScroll;
+    if (TopIsSizable(tk_.window) && !scrollBar) return;
+    if (kind == ButtonKind::Command && (state < kStateNormal || state > kStatePressed)) return;
+    if ((kind == ButtonKind::CheckBox || kind == ButtonKind::Option) &&
         (state < kStateOff || state > kStateOn))
         return;
-    if (kind == kButtonVScroll) state = std::clamp(state, 1, std::max(1, bottom - top - 1));
-    if (kind == kButtonHScroll) state = std::clamp(state, 1, std::max(1, right - left - 1));
+    if (kind == ButtonKind::VScroll)
+        state = std::clamp(state, 1, std::max(1, area.bottom - area.top - 1));
+    if (kind == ButtonKind::HScroll)
+        state = std::clamp(state, 1, std::max(1, area.right - area.left - 1));
 
     RemoveButton(id);
     if (ButtonCount >= kButtonSlots) return;
@@ -72,11 +77,11 @@ void Controls::AddButton(int id, int& state, const std::string& text, int top, i
     b.Text = text.substr(0, kButtonTextLength);
     b.Text.resize(kButtonTextLength, ' ');
     b.State = static_cast<int16_t>(state);
-    b.Top = static_cast<int16_t>(top);
-    b.Left = static_cast<int16_t>(left);
-    b.Bottom = static_cast<int16_t>(bottom);
-    b.Right = static_cast<int16_t>(right);
-    b.Kind = static_cast<int16_t>(kind);
+    b.Top = static_cast<int16_t>(area.top);
+    b.Left = static_cast<int16_t>(area.left);
+    b.Bottom = static_cast<int16_t>(area.bottom);
+    b.Right = static_cast<int16_t>(area.right);
+    b.Kind = kind;
     DrawButton(id);
 }
 
@@ -91,7 +96,7 @@ void Controls::DrawButton(int id) {
     const int track = TrackLength(b);
 
     switch (b.Kind) {
-    case kButtonCommand:
+    case ButtonKind::Command:
         if (b.State == kStateDefault) {
             win.PutScreenText(row, col, "<", w.TitleFore, w.TextBack);
             win.PutScreenText(row, col + 1, " " + text + " ", w.TextFore, w.TextBack);
@@ -103,9 +108,9 @@ void Controls::DrawButton(int id) {
             win.PutScreenText(row, col, "< " + text + " >", w.TextFore, w.TextBack);
         }
         break;
-    case kButtonCheckBox:
-    case kButtonOption: {
-        const bool box = b.Kind == kButtonCheckBox;
+    case ButtonKind::CheckBox:
+    case ButtonKind::Option: {
+        const bool box = b.Kind == ButtonKind::CheckBox;
         if (b.State == kStateOff)
             win.PutScreenText(row, col, (box ? "[ ] " : "( ) ") + text, w.TextFore, w.TextBack);
         else if (b.State == kStateOn)
@@ -113,7 +118,7 @@ void Controls::DrawButton(int id) {
                               w.TextFore, w.TextBack);
         break;
     }
-    case kButtonVScroll:
+    case ButtonKind::VScroll:
         win.PutScreenText(row, col, std::string(1, kUpArrow), kBarFore, kBarBack);
         for (int i = 1; i <= track; ++i)
             win.PutScreenText(row + i, col, std::string(1, i == b.State ? kThumbChar : kTrackChar),
@@ -121,7 +126,7 @@ void Controls::DrawButton(int id) {
         win.PutScreenText(w.Top + b.Bottom - 1, col, std::string(1, kDownArrow), kBarFore,
                           kBarBack);
         break;
-    case kButtonHScroll:
+    case ButtonKind::HScroll:
         win.PutScreenText(row, col,
                           kLeftArrow + std::string(static_cast<size_t>(std::max(track, 0)), kTrackChar) +
                               kRightArrow,
@@ -141,17 +146,17 @@ void Controls::EraseButton(int slot) {
     const ButtonRecord& b = ButtonTable[slot];
     const int row = w->Top + b.Top - 1, col = w->Left + b.Left - 1;
     switch (b.Kind) {
-    case kButtonCommand:
-    case kButtonCheckBox:
-    case kButtonOption:
+    case ButtonKind::Command:
+    case ButtonKind::CheckBox:
+    case ButtonKind::Option:
         win.PutScreenText(row, col, std::string(Trimmed(b.Text).size() + 4, ' '), w->Fore,
                           w->Back);
         break;
-    case kButtonVScroll:
+    case ButtonKind::VScroll:
         for (int r = b.Top; r <= b.Bottom; ++r)
             win.PutScreenText(w->Top + r - 1, col, " ", w->Fore, w->Back);
         break;
-    case kButtonHScroll:
+    case ButtonKind::HScroll:
         if (b.Right >= b.Left)
             win.PutScreenText(row, col, std::string(static_cast<size_t>(b.Right - b.Left + 1), ' '),
                               w->Fore, w->Back);
@@ -189,22 +194,22 @@ void Controls::ChangeButtonState(int id, int state) {
     if (slot == 0) return;
     ButtonRecord& b = ButtonTable[slot];
     switch (b.Kind) {
-    case kButtonCommand:
+    case ButtonKind::Command:
         if (state >= kStateNormal && state <= kStatePressed) b.State = static_cast<int16_t>(state);
         break;
-    case kButtonCheckBox:
-    case kButtonOption:
+    case ButtonKind::CheckBox:
+    case ButtonKind::Option:
         if (state == kStateOff || state == kStateOn) b.State = static_cast<int16_t>(state);
         break;
-    case kButtonVScroll:
-    case kButtonHScroll: {
+    case ButtonKind::VScroll:
+    case ButtonKind::HScroll: {
         // A thumb position off the track is ignored, so the thumb never
         // lands on an arrow or outside the bar.
         const int track = TrackLength(b);
         if (state == b.State || state < 1 || state > track) break;
         const WindowRecord& w = *tk_.window.TopWindow();
         const int row = w.Top + b.Top - 1, col = w.Left + b.Left - 1;
-        const bool vertical = b.Kind == kButtonVScroll;
+        const bool vertical = b.Kind == ButtonKind::VScroll;
         if (b.State >= 1 && b.State <= track)
             tk_.window.PutScreenText(vertical ? row + b.State : row, vertical ? col : col + b.State,
                                      std::string(1, kTrackChar), kBarFore, kBarBack);
@@ -248,14 +253,14 @@ int Controls::LookUpEditFieldSlot(int id) const {
     return 0;
 }
 
-void Controls::AddEditField(int id, const std::string& text, int row, int column,
-                            const int& fore, const int& back, int visibleLength, int maxLength) {
-    int f = fore, b = back;
-    AddEditField(id, text, row, column, f, b, visibleLength, maxLength);
+void Controls::AddEditField(int id, const std::string& text, FieldPlace place,
+                            const TextColours& colours) {
+    TextColours given = colours;
+    AddEditField(id, text, place, given);
 }
 
-void Controls::AddEditField(int id, const std::string& text, int row, int column, int& fore,
-                            int& back, int visibleLength, int maxLength) {
+void Controls::AddEditField(int id, const std::string& text, FieldPlace place,
+                            TextColours& colours) {
     Window& win = tk_.window;
     const WindowRecord* w = win.TopWindow();
     if (!w) return;
@@ -270,10 +275,7 @@ void Controls::AddEditField(int id, const std::string& text, int row, int column
     if (id == 0) return;
 
     RemoveEditField(id);
-    if (fore == 0 && back == 0) {
-        fore = w->Fore;
-        back = w->Back;
-    }
+    if (colours.fore == 0 && colours.back == 0) colours = TextColours{w->Fore, w->Back};
     if (EditFieldCount >= kEditFieldSlots) return;
     ++EditFieldCount;
     EditFieldRecord& f = EditFieldTable[EditFieldCount];
@@ -282,17 +284,18 @@ void Controls::AddEditField(int id, const std::string& text, int row, int column
     f.Window = w->Handle;
     f.Text = (text + '\0').substr(0, kEditFieldTextLength);
     f.Text.resize(kEditFieldTextLength, ' ');
-    f.Fore = static_cast<int16_t>(fore);
-    f.Back = static_cast<int16_t>(back);
-    f.Row = static_cast<int16_t>(row);
-    f.Col = static_cast<int16_t>(column);
-    f.VisibleLength = static_cast<int16_t>(visibleLength);
-    f.MaxLength = static_cast<int16_t>(std::min(maxLength, kEditFieldTextLength));
+    f.Fore = static_cast<int16_t>(colours.fore);
+    f.Back = static_cast<int16_t>(colours.back);
+    f.Row = static_cast<int16_t>(place.row);
+    f.Col = static_cast<int16_t>(place.column);
+    f.VisibleLength = static_cast<int16_t>(place.visibleLength);
+    f.MaxLength = static_cast<int16_t>(std::min(place.maxLength, kEditFieldTextLength));
 
-    if (visibleLength > 0) {
-        std::string shown = text.substr(0, static_cast<size_t>(visibleLength));
-        shown.resize(static_cast<size_t>(visibleLength), ' ');
-        win.PutScreenText(w->Top + row - 1, w->Left + column - 1, shown, fore, back);
+    if (place.visibleLength > 0) {
+        std::string shown = text.substr(0, static_cast<size_t>(place.visibleLength));
+        shown.resize(static_cast<size_t>(place.visibleLength), ' ');
+        win.PutScreenText(w->Top + place.row - 1, w->Left + place.column - 1, shown, colours.fore,
+                          colours.back);
     }
 }
 

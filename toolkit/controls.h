@@ -20,15 +20,6 @@ constexpr int kEditFieldSlots = 20;
 constexpr int kButtonTextLength = 30;
 constexpr int kEditFieldTextLength = 255;
 
-// Button kinds.
-constexpr int kButtonCommand = 1;
-constexpr int kButtonCheckBox = 2;
-constexpr int kButtonOption = 3;
-constexpr int kButtonHotPress = 4;    // invisible, acts on press
-constexpr int kButtonHotRelease = 5;  // invisible, acts on release
-constexpr int kButtonVScroll = 6;
-constexpr int kButtonHScroll = 7;
-
 // Command button states; check boxes and option buttons use off/on.
 constexpr int kStateNormal = 1;
 constexpr int kStateDefault = 2;
@@ -43,7 +34,7 @@ struct ButtonRecord {
     int16_t State = 0;
     int16_t Spare = 0;  // read by no operation
     int16_t Top = 0, Left = 0, Bottom = 0, Right = 0;  // relative to the window interior
-    int16_t Kind = 0;
+    ButtonKind Kind{};                                 // 0 in a free slot
 };
 
 struct EditFieldRecord {
@@ -63,19 +54,9 @@ public:
 
     // Buttons. For a scroll bar the state is clamped to its track, and the
     // caller's variable takes the clamped value.
-    void AddButton(int id, int& state, const std::string& text, int top, int left, int bottom,
-                   int right, int kind);
-    void AddButton(int id, const int& state, const std::string& text, int top, int left,
-                   int bottom, int right, int kind);
-    void AddButton(int id, int& state, const std::string& text, Rect area, ButtonKind kind) {
-        AddButton(id, state, text, area.top, area.left, area.bottom, area.right,
-                  static_cast<int>(kind));
-    }
-    void AddButton(int id, const int& state, const std::string& text, Rect area,
-                   ButtonKind kind) {
-        int value = state;
-        AddButton(id, value, text, area, kind);
-    }
+    // The area is relative to the window interior.
+    void AddButton(int id, int& state, const std::string& text, Rect area, ButtonKind kind);
+    void AddButton(int id, const int& state, const std::string& text, Rect area, ButtonKind kind);
     void RemoveButton(int id);  // 0: every button of the top window
     void ChangeButtonState(int id, int state);
     void FlipButton(int id);
@@ -83,17 +64,11 @@ public:
     void DrawButton(int id);
     int GetScrollBarLength(int id) const;
 
-    // Edit fields. With fore and back both 0 the window's frame colours are
-    // taken and handed back in the caller's variables.
-    void AddEditField(int id, const std::string& text, int row, int column, int& fore, int& back,
-                      int visibleLength, int maxLength);
-    void AddEditField(int id, const std::string& text, int row, int column, const int& fore,
-                      const int& back, int visibleLength, int maxLength);
-    // Colours {0, 0}: the window's frame colours.
-    void AddEditField(int id, const std::string& text, FieldPlace place, TextColours colours = {}) {
-        AddEditField(id, text, place.row, place.column, colours.fore, colours.back,
-                     place.visibleLength, place.maxLength);
-    }
+    // Edit fields. With colours {0, 0} the window's frame colours are taken
+    // and handed back in the caller's variable.
+    void AddEditField(int id, const std::string& text, FieldPlace place, TextColours& colours);
+    void AddEditField(int id, const std::string& text, FieldPlace place,
+                      const TextColours& colours = {});
     void RemoveEditField(int id);  // 0: every field of the top window
     std::string GetEditFieldText(int id) const;
 

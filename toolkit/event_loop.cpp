@@ -68,12 +68,12 @@ void EventLoop::BuildHotSpotLists() {
     const std::string style = Window::GetFrameStyle(w->Style);
     if (StyleHasMark(style, kStyleResizePos, '+'))
         PressList.Add(
-            {w->Bottom + 1, w->Bottom + 1, w->Right + 1, w->Right + 1, EVENT_RESIZED, 0, 0});
+            {w->Bottom + 1, w->Bottom + 1, w->Right + 1, w->Right + 1, EVENT_RESIZED, 0, {}});
     if (StyleHasMark(style, kStyleMoveBarPos, kMoveBarChar))
-        PressList.Add({w->Top - 1, w->Top - 1, w->Left, w->Right, EVENT_MOVED, 0, 0});
+        PressList.Add({w->Top - 1, w->Top - 1, w->Left, w->Right, EVENT_MOVED, 0, {}});
     if (StyleHasMark(style, kStyleCloseBoxPos, '='))
         ReleaseList.Add(
-            {w->Top - 1, w->Top - 1, w->Left - 1, w->Left - 1, EVENT_CLOSE_BOX, w->Handle, 0});
+            {w->Top - 1, w->Top - 1, w->Left - 1, w->Left - 1, EVENT_CLOSE_BOX, w->Handle, {}});
 
     const Controls& c = tk_.controls;
     for (int slot = 1; slot <= c.ButtonCount && slot <= kButtonSlots; ++slot) {
@@ -82,25 +82,25 @@ void EventLoop::BuildHotSpotLists() {
         const int top = w->Top + b.Top - 1, left = w->Left + b.Left - 1;
         const int bottom = w->Top + b.Bottom - 1, right = w->Left + b.Right - 1;
         switch (b.Kind) {
-        case kButtonCommand:
-        case kButtonCheckBox:
-        case kButtonOption: {
+        case ButtonKind::Command:
+        case ButtonKind::CheckBox:
+        case ButtonKind::Option: {
             const int width = static_cast<int>(Trimmed(b.Text).size()) + 4;  // "< text >"
             const HotSpot s{top, top, left, left + width - 1, EVENT_BUTTON, b.Id, b.Kind};
             PressList.Add(s);
             ReleaseList.Add(s);
             break;
         }
-        case kButtonHotPress:
+        case ButtonKind::HotPress:
             PressList.Add({top, bottom, left, right, EVENT_BUTTON, b.Id, b.Kind});
             break;
-        case kButtonHotRelease:
+        case ButtonKind::HotRelease:
             ReleaseList.Add({top, bottom, left, right, EVENT_BUTTON, b.Id, b.Kind});
             break;
-        case kButtonVScroll:
+        case ButtonKind::VScroll:
             PressList.Add({top, bottom, left, left, EVENT_BUTTON, b.Id, b.Kind});
             break;
-        case kButtonHScroll:
+        case ButtonKind::HScroll:
             PressList.Add({top, top, left, right, EVENT_BUTTON, b.Id, b.Kind});
             break;
         default: break;
@@ -110,7 +110,7 @@ void EventLoop::BuildHotSpotLists() {
         const EditFieldRecord& f = c.EditFieldTable[static_cast<size_t>(slot)];
         if (f.Window != w->Handle) continue;
         const int row = w->Top + f.Row - 1, col = w->Left + f.Col - 1;
-        PressList.Add({row, row, col, col + f.VisibleLength - 1, EVENT_EDIT_FIELD, f.Id, 0});
+        PressList.Add({row, row, col, col + f.VisibleLength - 1, EVENT_EDIT_FIELD, f.Id, {}});
     }
 }
 
@@ -128,7 +128,7 @@ void EventLoop::ShowCursorOnButton(int id) {
         return;
     }
     const ButtonRecord& b = tk_.controls.ButtonTable[static_cast<size_t>(slot)];
-    const int step = b.Kind == kButtonHotPress ? 0 : 1;
+    const int step = b.Kind == ButtonKind::HotPress ? 0 : 1;
     tk_.console.Locate(w->Top + b.Top - 1, w->Left + b.Left - 1 + step);
     s.setCursorLines(kLineCursorStart, kCursorEnd);
 }
@@ -148,7 +148,7 @@ void EventLoop::GiveBackPressedButton() {
 }
 
 void EventLoop::PressAction(const HotSpot& spot, int row, int col) {
-    if (spot.type == EVENT_BUTTON && spot.kind == kButtonCommand) {
+    if (spot.type == EVENT_BUTTON && spot.kind == ButtonKind::Command) {
         PressCommandButton(spot.id);
         ShowCursorOnButton(spot.id);
         return;
@@ -168,17 +168,17 @@ void EventLoop::PressAction(const HotSpot& spot, int row, int col) {
     default: break;
     }
     switch (spot.kind) {
-    case kButtonCheckBox:
-    case kButtonOption: ShowCursorOnButton(spot.id); break;
-    case kButtonHotPress:
+    case ButtonKind::CheckBox:
+    case ButtonKind::Option: ShowCursorOnButton(spot.id); break;
+    case ButtonKind::HotPress:
         e.Button = static_cast<int16_t>(spot.id);
         e.Row = static_cast<int16_t>(row - spot.firstRow + 1);
         e.Column = static_cast<int16_t>(col - spot.firstCol + 1);
         SetEvent(EVENT_BUTTON);
         break;
-    case kButtonVScroll:
-    case kButtonHScroll: {
-        const bool vertical = spot.kind == kButtonVScroll;
+    case ButtonKind::VScroll:
+    case ButtonKind::HScroll: {
+        const bool vertical = spot.kind == ButtonKind::VScroll;
         const int at = vertical ? row : col;
         const int first = vertical ? spot.firstRow : spot.firstCol;
         const int last = vertical ? spot.lastRow : spot.lastCol;

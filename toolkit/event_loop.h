@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/window_types.h"
+
 namespace toolkit {
 
 class Toolkit;
@@ -70,7 +72,7 @@ struct HotSpot {
     int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
     int type = 0;  // the event it stands for: 1, 2, 4, 5 or 15
     int id = 0;    // button or field id; the window handle for the close box
-    int kind = 0;  // the button kind (type 1)
+    ButtonKind kind{};  // the button kind (type 1)
 };
 
 constexpr int kHotSpotListSize = 22;

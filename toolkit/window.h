@@ -27,14 +27,9 @@ constexpr int kStyleClosable = 2;
 constexpr int kStyleSizable = 4;
 constexpr int kStyleSingleLine = 8;
 constexpr int kStyleDoubleLine = 16;
+constexpr int kStyleSinglePlain = static_cast<int>(FrameKind::SinglePlain);
+constexpr int kStyleDoubleClose = static_cast<int>(FrameKind::DoubleClose);
 constexpr int kStyleNone = 99;
-
-// Frame kinds of PushWindow.
-constexpr int kFrameNone = 0;
-constexpr int kFrameSingle = 1;
-constexpr int kFrameDouble = 2;
-constexpr int kFrameSinglePlain = 24;  // single line, no marks, no shadow
-constexpr int kFrameDoubleClose = 25;  // double line with close box, no shadow
 
 // Style string positions (1-based, as the program counts them).
 constexpr int kStyleCloseBoxPos = 1;   // "=" when closable
@@ -66,9 +61,6 @@ public:
     explicit Window(Toolkit& tk) : tk_(tk) {}
 
     // ---- Window stack, frames and shadows ----
-    void PushWindow(int handle, int top, int left, int bottom, int right, int textFore,
-                    int textBack, int fore, int back, int titleFore, int movable, int closable,
-                    int sizable, int modal, int frameKind, const std::string& title);
     void PushWindow(int handle, Rect interior, ColourSet colours, int titleFore,
                     WindowOptions options, FrameKind frame, const std::string& title);
     void PopWindow(int handle);  // 0: all windows, from the top down
@@ -87,16 +79,13 @@ public:
     void CastShadow();
     void EraseShadow();
     void ResetWindowTables();
-    void GetStandardColours(int& textFore, int& textBack, int& fore, int& back) const;
+    // White on light blue on a colour screen, black on light grey otherwise.
     ColourSet StandardColours() const;
 
     // ---- Text output into the top window ----
-    // Modes: 1/-1 plain, 2/-2 broken at the edge, 3/-3 word-wrapped,
-    // 4 centred; a positive mode ends the line, a negative one stays on it.
-    void WriteInWindow(int mode, const std::string& text);
-    void WriteInWindow(TextMode mode, const std::string& text) {
-        WriteInWindow(static_cast<int>(mode), text);
-    }
+    // Plain, broken at the edge, word-wrapped or centred; the ...Line modes
+    // end the line, the ...Stay modes stay on it. Any other mode writes nothing.
+    void WriteInWindow(TextMode mode, const std::string& text);
     void SetWindowCursor(int row, int column);
     void SetWindowTextColours(int fore, int back);
     void ClearWindow();

@@ -76,10 +76,10 @@ std::string Window::GetFrameStyle(int styleCode) {
     } else if (code >= 16 && code <= 23) {
         style.replace(0, 12, kDoubleFrame, 12);
         PutFeatureMarks(style, code - kStyleDoubleLine);
-    } else if (code == kFrameSinglePlain) {
+    } else if (code == kStyleSinglePlain) {
         style.replace(0, 12, kSingleFrame, 12);
         style[kStyleShadowPos - 1] = ' ';
-    } else if (code == kFrameDoubleClose) {
+    } else if (code == kStyleDoubleClose) {
         style.replace(0, 12, kDoubleFrame, 12);
         PutFeatureMarks(style, kStyleClosable);
         style[kStyleShadowPos - 1] = ' ';
@@ -87,10 +87,9 @@ std::string Window::GetFrameStyle(int styleCode) {
     return style;
 }
 
-void Window::PushWindow(int handle, int top, int left, int bottom, int right, int textFore,
-                        int textBack, int fore, int back, int titleFore, int movable,
-                        int closable, int sizable, int modal, int frameKind,
-                        const std::string& title) {
+void Window::PushWindow(int handle, Rect interior, ColourSet colours, int titleFore,
+                        WindowOptions options, FrameKind frame, const std::string& title) {
+    int top = interior.top, left = interior.left, bottom = interior.bottom, right = interior.right;
     if (handle < 1 || handle > kWindowSlots) return;
     if (top > bottom) std::swap(top, bottom);
     if (left > right) std::swap(left, right);
@@ -99,15 +98,15 @@ void Window::PushWindow(int handle, int top, int left, int bottom, int right, in
     PopWindow(handle);
 
     int code;
-    if (frameKind == kFrameSinglePlain || frameKind == kFrameDoubleClose) {
-        code = frameKind;
+    if (frame == FrameKind::SinglePlain || frame == FrameKind::DoubleClose) {
+        code = static_cast<int>(frame);
     } else {
-        code = (movable ? kStyleMovable : 0) + (closable ? kStyleClosable : 0) +
-               (sizable ? kStyleSizable : 0);
-        if (frameKind == kFrameSingle) code += kStyleSingleLine;
-        if (frameKind == kFrameDouble) code += kStyleDoubleLine;
+        code = (options.movable ? kStyleMovable : 0) + (options.closable ? kStyleClosable : 0) +
+               (options.sizable ? kStyleSizable : 0);
+        if (frame == FrameKind::Single) code += kStyleSingleLine;
+        if (frame == FrameKind::Double) code += kStyleDoubleLine;
         if (code == 0) code = kStyleNone;
-        if (modal) code = -code;
+        if (options.modal) code = -code;
     }
     const std::string style = GetFrameStyle(code);
 
@@ -122,18 +121,18 @@ void Window::PushWindow(int handle, int top, int left, int bottom, int right, in
     w.Right = static_cast<int16_t>(right);
     w.CursorRow = 1;
     w.CursorCol = 1;
-    w.TextFore = static_cast<int16_t>(textFore);
-    w.TextBack = static_cast<int16_t>(textBack);
-    w.Fore = static_cast<int16_t>(fore);
-    w.Back = static_cast<int16_t>(back);
+    w.TextFore = static_cast<int16_t>(colours.textFore);
+    w.TextBack = static_cast<int16_t>(colours.textBack);
+    w.Fore = static_cast<int16_t>(colours.frameFore);
+    w.Back = static_cast<int16_t>(colours.frameBack);
     w.TitleFore = static_cast<int16_t>(titleFore);
     w.Style = static_cast<int16_t>(code);
     w.Title = title.substr(0, kTitleLength);
     w.Title.resize(kTitleLength, ' ');
 
     SaveUnderWindow(handle);
-    tk_.general.DrawFrame(top - 1, left - 1, bottom + 1, right + 1, fore, back,
-                          style.substr(0, 9), -1);
+    tk_.general.DrawFrame(top - 1, left - 1, bottom + 1, right + 1, colours.frameFore,
+                          colours.frameBack, style.substr(0, 9), -1);
     tk_.mouse.ShowMousePointer();
 
     TopWindowHandle = static_cast<int16_t>(handle);
@@ -142,13 +141,6 @@ void Window::PushWindow(int handle, int top, int left, int bottom, int right, in
 
     DrawWindowTitle();
     if (StyleHasMark(style, kStyleShadowPos, 'S')) CastShadow();
-}
-
-void Window::PushWindow(int handle, Rect r, ColourSet c, int titleFore, WindowOptions o,
-                        FrameKind frame, const std::string& title) {
-    PushWindow(handle, r.top, r.left, r.bottom, r.right, c.textFore, c.textBack, c.frameFore,
-               c.frameBack, titleFore, o.movable, o.closable, o.sizable, o.modal,
-               static_cast<int>(frame), title);
 }
 
 void Window::PopWindow(int handle) {
@@ -325,18 +317,9 @@ void Window::ResetWindowTables() {
     tk_.controls.ResetControlTables();
 }
 
-void Window::GetStandardColours(int& textFore, int& textBack, int& fore, int& back) const {
-    if (tk_.shared.ColourScreen) {
-        textFore = 15, textBack = 9, fore = 15, back = 9;
-    } else {
-        textFore = 0, textBack = 7, fore = 0, back = 7;
-    }
-}
-
 ColourSet Window::StandardColours() const {
-    ColourSet c;
-    GetStandardColours(c.textFore, c.textBack, c.frameFore, c.frameBack);
-    return c;
+    if (tk_.shared.ColourScreen) return ColourSet{15, 9, 15, 9};
+    return ColourSet{0, 7, 0, 7};
 }
 
 }  // namespace toolkit

@@ -53,7 +53,8 @@ void Window::NewLine(WindowRecord& w) {
     }
 }
 
-void Window::WriteInWindow(int mode, const std::string& text) {
+void Window::WriteInWindow(TextMode textMode, const std::string& text) {
+    const int mode = static_cast<int>(textMode);
     WindowRecord* wp = TopWindow();
     if (!wp) return;
     WindowRecord& w = *wp;

@@ -56,18 +56,17 @@ void SetSystemTimeAndDate(toolkit::Toolkit& tk, int16_t& dateSet) {
 
     const int handle = tk.window.FindFreeWindowHandle();
     if (handle == 0) return;
-    int tf = 0, tb = 0, f = 0, b = 0;
-    core::GetSchemeWhiteOnLightCyan(tk.shared, tf, tb, f, b);
-    tk.window.PushWindow(handle, 8, 30, 18, 49, tf, tb, f, b, 15, 0, 0, 0, 0, toolkit::kFrameSingle,
-                         "System-time");
+    tk.window.PushWindow(handle, toolkit::Rect{8, 30, 18, 49},
+                         core::GetSchemeWhiteOnLightCyan(tk.shared), 15, toolkit::kPlainWindow,
+                         toolkit::FrameKind::Single, "System-time");
 
     platform::Clock& clock = tk.machine.clock();
     const std::string startTime = CurrentTimeText(clock);
     const std::string startDate = TodayText(clock, tk.shared.DateFormat);
     tk.window.DrawInnerFrame(3, 4, 5, 16);
     tk.window.DrawInnerFrame(6, 4, 8, 16);
-    tk.controls.AddEditField(kTimeField, startTime, 4, 6, 0, 0, 9, 8);
-    tk.controls.AddEditField(kDateField, startDate, 7, 5, 0, 0, 11, 10);
+    tk.controls.AddEditField(kTimeField, startTime, toolkit::FieldPlace{4, 6, 9, 8});
+    tk.controls.AddEditField(kDateField, startDate, toolkit::FieldPlace{7, 5, 11, 10});
 
     int focus = kTimeField;
     int cursor = 0;

@@ -95,9 +95,10 @@ struct Rig {
     // Micro-seconds of the machine's clock since it started.
     int64_t Now() { return backend->monotonicMicros(); }
     // A window in 15 on 1, interior rows top..bottom, columns left..right.
-    void Open(int handle, int top, int left, int bottom, int right, int modal = 0) {
-        tk().window.PushWindow(handle, top, left, bottom, right, 15, 1, 14, 1, 11, 0, 0, 0, modal,
-                               toolkit::kFrameSingle, "");
+    void Open(int handle, int top, int left, int bottom, int right) {
+        tk().window.PushWindow(handle, toolkit::Rect{top, left, bottom, right},
+                               toolkit::ColourSet{15, 1, 14, 1}, 11, toolkit::kPlainWindow,
+                               toolkit::FrameKind::Single, "");
     }
 };
 

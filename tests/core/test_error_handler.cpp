@@ -114,7 +114,7 @@ TEST(ErrorHandler, NoAndEscEndTheProgram) {
         Rig r;
         r.tk().mouse.ShowMousePointer();
         r.Open(1, 4, 5, 20, 70);
-        r.tk().window.WriteInWindow(1, "a dialog");
+        r.tk().window.WriteInWindow(toolkit::TextMode::PlainLine, "a dialog");
         r.backend->keys(k.keys);
         int attempts = 0;
         int exitCode = -1;

@@ -12,7 +12,7 @@ namespace {
 using dialogtest::DialogRig;
 using namespace toolkit;
 
-using SchemeFn = void (*)(const SharedValues&, int&, int&, int&, int&);
+using SchemeFn = toolkit::ColourSet (*)(const SharedValues&);
 
 struct SchemeCase {
     const char* name;
@@ -35,7 +35,9 @@ int Box(DialogRig& r, const std::string& keys, std::string b1, std::string b2 = 
         std::string b3 = "") {
     r.input().keys(keys);
     std::string text = "Really?";
-    return core::ShowMessageBox(r.tk, 4, text, 10, 20, 14, 59, 15, 4, 15, 4, b1, b2, b3);
+    return core::ShowMessageBox(r.tk, toolkit::TextMode::Centred, text,
+                                toolkit::Rect{10, 20, 14, 59}, toolkit::ColourSet{15, 4, 15, 4}, b1,
+                                b2, b3);
 }
 
 TEST(MessageBox, EverySchemeInColourAndMonochrome) {
@@ -44,19 +46,18 @@ TEST(MessageBox, EverySchemeInColourAndMonochrome) {
             SCOPED_TRACE(std::string(c.name) + (colour ? " colour" : " monochrome"));
             DialogRig r;
             r.values.ColourScreen = colour ? -1 : 0;
-            int tf = -1, tb = -1, f = -1, b = -1;
-            c.scheme(r.values, tf, tb, f, b);
+            const toolkit::ColourSet scheme = c.scheme(r.values);
             const int fore = colour ? c.fore : 0, back = colour ? c.back : 7;
-            EXPECT_EQ(tf, fore);
-            EXPECT_EQ(f, fore);
-            EXPECT_EQ(tb, back);
-            EXPECT_EQ(b, back);
+            EXPECT_EQ(scheme.textFore, fore);
+            EXPECT_EQ(scheme.frameFore, fore);
+            EXPECT_EQ(scheme.textBack, back);
+            EXPECT_EQ(scheme.frameBack, back);
 
             std::string text = "Really?", b1 = "Yes", b2 = "No", b3;
             r.input().setPollBudget(r.input().pollsUsed() + 20);
-            EXPECT_THROW(
-                core::ShowMessageBox(r.tk, 4, text, 10, 20, 14, 50, tf, tb, f, b, b1, b2, b3),
-                platform::ScriptExhausted);
+            EXPECT_THROW(core::ShowMessageBox(r.tk, toolkit::TextMode::Centred, text,
+                                              toolkit::Rect{10, 20, 14, 50}, scheme, b1, b2, b3),
+                         platform::ScriptExhausted);
             // Gap (31 - 3 - 2 - 8) / 3 = 6: "Yes" at column 7, "No" at column 20.
             EXPECT_EQ(r.Text(14, 20, 31), "      < Yes >      < No >      ");
             EXPECT_EQ(r.Text(13, 19, 33),
@@ -123,7 +124,10 @@ TEST(MessageBox, CallerVariablesChangeOnlyWhenShown) {
     DialogRig s;
     std::string text = "Line one||Line three", b1, b2 = "No", b3 = "x";
     s.input().keys("Enter");
-    EXPECT_EQ(core::ShowMessageBox(s.tk, 1, text, 10, 20, 15, 50, 0, 7, 0, 7, b1, b2, b3), 1);
+    EXPECT_EQ(core::ShowMessageBox(s.tk, toolkit::TextMode::PlainLine, text,
+                                   toolkit::Rect{10, 20, 15, 50}, toolkit::ColourSet{0, 7, 0, 7},
+                                   b1, b2, b3),
+              1);
     EXPECT_EQ(text, "");
     EXPECT_EQ(b1, "OK");
     EXPECT_EQ(b2, "");
@@ -134,7 +138,10 @@ TEST(MessageBox, CallerVariablesChangeOnlyWhenShown) {
     const std::string before = platform::ScreenDump(t.screen());
     text = "kept", b1 = "OK", b2 = "", b3 = "";
     t.input().keys("Enter");
-    EXPECT_EQ(core::ShowMessageBox(t.tk, 1, text, 10, 20, 14, 30, 0, 7, 0, 7, b1, b2, b3), 0);
+    EXPECT_EQ(core::ShowMessageBox(t.tk, toolkit::TextMode::PlainLine, text,
+                                   toolkit::Rect{10, 20, 14, 30}, toolkit::ColourSet{0, 7, 0, 7},
+                                   b1, b2, b3),
+              0);
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(platform::ScreenDump(t.screen()), before);
 }
@@ -142,8 +149,10 @@ TEST(MessageBox, CallerVariablesChangeOnlyWhenShown) {
 TEST(MessageBox, LinesAreWrittenFromTheFirstRow) {
     DialogRig r;
     r.input().setPollBudget(r.input().pollsUsed() + 20);
-    EXPECT_THROW(core::ShowMessageBox(r.tk, 1, "Line one||Line three", 10, 20, 15, 50, 0, 7, 0, 7),
-                 platform::ScriptExhausted);
+    EXPECT_THROW(
+        core::ShowMessageBox(r.tk, toolkit::TextMode::PlainLine, "Line one||Line three",
+                             toolkit::Rect{10, 20, 15, 50}, toolkit::ColourSet{0, 7, 0, 7}),
+        platform::ScriptExhausted);
     EXPECT_EQ(r.Text(10, 20, 10), "Line one  ");
     EXPECT_EQ(r.Text(11, 20, 10), std::string(10, ' '));
     EXPECT_EQ(r.Text(12, 20, 10), "Line three");
@@ -157,7 +166,9 @@ TEST(MessageBox, RefusedRectangles) {
     for (const Case& c : cases) {
         DialogRig r;
         r.input().keys("Enter");
-        EXPECT_EQ(core::ShowMessageBox(r.tk, 1, "x", c.top, c.left, c.bottom, c.right, 0, 7, 0, 7),
+        EXPECT_EQ(core::ShowMessageBox(r.tk, toolkit::TextMode::PlainLine, "x",
+                                       toolkit::Rect{c.top, c.left, c.bottom, c.right},
+                                       toolkit::ColourSet{0, 7, 0, 7}),
                   0)
             << c.top << "," << c.left << "," << c.bottom << "," << c.right;
         EXPECT_EQ(r.tk.window.WindowDepth, 0);
@@ -168,7 +179,9 @@ TEST(MessageBox, NoFreeWindow) {
     DialogRig r;
     for (int i = 0; i < kWindowSlots; ++i) r.Open(3, 2, 5, 10);
     r.input().keys("Enter");
-    EXPECT_EQ(core::ShowMessageBox(r.tk, 1, "x", 10, 20, 14, 50, 0, 7, 0, 7), 0);
+    EXPECT_EQ(core::ShowMessageBox(r.tk, toolkit::TextMode::PlainLine, "x",
+                                   toolkit::Rect{10, 20, 14, 50}, toolkit::ColourSet{0, 7, 0, 7}),
+              0);
 }
 
 TEST(ErrorTones, HundredThenFiftyHertz) {

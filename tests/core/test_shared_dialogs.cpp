@@ -63,7 +63,7 @@ TEST(SharedDialogs, AskForMorePageStopsOrClearsTheList) {
         SCOPED_TRACE(k.keys);
         Rig r;
         r.Open(1, 3, 3, 18, 78);
-        r.tk().window.WriteInWindow(1, "report line");
+        r.tk().window.WriteInWindow(toolkit::TextMode::PlainLine, "report line");
         r.backend->When("Press < OK > for more..", [&] { r.backend->keys(k.keys); });
         std::string status = "old";
         core::AskForMorePage(r.tk(), status);
@@ -134,9 +134,12 @@ TEST(SharedDialogs, FlashInputOkWithoutAFreeWindowLeavesTheWindowsAlone) {
 struct ChoiceRig : Rig {
     ChoiceRig() {
         Open(1, 5, 11, 15, 60);
-        tk().controls.AddButton(1, 2, "One", 8, 2, 8, 9, toolkit::kButtonCommand);
-        tk().controls.AddButton(2, 1, "Two", 8, 15, 8, 22, toolkit::kButtonCommand);
-        tk().controls.AddButton(3, 1, "Three", 8, 28, 8, 37, toolkit::kButtonCommand);
+        tk().controls.AddButton(1, 2, "One", toolkit::Rect{8, 2, 8, 9},
+                                toolkit::ButtonKind::Command);
+        tk().controls.AddButton(2, 1, "Two", toolkit::Rect{8, 15, 8, 22},
+                                toolkit::ButtonKind::Command);
+        tk().controls.AddButton(3, 1, "Three", toolkit::Rect{8, 28, 8, 37},
+                                toolkit::ButtonKind::Command);
     }
 };
 
@@ -175,13 +178,14 @@ struct FormRig : Rig {
     FormRig() {
         Open(1, 4, 6, 21, 74);
         for (int f = 1; f <= core::kFormFieldCount; ++f) {
-            int fore = 0, back = 7;
-            tk().controls.AddEditField(f, f == 2 ? "Muller" : "", f, 10, fore, back, 21, 20);
+            tk().controls.AddEditField(f, f == 2 ? "Muller" : "",
+                                       toolkit::FieldPlace{f, 10, 21, 20},
+                                       toolkit::TextColours{0, 7});
         }
-        tk().controls.AddButton(core::kFormOkButton, 1, "Input OK", 16, 2, 16, 13,
-                                toolkit::kButtonCommand);
-        tk().controls.AddButton(core::kFormStopButton, 1, "Stop", 16, 20, 16, 27,
-                                toolkit::kButtonCommand);
+        tk().controls.AddButton(core::kFormOkButton, 1, "Input OK", toolkit::Rect{16, 2, 16, 13},
+                                toolkit::ButtonKind::Command);
+        tk().controls.AddButton(core::kFormStopButton, 1, "Stop", toolkit::Rect{16, 20, 16, 27},
+                                toolkit::ButtonKind::Command);
     }
 };
 

@@ -73,8 +73,7 @@ TEST(AlarmHandOffTest, BoxByAlarmsResidentProgramAndReporter) {
         ASSERT_TRUE(box.has_value()) << label;
         EXPECT_EQ(box->Text.substr(0, box->Text.find('|')), c.firstLine) << label;
         EXPECT_EQ(box->Colours, BoxColours::WhiteOnLightGreen);
-        EXPECT_EQ((std::vector<int>{box->Top, box->Bottom, box->Left, box->Right}),
-                  (std::vector<int>{8, 16, 12, 65}));
+        EXPECT_EQ(box->Area, (toolkit::Rect{8, 12, 16, 65}));
     }
     EXPECT_EQ(HandOffBox(1, 0, 0)->Text,
               "You have set one or more Alarm-events for this|particular day.|"

@@ -114,8 +114,7 @@ TEST(DuplicateAlarmTest, ClashBoxText) {
     const BoxRequest& box = rig.ui->messageBoxes[0];
     EXPECT_EQ(box.Text, "For date 12/05/1995 you have already set|the same alarm-time as follows:||"
                         "08:00 Birthday Anna                 ");
-    EXPECT_EQ((std::vector<int>{box.Top, box.Bottom, box.Left, box.Right}),
-              (std::vector<int>{17, 22, 18, 62}));
+    EXPECT_EQ(box.Area, (toolkit::Rect{17, 18, 22, 62}));
     EXPECT_EQ(box.Colours, BoxColours::WhiteOnRed);
 }
 

@@ -362,7 +362,7 @@ TEST(MenuReportTest, LookBackWithNothingInTheWindow) {
     EXPECT_EQ(ScanDiaryForReport(*rig.services, req, st), ReportOutcome::BackToDispatcher);
     ASSERT_EQ(rig.ui->noticeBoxes.size(), 1u);
     EXPECT_EQ(rig.ui->noticeBoxes[0].Text, "There was no birthday this year");
-    EXPECT_EQ(rig.ui->noticeBoxes[0].Right, 27 + 31);
+    EXPECT_EQ(rig.ui->noticeBoxes[0].Area.right, 27 + 31);
 }
 
 }  // namespace

@@ -23,8 +23,10 @@ struct DialogRig : toolkittest::ToolkitRig {
     int Open(int top, int left, int bottom, int right, bool modal = false, bool movable = false,
              bool closable = false, bool sizable = false) {
         const int h = tk.window.FindFreeWindowHandle();
-        tk.window.PushWindow(h, top, left, bottom, right, 15, 1, 14, 1, 11, movable, closable,
-                             sizable, modal, toolkit::kFrameSingle, "");
+        tk.window.PushWindow(h, toolkit::Rect{top, left, bottom, right},
+                             toolkit::ColourSet{15, 1, 14, 1}, 11,
+                             toolkit::WindowOptions{movable, closable, sizable, modal},
+                             toolkit::FrameKind::Single, "");
         return h;
     }
 

@@ -26,7 +26,8 @@ void StopWhileWaiting(DialogRig& r, F&& run) {
 int Notice(DialogRig& r, const std::string& keys, std::string b1, std::string b2 = "",
            std::string b3 = "", const std::string& text = "Sure?") {
     r.input().keys(keys);
-    return r.tk.boxes.ShowNoticeBox(4, text, 10, 20, 14, 59, b1, b2, b3);
+    return r.tk.boxes.ShowNoticeBox(toolkit::TextMode::Centred, text, toolkit::Rect{10, 20, 14, 59},
+                                    b1, b2, b3);
 }
 
 TEST(NoticeBox, ButtonsShareTheLastRowInEqualGaps) {
@@ -73,20 +74,25 @@ TEST(NoticeBox, ClickChoosesAButton) {
     DialogRig r;
     r.input().click(14, 46);  // on "< No >"
     std::string b1 = "Yes", b2 = "No", b3;
-    EXPECT_EQ(r.tk.boxes.ShowNoticeBox(4, "Sure?", 10, 20, 14, 59, b1, b2, b3), 2);
+    EXPECT_EQ(r.tk.boxes.ShowNoticeBox(toolkit::TextMode::Centred, "Sure?",
+                                       toolkit::Rect{10, 20, 14, 59}, b1, b2, b3),
+              2);
 }
 
 TEST(NoticeBox, EmptyButtonTextsAreFilledInForTheCaller) {
     DialogRig r;
     r.input().keys("Enter");
     std::string b1, b2 = "No", b3 = "Maybe";
-    EXPECT_EQ(r.tk.boxes.ShowNoticeBox(4, "x", 10, 20, 14, 59, b1, b2, b3), 1);
+    EXPECT_EQ(r.tk.boxes.ShowNoticeBox(toolkit::TextMode::Centred, "x",
+                                       toolkit::Rect{10, 20, 14, 59}, b1, b2, b3),
+              1);
     EXPECT_EQ(b1, "OK");
     EXPECT_EQ(b2, "");
     EXPECT_EQ(b3, "");
     r.input().keys("Enter");
     b1 = "Yes", b2 = "", b3 = "Maybe";
-    r.tk.boxes.ShowNoticeBox(4, "x", 10, 20, 14, 59, b1, b2, b3);
+    r.tk.boxes.ShowNoticeBox(toolkit::TextMode::Centred, "x", toolkit::Rect{10, 20, 14, 59}, b1, b2,
+                             b3);
     EXPECT_EQ(b3, "");
 }
 
@@ -105,7 +111,10 @@ TEST(NoticeBox, RefusedBoxesShowNothing) {
         DialogRig r;
         const std::string before = platform::ScreenDump(r.screen());
         std::string b1 = "Yes", b2 = "No", b3;
-        EXPECT_EQ(r.tk.boxes.ShowNoticeBox(4, "x", c.top, c.left, c.bottom, c.right, b1, b2, b3), 0)
+        EXPECT_EQ(
+            r.tk.boxes.ShowNoticeBox(toolkit::TextMode::Centred, "x",
+                                     toolkit::Rect{c.top, c.left, c.bottom, c.right}, b1, b2, b3),
+            0)
             << c.name;
         EXPECT_EQ(platform::ScreenDump(r.screen()), before) << c.name;
         EXPECT_EQ(r.tk.window.WindowDepth, 0);
@@ -115,7 +124,10 @@ TEST(NoticeBox, RefusedBoxesShowNothing) {
 TEST(NoticeBox, ButtonTextIsCutToTheButtonsRoom) {
     DialogRig r;
     const std::string longText(40, 'W');
-    StopWhileWaiting(r, [&] { r.tk.boxes.ShowNoticeBox(4, "x", 10, 5, 14, 60, longText); });
+    StopWhileWaiting(r, [&] {
+        r.tk.boxes.ShowNoticeBox(toolkit::TextMode::Centred, "x", toolkit::Rect{10, 5, 14, 60},
+                                 longText);
+    });
     // 30 characters in the button table: gap (56 - 30 - 4) / 2 = 11.
     EXPECT_EQ(r.Text(14, 5, 56),
               std::string(11, ' ') + "< " + std::string(30, 'W') + " >" + std::string(11, ' '));
@@ -126,13 +138,17 @@ TEST(NoticeBox, NoFreeWindowShowsNothing) {
     for (int i = 0; i < kWindowSlots; ++i) r.Open(3, 2, 5, 10);
     ASSERT_EQ(r.tk.window.FindFreeWindowHandle(), 0);
     r.input().keys("Enter");
-    EXPECT_EQ(r.tk.boxes.ShowNoticeBox(4, "x", 10, 20, 14, 59), 0);
+    EXPECT_EQ(
+        r.tk.boxes.ShowNoticeBox(toolkit::TextMode::Centred, "x", toolkit::Rect{10, 20, 14, 59}),
+        0);
 }
 
 TEST(NoticeBox, LinesGoOnOverTheDivider) {
     DialogRig r;
-    StopWhileWaiting(
-        r, [&] { r.tk.boxes.ShowNoticeBox(1, "one||three|four|five", 10, 20, 14, 59, "OK"); });
+    StopWhileWaiting(r, [&] {
+        r.tk.boxes.ShowNoticeBox(toolkit::TextMode::PlainLine, "one||three|four|five",
+                                 toolkit::Rect{10, 20, 14, 59}, "OK");
+    });
     // Five lines in a box of three text rows: the last one went onto the
     // button row, the window scrolled, and the buttons came afterwards.
     EXPECT_EQ(r.Text(11, 20, 5), "three");

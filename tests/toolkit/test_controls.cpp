@@ -54,7 +54,8 @@ TEST(Controls, ButtonsAreDrawnByKindAndState) {
         SCOPED_TRACE(k.name);
         ControlsRig r;
         const std::string before = r.Snapshot();
-        r.c().AddButton(7, k.state, k.text, 2, 3, 2, 20, k.kind);
+        r.c().AddButton(7, k.state, k.text, toolkit::Rect{2, 3, 2, 20},
+                        static_cast<toolkit::ButtonKind>(k.kind));
         EXPECT_EQ(r.c().GetButtonState(7), k.state);
         if (k.shown.empty()) {
             EXPECT_EQ(r.Snapshot(), before);
@@ -74,8 +75,12 @@ TEST(Controls, ScrollBarsClampTheirStateAndDrawTheTrack) {
         SCOPED_TRACE(std::to_string(k.kind) + " with " + std::to_string(k.state));
         ControlsRig r;
         int state = k.state;
-        if (k.kind == 6) r.c().AddButton(3, state, "", 2, 50, 11, 50, 6);  // rows 2 to 11
-        else r.c().AddButton(3, state, "", 10, 5, 10, 16, 7);              // columns 5 to 16
+        if (k.kind == 6)
+            r.c().AddButton(3, state, "", toolkit::Rect{2, 50, 11, 50},
+                            toolkit::ButtonKind::VScroll);  // rows 2 to 11
+        else
+            r.c().AddButton(3, state, "", toolkit::Rect{10, 5, 10, 16},
+                            toolkit::ButtonKind::HScroll);  // columns 5 to 16
         EXPECT_EQ(state, k.stored);
         EXPECT_EQ(r.c().GetButtonState(3), k.stored);
         if (k.kind == 6) {
@@ -99,7 +104,7 @@ TEST(Controls, ScrollBarsClampTheirStateAndDrawTheTrack) {
 
 TEST(Controls, ScrollBarLengthOfOtherKindsAndUnknownIds) {
     ControlsRig r;
-    r.c().AddButton(1, 1, "OK", 2, 3, 2, 8, 1);
+    r.c().AddButton(1, 1, "OK", toolkit::Rect{2, 3, 2, 8}, toolkit::ButtonKind::Command);
     EXPECT_EQ(r.c().GetScrollBarLength(1), 0);
     EXPECT_EQ(r.c().GetScrollBarLength(2), 0);
 }
@@ -119,8 +124,12 @@ TEST(Controls, ChangeButtonStateTakesOnlyValidStates) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         ControlsRig r;
-        if (k.kind == 6) r.c().AddButton(2, k.start, "", 2, 50, 11, 50, 6);
-        else r.c().AddButton(2, k.start, "Go", 3, 3, 3, 20, k.kind);
+        if (k.kind == 6)
+            r.c().AddButton(2, k.start, "", toolkit::Rect{2, 50, 11, 50},
+                            toolkit::ButtonKind::VScroll);
+        else
+            r.c().AddButton(2, k.start, "Go", toolkit::Rect{3, 3, 3, 20},
+                            static_cast<toolkit::ButtonKind>(k.kind));
         r.c().ChangeButtonState(2, k.change);
         EXPECT_EQ(r.c().GetButtonState(2), k.after);
     }
@@ -128,7 +137,7 @@ TEST(Controls, ChangeButtonStateTakesOnlyValidStates) {
 
 TEST(Controls, ThumbMoveRewritesOnlyTheTrack) {
     ControlsRig r;
-    r.c().AddButton(2, 2, "", 2, 50, 11, 50, 6);
+    r.c().AddButton(2, 2, "", toolkit::Rect{2, 50, 11, 50}, toolkit::ButtonKind::VScroll);
     r.c().ChangeButtonState(2, 7);
     EXPECT_EQ(r.Char(8, 60), 176);  // the old thumb
     EXPECT_EQ(r.Char(13, 60), 219);
@@ -143,20 +152,21 @@ TEST(Controls, FlipButton) {
     const Case cases[] = {{1, 2, 1}, {1, 1, 2}, {1, 3, 3}, {2, 1, 2}, {2, 2, 1}, {3, 1, 2}};
     for (const Case& k : cases) {
         ControlsRig r;
-        r.c().AddButton(4, k.start, "Flip", 3, 3, 3, 20, k.kind);
+        r.c().AddButton(4, k.start, "Flip", toolkit::Rect{3, 3, 3, 20},
+                        static_cast<toolkit::ButtonKind>(k.kind));
         r.c().FlipButton(4);
         EXPECT_EQ(r.c().GetButtonState(4), k.after) << k.kind << " " << k.start;
     }
     ControlsRig r;
-    r.c().AddButton(4, 2, "OK", 3, 3, 3, 20, 1);
+    r.c().AddButton(4, 2, "OK", toolkit::Rect{3, 3, 3, 20}, toolkit::ButtonKind::Command);
     r.c().FlipButton(4);
     EXPECT_EQ(r.Attr(7, 13), kTextAttr);  // a default button made normal shows plain brackets
 }
 
 TEST(Controls, SameIdReplacesTheButtonAndLowerWindowsAreInvisible) {
     ControlsRig r;
-    r.c().AddButton(1, 1, "OK", 2, 3, 2, 8, 1);
-    r.c().AddButton(1, 1, "Cancel", 4, 3, 4, 12, 1);
+    r.c().AddButton(1, 1, "OK", toolkit::Rect{2, 3, 2, 8}, toolkit::ButtonKind::Command);
+    r.c().AddButton(1, 1, "Cancel", toolkit::Rect{4, 3, 4, 12}, toolkit::ButtonKind::Command);
     EXPECT_EQ(r.c().ButtonCount, 1);
     EXPECT_EQ(r.Text(6, 13, 6), std::string(6, ' '));
     EXPECT_EQ(r.Attr(6, 13), kFrameAttr);
@@ -165,7 +175,7 @@ TEST(Controls, SameIdReplacesTheButtonAndLowerWindowsAreInvisible) {
     r.Open(2, 12, 30, 20, 70);
     EXPECT_EQ(r.c().GetButtonState(1), 0);
     EXPECT_EQ(r.c().LookUpButtonSlot(1), 0);
-    r.c().AddButton(1, 2, "Two", 2, 2, 2, 10, 2);
+    r.c().AddButton(1, 2, "Two", toolkit::Rect{2, 2, 2, 10}, toolkit::ButtonKind::CheckBox);
     EXPECT_EQ(r.c().ButtonCount, 2);
     EXPECT_EQ(r.c().LookUpButtonSlot(1), 2);
     EXPECT_EQ(r.c().GetButtonState(1), 2);
@@ -178,7 +188,9 @@ TEST(Controls, SameIdReplacesTheButtonAndLowerWindowsAreInvisible) {
 
 TEST(Controls, RemovingTheThirdOfFiveClosesTheGap) {
     ControlsRig r;
-    for (int id = 1; id <= 5; ++id) r.c().AddButton(id * 10, 1, std::string("B").append(std::to_string(id)), id, 3, id, 10, 1);
+    for (int id = 1; id <= 5; ++id)
+        r.c().AddButton(id * 10, 1, std::string("B").append(std::to_string(id)),
+                        toolkit::Rect{id, 3, id, 10}, toolkit::ButtonKind::Command);
     r.c().RemoveButton(30);
     EXPECT_EQ(r.Ids(), (std::vector<int>{10, 20, 40, 50}));
     EXPECT_EQ(r.c().ButtonTable[5].Id, -1);
@@ -191,11 +203,11 @@ TEST(Controls, RemovingTheThirdOfFiveClosesTheGap) {
 
 TEST(Controls, RemoveAllTakesOnlyTheTopWindowsButtons) {
     ControlsRig r;
-    r.c().AddButton(1, 1, "Low", 2, 3, 2, 10, 1);
+    r.c().AddButton(1, 1, "Low", toolkit::Rect{2, 3, 2, 10}, toolkit::ButtonKind::Command);
     r.Open(2, 12, 30, 20, 70);
-    r.c().AddButton(1, 1, "High", 2, 3, 2, 10, 1);
-    r.c().AddButton(2, 1, "", 1, 40, 8, 40, 6);
-    r.c().AddButton(3, 1, "", 9, 2, 9, 12, 7);
+    r.c().AddButton(1, 1, "High", toolkit::Rect{2, 3, 2, 10}, toolkit::ButtonKind::Command);
+    r.c().AddButton(2, 1, "", toolkit::Rect{1, 40, 8, 40}, toolkit::ButtonKind::VScroll);
+    r.c().AddButton(3, 1, "", toolkit::Rect{9, 2, 9, 12}, toolkit::ButtonKind::HScroll);
     r.c().RemoveButton(0);
     EXPECT_EQ(r.c().ButtonCount, 1);
     EXPECT_EQ(r.c().ButtonTable[1].Window, 1);
@@ -206,15 +218,15 @@ TEST(Controls, RemoveAllTakesOnlyTheTopWindowsButtons) {
 
 TEST(Controls, SizableWindowTakesOnlyScrollBarsAndNoFields) {
     Rig r;
-    r.Open(1, 5, 11, 15, 60, toolkit::kFrameSingle, "", 0, 0, 1);
-    r.tk.controls.AddButton(1, 1, "OK", 2, 3, 2, 8, 1);
-    r.tk.controls.AddButton(2, 1, "Box", 3, 3, 3, 8, 2);
+    r.Open(1, 5, 11, 15, 60, toolkit::FrameKind::Single, "", {false, false, true, false});
+    r.tk.controls.AddButton(1, 1, "OK", toolkit::Rect{2, 3, 2, 8}, toolkit::ButtonKind::Command);
+    r.tk.controls.AddButton(2, 1, "Box", toolkit::Rect{3, 3, 3, 8}, toolkit::ButtonKind::CheckBox);
     EXPECT_EQ(r.tk.controls.ButtonCount, 0);
-    r.tk.controls.AddButton(3, 1, "", 1, 50, 11, 50, 6);
+    r.tk.controls.AddButton(3, 1, "", toolkit::Rect{1, 50, 11, 50}, toolkit::ButtonKind::VScroll);
     EXPECT_EQ(r.tk.controls.ButtonCount, 1);
 
     r.tk.console.Locate(20, 5);
-    r.tk.controls.AddEditField(4, "abc", 2, 2, 0, 0, 10, 10);
+    r.tk.controls.AddEditField(4, "abc", toolkit::FieldPlace{2, 2, 10, 10});
     EXPECT_EQ(r.tk.controls.EditFieldCount, 0);
     const std::string message = "EditField cannot be opened on a window that can be re-sized!";
     EXPECT_EQ(r.Text(20, 5, static_cast<int>(message.size())), message);
@@ -224,7 +236,7 @@ TEST(Controls, SizableWindowTakesOnlyScrollBarsAndNoFields) {
 
 TEST(Controls, EditFieldTextAndColours) {
     ControlsRig r;
-    r.c().AddEditField(2, "ABC", 3, 2, 0, 15, 10, 20);
+    r.c().AddEditField(2, "ABC", toolkit::FieldPlace{3, 2, 10, 20}, toolkit::TextColours{0, 15});
     EXPECT_EQ(r.Text(7, 12, 11), "ABC        ");
     EXPECT_EQ(r.Attr(7, 12), 0xF0);
     EXPECT_EQ(r.Attr(7, 21), 0xF0);
@@ -238,14 +250,15 @@ TEST(Controls, EditFieldTextAndColours) {
     EXPECT_EQ(r.c().LookUpEditFieldSlot(2), 1);
     EXPECT_EQ(r.c().LookUpEditFieldSlot(3), 0);
 
-    int fore = 0, back = 0;
-    r.c().AddEditField(3, "", 4, 2, fore, back, 5, 5);
-    EXPECT_EQ(fore, 14);
-    EXPECT_EQ(back, 1);
+    toolkit::TextColours colours{0, 0};
+    r.c().AddEditField(3, "", toolkit::FieldPlace{4, 2, 5, 5}, colours);
+    EXPECT_EQ(colours.fore, 14);
+    EXPECT_EQ(colours.back, 1);
     EXPECT_EQ(r.c().EditFieldTable[2].Fore, 14);
     EXPECT_EQ(r.Attr(8, 12), kFrameAttr);
 
-    r.c().AddEditField(2, "XY", 6, 2, 0, 15, 4, 20);  // same id: replaced
+    r.c().AddEditField(2, "XY", toolkit::FieldPlace{6, 2, 4, 20},
+                       toolkit::TextColours{0, 15});  // same id: replaced
     EXPECT_EQ(r.c().EditFieldCount, 2);
     EXPECT_EQ(r.Text(7, 12, 10), std::string(10, ' '));
     EXPECT_EQ(r.Attr(7, 12), kFrameAttr);
@@ -255,32 +268,36 @@ TEST(Controls, EditFieldTextAndColours) {
 
 TEST(Controls, TextsLongerThanTheirFields) {
     ControlsRig r;
-    r.c().AddEditField(1, "ABCDEFGHIJKLMNOP", 2, 2, 0, 15, 5, 400);
+    r.c().AddEditField(1, "ABCDEFGHIJKLMNOP", toolkit::FieldPlace{2, 2, 5, 400},
+                       toolkit::TextColours{0, 15});
     EXPECT_EQ(r.Text(6, 12, 6), "ABCDE ");
     EXPECT_EQ(r.c().GetEditFieldText(1), "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(r.c().EditFieldTable[1].MaxLength, toolkit::kEditFieldTextLength);
 
     const std::string longText(300, 'q');
-    r.c().AddEditField(2, longText, 3, 2, 0, 15, 5, 255);
+    r.c().AddEditField(2, longText, toolkit::FieldPlace{3, 2, 5, 255}, toolkit::TextColours{0, 15});
     EXPECT_EQ(r.c().EditFieldTable[2].Text, std::string(255, 'q'));
     EXPECT_EQ(r.c().GetEditFieldText(2), std::string(255, 'q'));
 
-    r.c().AddButton(3, 1, std::string(40, 'b'), 4, 2, 4, 40, 1);
+    r.c().AddButton(3, 1, std::string(40, 'b'), toolkit::Rect{4, 2, 4, 40},
+                    toolkit::ButtonKind::Command);
     EXPECT_EQ(r.c().ButtonTable[1].Text, std::string(30, 'b'));
     EXPECT_EQ(r.Text(8, 12, 35), "< " + std::string(30, 'b') + " > ");
 }
 
 TEST(Controls, BadIdsAndFullTablesAreRefused) {
     ControlsRig r;
-    r.c().AddButton(1, 1, "Keep", 2, 3, 2, 10, 1);
-    r.c().AddEditField(1, "keep", 3, 3, 0, 15, 6, 6);
+    r.c().AddButton(1, 1, "Keep", toolkit::Rect{2, 3, 2, 10}, toolkit::ButtonKind::Command);
+    r.c().AddEditField(1, "keep", toolkit::FieldPlace{3, 3, 6, 6}, toolkit::TextColours{0, 15});
     const std::string before = r.Snapshot();
-    r.c().AddButton(0, 1, "Zero", 5, 3, 5, 10, 1);
-    r.c().AddButton(9, 1, "Kind 8", 5, 3, 5, 10, 8);
-    r.c().AddButton(9, 1, "Kind 0", 5, 3, 5, 10, 0);
-    r.c().AddButton(9, 4, "State 4", 5, 3, 5, 10, 1);
-    r.c().AddButton(9, 3, "Box 3", 5, 3, 5, 10, 2);
-    r.c().AddEditField(0, "zero", 6, 3, 0, 15, 6, 6);
+    r.c().AddButton(0, 1, "Zero", toolkit::Rect{5, 3, 5, 10}, toolkit::ButtonKind::Command);
+    r.c().AddButton(9, 1, "Kind 8", toolkit::Rect{5, 3, 5, 10},
+                    static_cast<toolkit::ButtonKind>(8));
+    r.c().AddButton(9, 1, "Kind 0", toolkit::Rect{5, 3, 5, 10},
+                    static_cast<toolkit::ButtonKind>(0));
+    r.c().AddButton(9, 4, "State 4", toolkit::Rect{5, 3, 5, 10}, toolkit::ButtonKind::Command);
+    r.c().AddButton(9, 3, "Box 3", toolkit::Rect{5, 3, 5, 10}, toolkit::ButtonKind::CheckBox);
+    r.c().AddEditField(0, "zero", toolkit::FieldPlace{6, 3, 6, 6}, toolkit::TextColours{0, 15});
     for (int id : {2, -1, 999}) {
         r.c().RemoveButton(id);
         r.c().RemoveEditField(id);
@@ -293,11 +310,13 @@ TEST(Controls, BadIdsAndFullTablesAreRefused) {
     EXPECT_EQ(r.c().ButtonCount, 1);
     EXPECT_EQ(r.c().EditFieldCount, 1);
 
-    for (int id = 2; id <= 60; ++id) r.c().AddButton(id, 1, "", 1, 1, 1, 1, 4);
+    for (int id = 2; id <= 60; ++id)
+        r.c().AddButton(id, 1, "", toolkit::Rect{1, 1, 1, 1}, toolkit::ButtonKind::HotPress);
     EXPECT_EQ(r.c().ButtonCount, toolkit::kButtonSlots);
     EXPECT_EQ(r.c().LookUpButtonSlot(50), 50);
     EXPECT_EQ(r.c().LookUpButtonSlot(51), 0);
-    for (int id = 2; id <= 30; ++id) r.c().AddEditField(id, "f", 1, 1, 0, 15, 1, 1);
+    for (int id = 2; id <= 30; ++id)
+        r.c().AddEditField(id, "f", toolkit::FieldPlace{1, 1, 1, 1}, toolkit::TextColours{0, 15});
     EXPECT_EQ(r.c().EditFieldCount, toolkit::kEditFieldSlots);
     EXPECT_EQ(r.c().GetEditFieldText(21), "");
 }
@@ -306,8 +325,8 @@ TEST(Controls, NothingHappensWithoutAWindow) {
     Rig r;
     const std::string before = r.Snapshot();
     toolkit::Controls& c = r.tk.controls;
-    c.AddButton(1, 1, "OK", 2, 3, 2, 8, 1);
-    c.AddEditField(1, "abc", 2, 2, 0, 15, 5, 5);
+    c.AddButton(1, 1, "OK", toolkit::Rect{2, 3, 2, 8}, toolkit::ButtonKind::Command);
+    c.AddEditField(1, "abc", toolkit::FieldPlace{2, 2, 5, 5}, toolkit::TextColours{0, 15});
     c.RemoveButton(0);
     c.RemoveEditField(0);
     c.DrawButton(1);
@@ -328,11 +347,16 @@ TEST(Controls, ControlsOffTheScreenAreClippedToIt) {
     r.Open(1, 5, 60, 20, 79);
     const std::string row1 = r.Text(1, 1, 80), row7 = r.Text(7, 1, 80);
     toolkit::Controls& c = r.tk.controls;
-    c.AddButton(1, 1, "ABCDEFGHIJ", 2, 18, 2, 30, 1);   // runs past column 80 on row 6
-    c.AddButton(2, 1, "ABCDEFGHIJ", 21, 18, 21, 30, 1);  // row 25, up to the last cell
-    c.AddButton(3, 1, "", 15, 5, 40, 5, 6);              // rows 19 to 44
-    c.AddButton(4, 1, "", 12, -70, 12, 40, 7);           // from far left of the screen
-    c.AddEditField(5, "field text", 4, -65, 0, 15, 80, 80);
+    c.AddButton(1, 1, "ABCDEFGHIJ", toolkit::Rect{2, 18, 2, 30},
+                toolkit::ButtonKind::Command);  // runs past column 80 on row 6
+    c.AddButton(2, 1, "ABCDEFGHIJ", toolkit::Rect{21, 18, 21, 30},
+                toolkit::ButtonKind::Command);  // row 25, up to the last cell
+    c.AddButton(3, 1, "", toolkit::Rect{15, 5, 40, 5},
+                toolkit::ButtonKind::VScroll);  // rows 19 to 44
+    c.AddButton(4, 1, "", toolkit::Rect{12, -70, 12, 40},
+                toolkit::ButtonKind::HScroll);  // from far left of the screen
+    c.AddEditField(5, "field text", toolkit::FieldPlace{4, -65, 80, 80},
+                   toolkit::TextColours{0, 15});
     EXPECT_EQ(r.Text(6, 77, 4), "< AB");
     EXPECT_EQ(r.Text(7, 1, 80), row7);  // nothing ran on into the next row
     EXPECT_EQ(r.Text(25, 77, 4), "< AB");

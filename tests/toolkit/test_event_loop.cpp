@@ -60,7 +60,8 @@ TEST(EventLoopKeys, KeyMapWithAndWithoutField) {
             SCOPED_TRACE(std::string(c.key) + (field ? " in a field" : ""));
             DialogRig r;
             r.Open(5, 10, 15, 60);
-            r.tk.controls.AddEditField(1, "abc", 2, 2, 0, 7, 10, 10);
+            r.tk.controls.AddEditField(1, "abc", toolkit::FieldPlace{2, 2, 10, 10},
+                                       toolkit::TextColours{0, 7});
             r.input().keys(c.key);
             r.input().keys("Esc");  // ends the call when the key sets nothing
             const int expected = field ? c.withField : c.withoutField;
@@ -135,14 +136,17 @@ struct ControlsRig : DialogRig {
     ControlsRig(bool modal = false) {
         handle = Open(5, 10, 15, 60, modal);
         Controls& c = tk.controls;
-        c.AddButton(7, kStateDefault, "OK", 2, 3, 2, 8, kButtonCommand);
-        c.AddButton(6, kStateNormal, "Stop", 2, 12, 2, 19, kButtonCommand);
-        c.AddButton(8, kStateOff, "Check", 4, 3, 4, 11, kButtonCheckBox);
-        c.AddButton(9, 1, "", 6, 20, 8, 29, kButtonHotPress);
-        c.AddButton(10, 1, "", 9, 20, 9, 29, kButtonHotRelease);
-        c.AddButton(11, 1, "", 1, 40, 10, 40, kButtonVScroll);
-        c.AddButton(12, 1, "", 10, 3, 10, 12, kButtonHScroll);
-        c.AddEditField(3, "abc", 6, 3, 0, 7, 8, 8);
+        c.AddButton(7, kStateDefault, "OK", toolkit::Rect{2, 3, 2, 8},
+                    toolkit::ButtonKind::Command);
+        c.AddButton(6, kStateNormal, "Stop", toolkit::Rect{2, 12, 2, 19},
+                    toolkit::ButtonKind::Command);
+        c.AddButton(8, kStateOff, "Check", toolkit::Rect{4, 3, 4, 11},
+                    toolkit::ButtonKind::CheckBox);
+        c.AddButton(9, 1, "", toolkit::Rect{6, 20, 8, 29}, toolkit::ButtonKind::HotPress);
+        c.AddButton(10, 1, "", toolkit::Rect{9, 20, 9, 29}, toolkit::ButtonKind::HotRelease);
+        c.AddButton(11, 1, "", toolkit::Rect{1, 40, 10, 40}, toolkit::ButtonKind::VScroll);
+        c.AddButton(12, 1, "", toolkit::Rect{10, 3, 10, 12}, toolkit::ButtonKind::HScroll);
+        c.AddEditField(3, "abc", toolkit::FieldPlace{6, 3, 8, 8}, toolkit::TextColours{0, 7});
     }
 };
 
@@ -297,7 +301,7 @@ TEST(EventLoopMouse, ResizeKeepsThreeRowsBySixColumns) {
     DialogRig r;
     const int h = r.Open(5, 10, 15, 40, false, false, false, true);
     int thumb = 1;
-    r.tk.controls.AddButton(1, thumb, "", 1, 5, 8, 5, kButtonVScroll);
+    r.tk.controls.AddButton(1, thumb, "", toolkit::Rect{1, 5, 8, 5}, toolkit::ButtonKind::VScroll);
     r.input().mouse(16, 41, true);
     r.input().mouse(3, 3, true);
     r.input().mouse(3, 3, false);
@@ -313,8 +317,9 @@ TEST(EventLoopMouse, ControlsPastTheListsRoomAreNotReached) {
     DialogRig r;
     r.Open(3, 5, 24, 75);
     for (int i = 1; i <= 30; ++i)
-        r.tk.controls.AddButton(i, kStateOff, "x", 1 + (i - 1) % 20, 1 + 10 * ((i - 1) / 20), 1, 1,
-                                kButtonCheckBox);
+        r.tk.controls.AddButton(i, kStateOff, "x",
+                                toolkit::Rect{1 + (i - 1) % 20, 1 + 10 * ((i - 1) / 20), 1, 1},
+                                toolkit::ButtonKind::CheckBox);
     r.input().click(3 + 4, 5 + 10);  // check box 25: beyond the 22 entries
     r.input().keys("Esc");
     EXPECT_EQ(r.Run(), EVENT_OTHER_WINDOW);

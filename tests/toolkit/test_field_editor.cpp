@@ -19,7 +19,8 @@ struct EditRig : DialogRig {
 
     // A field (id 1) at interior row 2, column 3, black on light grey.
     void Field(const std::string& text, int visible, int max) {
-        tk.controls.AddEditField(1, text, 2, 3, 0, 7, visible, max);
+        tk.controls.AddEditField(1, text, toolkit::FieldPlace{2, 3, visible, max},
+                                 toolkit::TextColours{0, 7});
     }
     void Insert(bool on) { rig.machine->setShiftFlags(on ? platform::shiftbit::Insert : 0); }
     // Plain text with key names in braces: "{Home}x{Left}".

@@ -24,7 +24,7 @@ using windowtest::Rig;
 TEST(WindowStack, FrameTitleAndShadow) {
     Rig r;
     const auto before = r.screen().cells();
-    r.Open(1, 4, 10, 8, 40, toolkit::kFrameSingle, "Entry");
+    r.Open(1, 4, 10, 8, 40, toolkit::FrameKind::Single, "Entry");
 
     EXPECT_EQ(r.tk.window.GetTopWindowHandle(), 1);
     EXPECT_EQ(r.Text(3, 9, 13), Chars({218}) + std::string(12, '\xC4'));
@@ -125,17 +125,25 @@ TEST(WindowStack, FrameStyleStrings) {
 }
 
 TEST(WindowStack, StyleCodeFromTheSettings) {
+    using toolkit::FrameKind;
     struct Case {
-        int movable, closable, sizable, modal, frame, style;
+        toolkit::WindowOptions options;
+        FrameKind frame;
+        int style;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 99},  {0, 0, 0, -1, 0, -99}, {1, 1, 1, 0, 2, 23},
-        {1, 0, 0, -1, 1, -9}, {1, 1, 1, -1, 24, 24}, {0, 0, 0, -1, 25, 25},
+        {{false, false, false, false}, FrameKind::None, 99},
+        {{false, false, false, true}, FrameKind::None, -99},
+        {{true, true, true, false}, FrameKind::Double, 23},
+        {{true, false, false, true}, FrameKind::Single, -9},
+        {{true, true, true, true}, FrameKind::SinglePlain, 24},
+        {{false, false, false, true}, FrameKind::DoubleClose, 25},
     };
     for (const Case& c : cases) {
         Rig r;
-        r.Open(3, 5, 5, 10, 30, c.frame, "", c.movable, c.closable, c.sizable, c.modal);
-        EXPECT_EQ(r.tk.window.WindowTable[3].Style, c.style) << c.frame << " " << c.modal;
+        r.Open(3, 5, 5, 10, 30, c.frame, "", c.options);
+        EXPECT_EQ(r.tk.window.WindowTable[3].Style, c.style)
+            << static_cast<int>(c.frame) << " " << c.options.modal;
     }
 }
 
@@ -179,10 +187,11 @@ TEST(WindowStack, CornersInReverseOrderAreExchanged) {
 
 // Ten overlapping windows, each a little lower and further right.
 void OpenNumbered(Rig& r, int h) {
-    r.Open(h, 2 + h, 2 * h, 10 + h, 30 + 2 * h, h % 2 ? toolkit::kFrameSingle : toolkit::kFrameDouble,
+    r.Open(h, 2 + h, 2 * h, 10 + h, 30 + 2 * h,
+           h % 2 ? toolkit::FrameKind::Single : toolkit::FrameKind::Double,
            "Window " + std::to_string(h));
     r.tk.window.SetWindowCursor(2, 2);
-    r.tk.window.WriteInWindow(1, "text of " + std::to_string(h));
+    r.tk.window.WriteInWindow(toolkit::TextMode::PlainLine, "text of " + std::to_string(h));
 }
 
 // The screen of a fresh rig on which the windows were opened in this order.
@@ -280,26 +289,26 @@ TEST(WindowStack, ReopeningAHandleReplacesTheWindow) {
     Rig r;
     OpenNumbered(r, 1);
     OpenNumbered(r, 2);
-    r.Open(1, 14, 50, 20, 70, toolkit::kFrameSingle, "Window 1");
+    r.Open(1, 14, 50, 20, 70, toolkit::FrameKind::Single, "Window 1");
     r.tk.window.SetWindowCursor(2, 2);
-    r.tk.window.WriteInWindow(1, "text of 1");
+    r.tk.window.WriteInWindow(toolkit::TextMode::PlainLine, "text of 1");
 
     Rig fresh;
     OpenNumbered(fresh, 2);
-    fresh.Open(1, 14, 50, 20, 70, toolkit::kFrameSingle, "Window 1");
+    fresh.Open(1, 14, 50, 20, 70, toolkit::FrameKind::Single, "Window 1");
     fresh.tk.window.SetWindowCursor(2, 2);
-    fresh.tk.window.WriteInWindow(1, "text of 1");
+    fresh.tk.window.WriteInWindow(toolkit::TextMode::PlainLine, "text of 1");
     EXPECT_EQ(r.Snapshot(), fresh.Snapshot());
     EXPECT_EQ(Stack(r), (std::vector<int>{2, 1}));
 }
 
 TEST(WindowStack, TitleLongerThanTheInteriorIsCut) {
     Rig r;
-    r.Open(1, 4, 10, 8, 19, toolkit::kFrameSingle, "ABCDEFGHIJKLMNOPQ");
+    r.Open(1, 4, 10, 8, 19, toolkit::FrameKind::Single, "ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(r.tk.window.WindowTable[1].Title, "ABCDEFGHIJKLMNO");
     EXPECT_EQ(r.Text(3, 9, 12), Chars({218}) + " ABCDEFGHI" + Chars({191}));
 
-    r.Open(2, 12, 10, 14, 19, toolkit::kFrameSingle, "   ");  // blank: no title drawn
+    r.Open(2, 12, 10, 14, 19, toolkit::FrameKind::Single, "   ");  // blank: no title drawn
     EXPECT_EQ(r.Text(11, 9, 12), Chars({218}) + std::string(10, '\xC4') + Chars({191}));
 }
 
@@ -309,8 +318,8 @@ TEST(WindowStack, StandardColours) {
     for (const auto& [colour, want] : cases) {
         Rig r;
         r.values.ColourScreen = colour;
-        std::array<int, 4> got{};
-        r.tk.window.GetStandardColours(got[0], got[1], got[2], got[3]);
+        const toolkit::ColourSet c = r.tk.window.StandardColours();
+        const std::array<int, 4> got{c.textFore, c.textBack, c.frameFore, c.frameBack};
         EXPECT_EQ(got, want);
     }
 }
@@ -318,8 +327,8 @@ TEST(WindowStack, StandardColours) {
 TEST(WindowStack, ResetFreesWindowsButtonsAndFields) {
     Rig r;
     OpenNumbered(r, 3);
-    r.tk.controls.AddButton(1, 1, "OK", 3, 2, 3, 7, toolkit::kButtonCommand);
-    r.tk.controls.AddEditField(5, "abc", 4, 2, 0, 0, 10, 10);
+    r.tk.controls.AddButton(1, 1, "OK", toolkit::Rect{3, 2, 3, 7}, toolkit::ButtonKind::Command);
+    r.tk.controls.AddEditField(5, "abc", toolkit::FieldPlace{4, 2, 10, 10});
     r.tk.window.ResetWindowTables();
     EXPECT_EQ(r.tk.window.GetTopWindowHandle(), -1);
     EXPECT_EQ(r.tk.window.WindowDepth, 0);
@@ -365,9 +374,9 @@ TEST(WindowStack, WindowImageMovesToANewPlace) {
 
     Rig fresh;
     OpenNumbered(fresh, 1);
-    fresh.Open(2, 12, 34, 20, 64, toolkit::kFrameDouble, "Window 2");
+    fresh.Open(2, 12, 34, 20, 64, toolkit::FrameKind::Double, "Window 2");
     fresh.tk.window.SetWindowCursor(2, 2);
-    fresh.tk.window.WriteInWindow(1, "text of 2");
+    fresh.tk.window.WriteInWindow(toolkit::TextMode::PlainLine, "text of 2");
     EXPECT_EQ(r.Snapshot(), fresh.Snapshot());
 
     win.PopWindow(0);
@@ -397,7 +406,7 @@ TEST(WindowStack, MovingAndResizingWithTheMouseStayWithinTheLimits) {
         SCOPED_TRACE(c.name);
         Rig r;
         r.values.ClockSuppressed = -1;  // the clock on row 1 is not part of this
-        r.Open(1, 8, 20, 12, 40, toolkit::kFrameSingle, "Move", -1, 0, -1, -1);
+        r.Open(1, 8, 20, 12, 40, toolkit::FrameKind::Single, "Move", {true, false, true, true});
         r.rig.backend->setPollBudget(5000);
         r.rig.backend->mouse(c.pressRow, c.pressCol, true);
         r.rig.backend->mouse(c.dragRow, c.dragCol, true);
@@ -411,8 +420,8 @@ TEST(WindowStack, MovingAndResizingWithTheMouseStayWithinTheLimits) {
         EXPECT_EQ(rect, (std::array<int, 4>{c.top, c.left, c.bottom, c.right}));
         if (c.code == 15) {  // the same window at the new place, over the old screen
             Rig fresh;
-            fresh.Open(1, c.top, c.left, c.bottom, c.right, toolkit::kFrameSingle, "Move", -1, 0,
-                       -1, -1);
+            fresh.Open(1, c.top, c.left, c.bottom, c.right, toolkit::FrameKind::Single, "Move",
+                       {true, false, true, true});
             EXPECT_EQ(r.Snapshot(), fresh.Snapshot());
         }
         r.tk.window.PopWindow(1);
@@ -460,7 +469,7 @@ TEST(WindowText, WriteModesInATenWideWindow) {
         Rig r;
         r.Open(1, 5, 11, 9, 20);
         r.tk.window.SetWindowCursor(c.row, c.col);
-        r.tk.window.WriteInWindow(c.mode, c.text);
+        r.tk.window.WriteInWindow(static_cast<toolkit::TextMode>(c.mode), c.text);
         for (int i = 0; i < 5; ++i) {
             std::string want = i < static_cast<int>(c.rows.size()) ? c.rows[i] : "";
             want.resize(10, ' ');
@@ -475,17 +484,17 @@ TEST(WindowText, WriteModesInATenWideWindow) {
 TEST(WindowText, TextColoursAndFrameUntouched) {
     Rig r;
     r.Open(1, 5, 11, 9, 20);
-    r.tk.window.WriteInWindow(1, "ABCDEFGHIJKLMNOP");
+    r.tk.window.WriteInWindow(toolkit::TextMode::PlainLine, "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(r.Attr(5, 11), kTextAttr);
     EXPECT_EQ(r.Char(5, 21), 179);  // the frame
     r.tk.window.SetWindowTextColours(4, 7);
-    r.tk.window.WriteInWindow(1, "x");
+    r.tk.window.WriteInWindow(toolkit::TextMode::PlainLine, "x");
     EXPECT_EQ(r.Attr(6, 11), 0x74);
     EXPECT_EQ(r.Attr(6, 12), kFrameAttr);  // the cleared interior
 
     // A word-wrapped line keeps the blank it broke after, in the text colours.
     r.tk.window.SetWindowTextColours(15, 1);
-    r.tk.window.WriteInWindow(3, "the quick brown fox");
+    r.tk.window.WriteInWindow(toolkit::TextMode::WrappedLine, "the quick brown fox");
     EXPECT_EQ(r.Text(7, 11, 10), "the quick ");
     EXPECT_EQ(r.Attr(7, 20), kTextAttr);
 }
@@ -494,9 +503,9 @@ TEST(WindowText, LastRowScrollsForEachFurtherLine) {
     Rig r;
     r.Open(1, 5, 11, 7, 20);  // three rows
     r.tk.window.SetWindowCursor(1, 1);
-    r.tk.window.WriteInWindow(1, "first");
+    r.tk.window.WriteInWindow(toolkit::TextMode::PlainLine, "first");
     r.tk.window.SetWindowCursor(3, 1);
-    r.tk.window.WriteInWindow(2, "ABCDEFGHIJKLMNOPQRSTUVWXY");
+    r.tk.window.WriteInWindow(toolkit::TextMode::BrokenLine, "ABCDEFGHIJKLMNOPQRSTUVWXY");
     EXPECT_EQ(r.Text(5, 11, 10), "KLMNOPQRST");
     EXPECT_EQ(r.Text(6, 11, 10), "UVWXY     ");
     EXPECT_EQ(r.Text(7, 11, 10), std::string(10, ' '));
@@ -526,7 +535,7 @@ TEST(WindowText, CentredText) {
         r.Open(1, 5, 11, 9, 10 + c.width);
         r.tk.window.SetWindowCursor(2, 7);
         const std::string text(static_cast<size_t>(c.length), 'm');
-        r.tk.window.WriteInWindow(4, text);
+        r.tk.window.WriteInWindow(toolkit::TextMode::Centred, text);
         const std::string row = r.Text(6, 11, c.width);
         const int shown = std::min(c.length, c.width - c.firstCol + 1);
         std::string want(static_cast<size_t>(c.width), ' ');
@@ -542,22 +551,22 @@ TEST(WindowText, CentredText) {
 TEST(WindowText, ClearWindowKeepsThePrintPosition) {
     Rig r;
     r.Open(1, 5, 11, 9, 20);
-    r.tk.window.WriteInWindow(-1, "abc");
+    r.tk.window.WriteInWindow(toolkit::TextMode::PlainStay, "abc");
     r.tk.window.ClearWindow();
     EXPECT_EQ(r.Text(5, 11, 10), std::string(10, ' '));
-    r.tk.window.WriteInWindow(-1, "de");
+    r.tk.window.WriteInWindow(toolkit::TextMode::PlainStay, "de");
     EXPECT_EQ(r.Text(5, 11, 10), "   de     ");
 }
 
 TEST(WindowText, DividerRules) {
     struct Case {
-        int frame;
+        toolkit::FrameKind frame;
         std::string rule;  // from the frame's left column
     };
     const Case cases[] = {
-        {toolkit::kFrameSingle, Chars({195}) + std::string(10, '\xC4') + Chars({180})},
-        {toolkit::kFrameDouble, Chars({204}) + std::string(10, '\xCD') + Chars({185})},
-        {toolkit::kFrameNone, std::string(12, '\xC4')},
+        {toolkit::FrameKind::Single, Chars({195}) + std::string(10, '\xC4') + Chars({180})},
+        {toolkit::FrameKind::Double, Chars({204}) + std::string(10, '\xCD') + Chars({185})},
+        {toolkit::FrameKind::None, std::string(12, '\xC4')},
     };
     for (const Case& c : cases) {
         Rig r;
@@ -566,9 +575,9 @@ TEST(WindowText, DividerRules) {
         r.tk.window.DrawWindowRule(0);
         r.tk.window.DrawWindowRule(6);
         r.tk.window.DrawWindowRule(-2);
-        EXPECT_EQ(r.Snapshot(), snapshot) << c.frame;
+        EXPECT_EQ(r.Snapshot(), snapshot) << static_cast<int>(c.frame);
         r.tk.window.DrawWindowRule(3);
-        EXPECT_EQ(r.Text(7, 10, 12), c.rule) << c.frame;
+        EXPECT_EQ(r.Text(7, 10, 12), c.rule) << static_cast<int>(c.frame);
         EXPECT_EQ(r.Attr(7, 10), kFrameAttr);
         EXPECT_EQ(r.Attr(7, 21), kFrameAttr);
     }
@@ -578,7 +587,7 @@ TEST(WindowText, InnerFrameDoesNotClearItsInside) {
     Rig r;
     r.Open(1, 5, 11, 12, 30);
     r.tk.window.SetWindowCursor(3, 4);
-    r.tk.window.WriteInWindow(1, "kept");
+    r.tk.window.WriteInWindow(toolkit::TextMode::PlainLine, "kept");
     r.tk.window.DrawInnerFrame(2, 2, 4, 10);
     EXPECT_EQ(r.Text(6, 12, 9), Chars({218}) + std::string(7, '\xC4') + Chars({191}));
     EXPECT_EQ(r.Text(7, 12, 9), Chars({179}) + " kept  " + Chars({179}));
@@ -592,7 +601,8 @@ TEST(WindowText, NothingHappensWithoutAWindow) {
     toolkit::Window& w = r.tk.window;
     w.SetWindowCursor(1, 1);
     w.SetWindowTextColours(4, 4);
-    for (int mode : {1, -1, 2, -2, 3, -3, 4}) w.WriteInWindow(mode, "some text here");
+    for (int mode : {1, -1, 2, -2, 3, -3, 4})
+        w.WriteInWindow(static_cast<toolkit::TextMode>(mode), "some text here");
     w.ClearWindow();
     w.ScrollWindowLines(2);
     w.DrawWindowRule(1);
@@ -604,7 +614,8 @@ TEST(WindowText, NothingHappensWithoutAWindow) {
 
     OpenNumbered(r, 1);
     w.PopWindow(1);  // the last window closed: still nothing to write into
-    for (int mode : {1, 2, 3, 4}) w.WriteInWindow(mode, "some text here");
+    for (int mode : {1, 2, 3, 4})
+        w.WriteInWindow(static_cast<toolkit::TextMode>(mode), "some text here");
     EXPECT_EQ(r.Snapshot(), snapshot);
 }
 
@@ -618,7 +629,8 @@ TEST(WindowText, PrintPositionsOffTheInteriorWriteOnlyInside) {
             r.Open(1, 5, 11, 9, 20);
             std::string outside = r.Snapshot();
             r.tk.window.SetWindowCursor(row, col);
-            r.tk.window.WriteInWindow(mode, "ABCDEFGHIJ KLMNOPQRSTUVWXYZ");
+            r.tk.window.WriteInWindow(static_cast<toolkit::TextMode>(mode),
+                                      "ABCDEFGHIJ KLMNOPQRSTUVWXYZ");
             // Blank the interior of both screens: what is left must match.
             auto blankInterior = [](Rig& x) {
                 for (int rr = 4; rr < 9; ++rr)

@@ -48,7 +48,8 @@ TEST(WindowOutput, OpeningAndClosingSendOnlyTheChangedCells) {
     ASSERT_GE(GlyphsSent(first), 80 * 24);
 
     const Cells desktop = r.screen().cells();
-    r.tk.window.PushWindow(1, 8, 20, 16, 60, 15, 9, 15, 9, 14, 0, 0, 0, -1, 1, "Test");
+    r.tk.window.PushWindow(1, toolkit::Rect{8, 20, 16, 60}, toolkit::ColourSet{15, 9, 15, 9}, 14,
+                           toolkit::kModalWindow, toolkit::FrameKind::Single, "Test");
     const Cells withWindow = r.screen().cells();
     const int opened = CellsChanged(desktop, withWindow);
     ASSERT_GT(opened, 9 * 41);  // frame, interior and shadow

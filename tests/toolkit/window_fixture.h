@@ -30,11 +30,11 @@ struct Rig : toolkittest::ToolkitRig {
     int Char(int row, int col) { return screen().cell(row - 1, col - 1).ch; }
 
     // A window in 15 on 1 text, 14 on 1 frame, title colour 11.
-    void Open(int handle, int top, int left, int bottom, int right, int frameKind = 1,
-              const std::string& title = "", int movable = 0, int closable = 0, int sizable = 0,
-              int modal = 0) {
-        tk.window.PushWindow(handle, top, left, bottom, right, 15, 1, 14, 1, 11, movable,
-                             closable, sizable, modal, frameKind, title);
+    void Open(int handle, int top, int left, int bottom, int right,
+              toolkit::FrameKind frame = toolkit::FrameKind::Single, const std::string& title = "",
+              toolkit::WindowOptions options = toolkit::kPlainWindow) {
+        tk.window.PushWindow(handle, toolkit::Rect{top, left, bottom, right},
+                             toolkit::ColourSet{15, 1, 14, 1}, 11, options, frame, title);
     }
 };
 
