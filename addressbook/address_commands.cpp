@@ -3,7 +3,9 @@
 #include "addressbook/address_commands.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/address_browser.h"
 #include "addressbook/address_file.h"
+#include "addressbook/address_forms.h"
 #include "core/program.h"
 
 namespace addressbook {
@@ -13,6 +15,13 @@ std::shared_ptr<AddressBook> InstallAddressCommands(core::Program& program) {
     core::ProgramCommands& c = program.commands;
     c.CheckAddressFileLayout = [book](const std::string& addressFilePath, int16_t& commandStatus) {
         CheckAddressFileLayout(book->tk.machine.dos(), addressFilePath, commandStatus);
+    };
+    c.BrowseAddresses = [book](const std::string& addressFilePath, const std::string& memoFilePath,
+                               int16_t& commandStatus, int16_t mode) {
+        BrowseAddresses(*book, addressFilePath, memoFilePath, commandStatus, mode);
+    };
+    c.EnterAddresses = [book](const std::string& addressFilePath) {
+        EnterAddresses(*book, addressFilePath);
     };
     return book;
 }

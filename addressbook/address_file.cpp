@@ -129,6 +129,26 @@ AddressRecord AddressFile::Read(int32_t number) {
     return AddressRecord::FromBytes(bytes);
 }
 
+std::vector<AddressRecord> AddressFile::ReadRecords(int32_t first, int32_t n) {
+    if (first < 1) throw platform::RuntimeFailure(platform::FAIL_BAD_RECORD_NUMBER);
+    constexpr size_t len = ADDRESS_RECORD_LENGTH;
+    std::vector<AddressRecord> out;
+    if (n <= 0) return out;
+    out.reserve(static_cast<size_t>(n));
+    const int64_t at = int64_t(first - 1) * int64_t(len);
+    std::string bytes;
+    if (at < file_.size()) {
+        file_.seek(at);
+        bytes.resize(static_cast<size_t>(n) * len);
+        bytes.resize(file_.read(bytes.data(), bytes.size()));
+    }
+    const std::string_view all(bytes);
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+        out.push_back(i * len < all.size() ? AddressRecord::FromBytes(all.substr(i * len, len))
+                                           : AddressRecord{});
+    return out;
+}
+
 void AddressFile::Write(int32_t number, const AddressRecord& record) {
     if (number < 1) throw platform::RuntimeFailure(platform::FAIL_BAD_RECORD_NUMBER);
     constexpr int64_t len = ADDRESS_RECORD_LENGTH;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/commands.h"
 #include "core/main_menu.h"
@@ -110,6 +111,8 @@ public:
     int32_t Count() const;
     // Record n (from 1). A record past the end of the file reads blank.
     AddressRecord Read(int32_t number);
+    // Records first to first + n - 1 in one read, as Read gives them.
+    std::vector<AddressRecord> ReadRecords(int32_t first, int32_t n);
     // Writes record n whole. Writing past a trailing fragment first writes
     // the fragment out as the whole record it reads as, so that every record
     // of the file stays 335 bytes.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -43,16 +45,45 @@ inline std::string Bytes(const std::vector<addressbook::AddressRecord>& records)
     return out;
 }
 
+// Keys by name separated by blanks; a word after ' is typed as text.
+inline void Type(platform::HeadlessBackend& b, const std::string& script) {
+    size_t at = 0;
+    while (at < script.size()) {
+        const size_t end = std::min(script.find(' ', at), script.size());
+        const std::string word = script.substr(at, end - at);
+        if (!word.empty() && word[0] == '\'') b.text(word.substr(1));
+        else if (!word.empty()) b.keys(word);
+        at = end + 1;
+    }
+}
+
+// A watching backend that also runs an action once every scripted key was
+// handed over and the program waits for more: the moment a user would look.
+class StepBackend : public coretest::WatchingBackend {
+public:
+    using WatchingBackend::WatchingBackend;
+    std::function<void()> onSettled;
+    void waitForInput(int timeoutMs) override {
+        WatchingBackend::waitForInput(timeoutMs);
+        if (!onSettled || !machine_ || machine_->keyboardModel().hasPending() ||
+            machine_->mouseDriver().hasPending())
+            return;
+        auto action = std::move(onSettled);
+        onSettled = nullptr;
+        action();
+    }
+};
+
 struct Rig {
     testsupport::TempDir dir;
-    coretest::WatchingBackend* backend = nullptr;
+    StepBackend* backend = nullptr;
     std::unique_ptr<platform::Machine> machine;
     toolkit::SharedValues shared;
     std::unique_ptr<toolkit::Toolkit> tk;
     std::unique_ptr<addressbook::AddressBook> book;
 
     Rig() {
-        auto b = std::make_unique<coretest::WatchingBackend>(2026, 12, 27, 10, 0, 0);
+        auto b = std::make_unique<StepBackend>(2026, 12, 27, 10, 0, 0);
         backend = b.get();
         machine = std::make_unique<platform::Machine>(
             std::move(b), platform::MachineSetup{dir.path(), {}, {}, "/usr/local/bin/norvan"});
@@ -62,6 +93,20 @@ struct Rig {
         tk->menu.ResetMenuTables();
         book = std::make_unique<addressbook::AddressBook>(*tk);
     }
+
+    // Steps of a dialog: each types its keys (the Type script), and once
+    // they were all taken and the program waits again, its check looks at
+    // what the user sees. The first step starts at the first wait.
+    struct Step {
+        std::string keys;
+        std::function<void()> check;
+    };
+    void Play(std::vector<Step> steps) {
+        steps_ = std::move(steps);
+        played_ = 0;
+        WhenWaiting([this] { Advance(); });
+    }
+    bool Played() const { return played_ == steps_.size(); }
 
     platform::Dos& dos() { return machine->dos(); }
     std::string host(const std::string& name) const { return dir.file(name); }
@@ -90,6 +135,18 @@ struct Rig {
     }
     int Attr(int row, int col) const { return platform::ScreenAttr(machine->screen(), row, col); }
     std::string Dump() const { return platform::ScreenDump(machine->screen()); }
+    bool Shows(const std::string& text) const { return Dump().find(text) != std::string::npos; }
+
+private:
+    void WhenWaiting(std::function<void()> action) { backend->onSettled = std::move(action); }
+    void Advance() {
+        if (played_ > 0 && steps_[played_ - 1].check) steps_[played_ - 1].check();
+        if (played_ == steps_.size()) return;
+        Type(*backend, steps_[played_++].keys);
+        WhenWaiting([this] { Advance(); });
+    }
+    std::vector<Step> steps_;
+    size_t played_ = 0;
 };
 
 }  // namespace addresstest

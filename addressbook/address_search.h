@@ -1,0 +1,56 @@
+#pragma once
+// The browser's searches: a String search finds each condition as a piece
+// of its field, without regard to the case of a to z; a Sound search
+// compares names, addresses and cities by two sound codes and the zip codes
+// and numbers as text. The dialog asks for up to fourteen conditions; the
+// scan finds the first entry that meets them, from the start or, for
+// Refind, from the entry after the one shown.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "addressbook/address_file.h"
+
+namespace addressbook {
+
+struct AddressBook;
+
+using SearchConditionList = std::array<std::string, ADDRESS_FIELD_COUNT>;
+
+inline constexpr std::string_view kSoundSearch = "Sound";
+inline constexpr std::string_view kStringSearch = "String";
+
+// A number from the first word of a text: the first letter's place in the
+// alphabet (1 to 26), after the digits of the further letters of the word
+// with repeats of the digit before dropped. 0 for an empty text and one
+// that starts with anything but a letter, @ or `.
+int32_t ComputeSoundNumber(std::string_view text);
+// Up to four digits from the letters of the whole text: the first letter's
+// digit always, the further letters' digits but 0.
+std::string ComputeSoundDigits(std::string_view text);
+
+// Whether a condition takes part in a search: it holds anything but blanks.
+bool IsBlankCondition(std::string_view condition);
+
+// Whether the record meets the conditions by the kind's test; any kind but
+// "Sound" and "String" meets nothing, nor do all-blank conditions.
+bool MeetsConditions(std::string_view kind, const AddressRecord& record,
+                     const SearchConditionList& conditions);
+
+// The search dialog. Clears the conditions first; status -1 when at least
+// one condition was entered and OK chosen, 0 when none was or the dialog was
+// cancelled.
+void AskSearchConditions(AddressBook& book, std::string_view kind, SearchConditionList& conditions,
+                         int16_t& status);
+
+// Scans records start to count, start being 1, or current + 1 when refind is
+// -1. Found: found -1, current the record's number, the record left in the
+// current record buffer. Else found 0 and current unchanged. refind is 0
+// afterwards.
+void FindAddress(AddressBook& book, std::string_view kind, const std::string& addressFilePath,
+                 const SearchConditionList& conditions, int32_t count, int32_t& current,
+                 int16_t& found, int16_t& refind);
+
+}  // namespace addressbook

@@ -1,0 +1,132 @@
+// The sound codes, the String and Sound tests over a small address file,
+// Refind, and the search dialog.
+
+#include <gtest/gtest.h>
+
+#include "addressbook/address_search.h"
+#include "tests/addressbook/address_rig.h"
+
+namespace {
+
+using namespace addressbook;
+using addresstest::Entry;
+using addresstest::Person;
+
+TEST(SoundCodeTest, NumbersAndDigits) {
+    struct Case {
+        const char* text;
+        int32_t number;
+        const char* digits;
+    } cases[] = {
+        {"SMITH", 503019, "253"},    {"SMYTH", 503019, "253"},    {"ROBERT", 106318, "6163"},
+        {"RUPERT", 106318, "6163"},  {"ADAMS", 305201, "0352"},   {"JOHN SMITH", 510, "2525"},
+        {"S", 19, "2"},              {"CARL", 6403, "264"},       {"KARL", 6411, "264"},
+        {"", 0, ""},                 {" SMITH", 0, "253"},        {"1AB", 0, "01"},
+        {"@B", 100, "1"},            {"\x81" "BER", 0, "16"},     {"AAAA", 1, "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ComputeSoundNumber(c.text), c.number) << c.text;
+        EXPECT_EQ(ComputeSoundDigits(c.text), c.digits) << c.text;
+    }
+    // A long word wraps in 32 bits instead of overflowing.
+    EXPECT_EQ(ComputeSoundNumber("ABDLMRBDLMRBDLMR"),
+              static_cast<int32_t>(static_cast<uint32_t>(134561345613456ULL * 100 + 1)));
+}
+
+struct SearchRig : addresstest::Rig {
+    SearchRig() {
+        writeEntries({
+            Person("JOHN", "SMITH", "LONDON"),                        // 1
+            Person("CARL", "JONES", "YORK"),                          // 2
+            Person("ANN", "SMITH", "NEW YORK"),                       // 3
+            Entry({{Name, "ZIP"}, {MailZipCode, "A1234"}}),           // 4
+            Person("", "S"),                                          // 5
+            Person("", "CARL"),                                       // 6
+        });
+    }
+    // The record found from the start, 0 for none.
+    int32_t Find(std::string_view kind, std::initializer_list<std::pair<int, std::string>> set) {
+        SearchConditionList conditions;
+        for (const auto& c : set) conditions[static_cast<size_t>(c.first - 1)] = c.second;
+        int32_t current = 0;
+        int16_t found = 7, refind = 0;
+        FindAddress(*book, kind, "NRVADRES.FIL", conditions, 6, current, found, refind);
+        if (found == 0) return 0;
+        EXPECT_EQ(book->data.CurrentRecord, entries()[static_cast<size_t>(current - 1)]);
+        return current;
+    }
+};
+
+TEST(AddressSearchTest, StringAndSoundCases) {
+    SearchRig rig;
+    EXPECT_EQ(rig.Find(kStringSearch, {{Name, "mit"}}), 1);
+    EXPECT_EQ(rig.Find(kStringSearch, {{Name, "smith"}, {MailCity, "york"}}), 3);
+    EXPECT_EQ(rig.Find(kSoundSearch, {{Name, "SMYTH"}}), 1);
+    // Equal sound numbers of the name accept the entry before the city is tested.
+    EXPECT_EQ(rig.Find(kSoundSearch, {{Name, "SMYTH"}, {MailCity, "PARIS"}}), 1);
+    // A condition on an earlier field is tested before the name.
+    EXPECT_EQ(rig.Find(kSoundSearch, {{FirstName, "ZED"}, {Name, "SMYTH"}}), 0);
+    EXPECT_EQ(rig.Find(kSoundSearch, {{FirstName, "ANN"}, {Name, "SMYTH"}}), 3);
+    // The first name needs equal sound numbers; other names pass on the digits.
+    EXPECT_EQ(rig.Find(kSoundSearch, {{FirstName, "KARL"}}), 0);
+    EXPECT_EQ(rig.Find(kSoundSearch, {{Name, "KARL"}}), 6);
+    EXPECT_EQ(rig.Find(kSoundSearch, {{FirstName, "carl"}}), 2);
+    // Zip codes and numbers keep the text rule in a Sound search.
+    EXPECT_EQ(rig.Find(kSoundSearch, {{MailZipCode, "12"}}), 4);
+    EXPECT_EQ(rig.Find(kSoundSearch, {{Name, "S"}}), 5);
+    // Nothing to look for, a kind that matches nothing, a condition longer than its field.
+    EXPECT_EQ(rig.Find(kStringSearch, {{Name, "   "}}), 0);
+    EXPECT_EQ(rig.Find("", {{Name, "SMITH"}}), 0);
+    EXPECT_EQ(rig.Find(kStringSearch, {{HomeZipCode, "123456789012"}}), 0);
+}
+
+TEST(AddressSearchTest, RefindScansFromTheEntryAfterTheOneShown) {
+    addresstest::Rig rig;
+    std::vector<AddressRecord> records(10, Person("", "Other"));
+    records[6] = records[2] = Person("", "Smith");
+    rig.writeEntries(records);
+    SearchConditionList conditions;
+    conditions[Name - 1] = "smith";
+    struct Case {
+        int32_t current;
+        int16_t refind;
+        int32_t found;  // 0 for none
+    } cases[] = {{0, 0, 3}, {5, 0, 3}, {3, -1, 7}, {7, -1, 0}, {10, -1, 0}};
+    for (const Case& c : cases) {
+        int32_t current = c.current;
+        int16_t found = 7, refind = c.refind;
+        FindAddress(*rig.book, kStringSearch, "NRVADRES.FIL", conditions, 10, current, found, refind);
+        EXPECT_EQ(found, c.found ? -1 : 0) << c.current;
+        EXPECT_EQ(current, c.found ? c.found : c.current) << c.current;
+        EXPECT_EQ(refind, 0) << c.current;
+    }
+}
+
+TEST(AddressSearchTest, TheDialogTakesConditionsWithinTheirLengths) {
+    struct Case {
+        const char* keys;  // from field 1
+        const char* name;
+        const char* zip;
+        int16_t status;
+    } cases[] = {
+        {"Enter 'mit Up Up Enter", "mit", "", -1},
+        {"Enter Enter Enter Enter '123456789 Up Up Up Up Up Enter", "", "123456", -1},
+        {"Up Enter", "", "", 0},                    // all blank and OK
+        {"Enter 'mit Up Up Tab Enter", "", "", 0},  // Stop
+        {"Enter 'mit Esc", "", "", 0},
+    };
+    for (const Case& c : cases) {
+        addresstest::Rig rig;
+        SearchConditionList conditions;
+        conditions.fill("old");
+        addresstest::Type(*rig.backend, c.keys);
+        int16_t status = 7;
+        AskSearchConditions(*rig.book, kSoundSearch, conditions, status);
+        EXPECT_EQ(status, c.status) << c.keys;
+        EXPECT_EQ(conditions[Name - 1], c.name) << c.keys;
+        EXPECT_EQ(conditions[MailZipCode - 1], c.zip) << c.keys;
+        EXPECT_EQ(conditions[FirstName - 1], "") << c.keys;
+    }
+}
+
+}  // namespace
