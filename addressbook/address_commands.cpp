@@ -6,6 +6,8 @@
 #include "addressbook/address_browser.h"
 #include "addressbook/address_file.h"
 #include "addressbook/address_forms.h"
+#include "addressbook/address_sort.h"
+#include "addressbook/field_selection.h"
 #include "core/program.h"
 
 namespace addressbook {
@@ -22,6 +24,16 @@ std::shared_ptr<AddressBook> InstallAddressCommands(core::Program& program) {
     };
     c.EnterAddresses = [book](const std::string& addressFilePath) {
         EnterAddresses(*book, addressFilePath);
+    };
+    c.SelectFieldOrder = [book](core::FieldOrderList& fieldOrder, const std::string& title,
+                                int16_t& fieldCount, int16_t& selectionResult) {
+        SelectFieldOrder(book->tk, fieldOrder, title, fieldCount, selectionResult);
+    };
+    c.SortAddressFile = [book](const std::string& addressFilePath,
+                               const core::FieldOrderList& fieldOrder, int16_t fieldCount,
+                               int16_t selectionResult, int16_t& commandStatus) {
+        SortAddressFile(*book, addressFilePath, fieldOrder, fieldCount, selectionResult,
+                        commandStatus);
     };
     return book;
 }

@@ -59,6 +59,7 @@ inline void Type(platform::HeadlessBackend& b, const std::string& script) {
 
 // A watching backend that also runs an action once every scripted key was
 // handed over and the program waits for more: the moment a user would look.
+// Without a mouse only key reads wait, so the moment is exact.
 class StepBackend : public coretest::WatchingBackend {
 public:
     using WatchingBackend::WatchingBackend;
@@ -82,12 +83,15 @@ struct Rig {
     std::unique_ptr<toolkit::Toolkit> tk;
     std::unique_ptr<addressbook::AddressBook> book;
 
-    Rig() {
+    // With a mouse, reads of the mouse wait too, and Play's checks would
+    // come too early; the tests that click ask for it.
+    explicit Rig(bool mouse = false) {
         auto b = std::make_unique<StepBackend>(2026, 12, 27, 10, 0, 0);
         backend = b.get();
         machine = std::make_unique<platform::Machine>(
             std::move(b), platform::MachineSetup{dir.path(), {}, {}, "/usr/local/bin/norvan"});
         backend->setPollBudget(200000);
+        machine->mouseDriver().setInstalled(mouse);
         tk = std::make_unique<toolkit::Toolkit>(*machine, shared);
         tk->window.ResetWindowTables();
         tk->menu.ResetMenuTables();

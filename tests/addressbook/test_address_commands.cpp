@@ -1,0 +1,93 @@
+// The address book's hooks in the whole program: every Addresses item runs
+// the layout check first, the empty-file and old-layout notices, Sort
+// through the menu, and a locked address file with the error handler's
+// retry.
+
+#include <gtest/gtest.h>
+
+#include "core/program.h"
+#include "programs/install_commands.h"
+#include "tests/addressbook/address_rig.h"
+
+namespace {
+
+using namespace addressbook;
+using addresstest::Person;
+
+struct ProgramRig : addresstest::Rig {
+    ProgramRig() {
+        program = std::make_unique<core::Program>(*machine);
+        programs::InstallProgramCommands(*program);
+        write("NORVAN.FIL", "");
+    }
+    // The keys after the about box; the test's own watches come after it.
+    void Start(const std::string& script) {
+        backend->When("Your Personal Information Manager",
+                      [this, script] { addresstest::Type(*backend, "Enter " + script); });
+    }
+    int Run() { return program->RunMainProgram(); }
+    std::unique_ptr<core::Program> program;
+};
+
+TEST(AddressCommandsTest, EveryItemChecksTheLayoutFirst) {
+    const std::string old = Person("JOHN", "SMITH").ToBytes().substr(6);
+    struct Case {
+        const char* key;
+        bool present;
+        std::string bytes;
+        const char* notice;
+    } cases[] = {
+        {"F6", false, "", "The Norvane data-file is empty"},
+        {"F8", true, "", "The Norvane data-file is empty"},
+        {"F9", true, old + old, "First run REFILER.EXE to make the data-file"},
+        {"F7", true, old, "First run REFILER.EXE to make the data-file"},
+    };
+    for (const Case& c : cases) {
+        ProgramRig rig;
+        if (c.present) rig.write("NRVADRES.FIL", c.bytes);
+        rig.Start(c.key);
+        bool noticed = false;
+        rig.backend->When(c.notice, [&] {
+            noticed = true;
+            rig.backend->keys("Enter F10");
+        });
+        EXPECT_EQ(rig.Run(), 0) << c.key;
+        EXPECT_TRUE(noticed) << c.key;
+        EXPECT_FALSE(rig.Shows("Input addresses")) << c.key;
+        // A missing file is created empty; nothing else is written.
+        EXPECT_EQ(rig.read(), c.bytes) << c.key;
+    }
+}
+
+TEST(AddressCommandsTest, SortThroughTheMenu) {
+    ProgramRig rig;
+    const AddressRecord b = Person("Ann", "Baker"), a = Person("Bob", "Able");
+    rig.writeEntries({b, a});
+    rig.Start("Alt+A S");
+    rig.backend->When("Indicate with space-bar or", [&] { rig.backend->keys("Down Space Enter"); });
+    rig.backend->When("Ready!", [&] { rig.backend->keys("F10"); });
+    EXPECT_EQ(rig.Run(), 0);
+    EXPECT_EQ(rig.read(), addresstest::Bytes({a, b}));
+    EXPECT_EQ(rig.backend->PendingWatches(), 0u);
+}
+
+TEST(AddressCommandsTest, ALockedFileGoesToTheErrorHandlerAndRunsAgain) {
+    ProgramRig rig;
+    rig.writeEntries({Person("Ann", "Lee")});
+    ASSERT_EQ(rig.dos().holdLockAsOtherUser("NRVADRES.FIL"), 0);
+    rig.Start("F6");
+    rig.backend->When("Permission denied, file locked", [&] {
+        rig.dos().releaseOtherUserLocks();
+        rig.backend->keys("Enter");  // "Yes"
+    });
+    bool browsed = false;
+    rig.backend->When("Consult", [&] {
+        browsed = true;
+        rig.backend->keys("PgDn Esc F10");
+    });
+    EXPECT_EQ(rig.Run(), 0);
+    EXPECT_TRUE(browsed);
+    EXPECT_EQ(rig.read(), Person("Ann", "Lee").ToBytes());
+}
+
+}  // namespace
