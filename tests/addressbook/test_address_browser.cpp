@@ -428,4 +428,35 @@ TEST(AddressRemovalTest, AFailedWriteLeavesTheFileAndTheMemo) {
     EXPECT_EQ(files, 2u);
 }
 
+TEST(AddressBrowserTest, ControlBytesAndCodePageCharactersShowAsCells) {
+    BrowserRig rig(0);
+    // A bell, an escape sequence, a line feed and a carriage return, and
+    // code page 437 letters, in the name.
+    const std::string name = std::string("\x07\x1b[2J\n\r") + "M\x81ller\xE1";
+    rig.writeEntries({Person("Ann", name, "Oslo")});
+    rig.Play({{"PgDn", [&] {
+                   EXPECT_EQ(rig.ShownName(), FitText(name, 35));
+                   // Nothing moved: the next field stands on its own row.
+                   EXPECT_EQ(rig.Text(5, 15, 14), "Attention of :");
+                   EXPECT_EQ(rig.Text(8, 30, 4), "Oslo");
+               }},
+              {"Esc", nullptr}});
+    rig.Browse();
+    EXPECT_TRUE(rig.Played());
+}
+
+TEST(AddressRemovalTest, AReadOnlyFileIsARunTimeFailure) {
+    BrowserRig rig(2);
+    const std::string before = rig.read();
+    ASSERT_EQ(rig.dos().setAttributes("NRVADRES.FIL", platform::fileattr::ReadOnly), 0);
+    rig.Play({{"PgDn Space", nullptr}, {"Enter", nullptr}});
+    try {
+        rig.Browse(kRemoveMode);
+        FAIL() << "removed from a read-only file";
+    } catch (const platform::RuntimeFailure& f) {
+        EXPECT_EQ(f.code(), platform::FAIL_PATH_ACCESS);
+    }
+    EXPECT_EQ(rig.read(), before);
+}
+
 }  // namespace

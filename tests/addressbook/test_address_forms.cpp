@@ -67,6 +67,17 @@ TEST(AddressEntryFormTest, AllFourteenFieldsAsTyped) {
     EXPECT_EQ(rig.read(), want.ToBytes());
 }
 
+TEST(AddressEntryFormTest, TheInsertIndicatorFollowsIns) {
+    FormRig rig;
+    // On the top frame line at window column 42: screen row 4, column 55.
+    rig.Play({{"", [&] { EXPECT_EQ(rig.Text(4, 55, 11), "Insert= Off"); }},
+              {"Ins", [&] { EXPECT_EQ(rig.Text(4, 55, 11), "Insert= On "); }},
+              {"Ins", [&] { EXPECT_EQ(rig.Text(4, 55, 11), "Insert= Off"); }},
+              {"Esc", nullptr}});
+    rig.Enter();
+    EXPECT_TRUE(rig.Played());
+}
+
 TEST(AddressEntryFormTest, EntriesAppendAfterWhatOthersAddedMeanwhile) {
     FormRig rig;
     const AddressRecord mine = Entry({{Name, "Old"}}, -1, 4);
