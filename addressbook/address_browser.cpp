@@ -119,7 +119,7 @@ void Browser::Open() {
     for (int row = 18; row <= 21; ++row) s.WriteScreenText(row, 37, "\xB3", attr);
     s.WriteScreenText(17, 53, "\xC1", attr);
     s.WriteScreenText(16, 53, "\xB3", attr);
-    s.WriteScreenText(15, 53, "\xDA" + std::string(13, kFrameLine) + "\xB4", attr);
+    s.WriteScreenText(15, 53, std::string("\xDA") + std::string(13, kFrameLine) + "\xB4", attr);
     WriteMemoMark();
     WriteMemoKey();
 }
@@ -311,6 +311,7 @@ void Browser::Run() {
 void FreeRemovedMemo(platform::Dos& dos, const std::string& memoPath, const AddressRecord& entry,
                      int16_t& freed) {
     if (entry.MemoPresent != -1 || entry.MemoPointer < 1) return;
+    if (core::CountMatchingFiles(dos, memoPath) == 0) return;
     platform::File memo = platform::File::OpenOrCreate(dos, memoPath, platform::Share::DenyWrite);
     if (entry.MemoPointer > memo.recordCount(kMemoRecordLength)) return;
     std::string record(kMemoRecordLength, '\0');
@@ -323,7 +324,7 @@ void FreeRemovedMemo(platform::Dos& dos, const std::string& memoPath, const Addr
 }  // namespace
 
 std::string IndexLine(int32_t number, const AddressRecord& record) {
-    return FitText(" " + std::to_string(number) + " " + toolkit::Trimmed(record.Text(FirstName)) + " " +
+    return FitText(std::string(" ") + std::to_string(number) + " " + toolkit::Trimmed(record.Text(FirstName)) + " " +
                        toolkit::Trimmed(record.Text(Name)) + " " +
                        toolkit::Trimmed(record.Text(MailCity)),
                    INDEX_LINE_LENGTH);
@@ -336,7 +337,7 @@ int32_t PickFromAddressIndex(AddressBook& book, const std::string& addressFilePa
     int32_t lines = count;
     if (limit < count) {
         lines = limit < 1 ? 0 : static_cast<int32_t>(limit);
-        ShowOkMessage(tk, "Free memory  is " + std::to_string(freeBytes) + "|Only " +
+        ShowOkMessage(tk, std::string("Free memory  is ") + std::to_string(freeBytes) + "|Only " +
                               std::to_string(lines) + " records shown");
     }
     if (lines < 1) return 0;
@@ -362,7 +363,7 @@ void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
     status = 0;
     const std::string note = shown.MemoPresent == -1 ? "|Memo-text will be lost!" : "";
     if (core::ShowMessageBox(tk, toolkit::TextMode::PlainLine,
-                             "Really remove number " + std::to_string(current) + " ?|" + note,
+                             std::string("Really remove number ") + std::to_string(current) + " ?|" + note,
                              toolkit::Rect{7, 50, 11, 75}, core::GetSchemeWhiteOnRed(tk.shared),
                              "Yes", "No") != 1) {
         status = -1;

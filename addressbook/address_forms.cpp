@@ -54,7 +54,7 @@ toolkit::Rect ButtonArea(int row, int column, const std::string& text) {
 
 void ShowAddressFileFull(toolkit::Toolkit& tk) {
     ShowRefusal(tk,
-                "The address-file holds " + std::to_string(ADDRESS_ENTRY_LIMIT) +
+                std::string("The address-file holds ") + std::to_string(ADDRESS_ENTRY_LIMIT) +
                     " entries,|the most it can hold.||Nothing can be added!",
                 toolkit::Rect{9, 18, 15, 62});
 }
@@ -300,7 +300,13 @@ void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_
         ShowEntryMovedNotice(tk, "Nothing changed.");
         return;
     }
-    for (int k = 1; k <= ADDRESS_FIELD_COUNT; ++k) current.SetText(k, texts[static_cast<size_t>(k - 1)]);
+    for (int k = 1; k <= ADDRESS_FIELD_COUNT; ++k) {
+        // A field ends at a zero byte in its text; one left as shown keeps
+        // every byte it had, those after a zero byte included.
+        const std::string& before = current.Text(k);
+        const std::string& after = texts[static_cast<size_t>(k - 1)];
+        if (after != before.substr(0, before.find('\0'))) current.SetText(k, after);
+    }
     // The memo link stays as the file holds it.
     current.MemoPresent = onDisk.MemoPresent;
     current.MemoPointer = onDisk.MemoPointer;

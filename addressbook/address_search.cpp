@@ -137,7 +137,7 @@ void AskSearchConditions(AddressBook& book, std::string_view kind, SearchConditi
                          toolkit::WindowOptions{false, true, false, false},
                          toolkit::FrameKind::Single, "Search");
     WriteAt(tk, 1, 2, "Enter one or several search-conditions");
-    WriteAt(tk, 2, 2, "and press OK for search on " + std::string(kind));
+    WriteAt(tk, 2, 2, std::string("and press OK for search on ").append(kind));
     AddFormFields(tk, kSearchLayout, {}, FieldLook::Window, false);
     tk.window.DrawWindowRule(17);
     tk.controls.AddButton(core::kFormOkButton, toolkit::kStateNormal, "Input OK",

@@ -166,7 +166,7 @@ void Selection::Run(const std::string& title, const std::function<void()>& openH
 
 std::string SelectionLine(int field, int16_t rank) {
     std::string line(FieldInfo(field).selectionLabel);
-    if (rank != 0) line += " " + std::to_string(rank);
+    if (rank != 0) line.append(" ").append(std::to_string(rank));
     return line;
 }
 

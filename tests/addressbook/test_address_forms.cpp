@@ -246,6 +246,21 @@ TEST(AddressChangeFormTest, OkUnchangedStopAndEsc) {
     }
 }
 
+TEST(AddressChangeFormTest, FieldsLeftAsShownKeepEveryByte) {
+    FormRig rig;
+    // Zero and control bytes in a name: the field shows it up to the zero byte.
+    const AddressRecord odd = Entry({{FirstName, "Ann"}, {Name, std::string("Le\0e\x07\x1b", 6)}});
+    rig.writeEntries({odd});
+    rig.book->data.CurrentRecord = odd;
+    rig.backend->keys("Enter Enter Enter Enter Enter");  // on to the mailing city
+    rig.backend->text("Rome");
+    rig.backend->keys("Up Up Up Up Up Up Enter");
+    EXPECT_EQ(rig.Change(1), 0);
+    AddressRecord want = odd;
+    want.SetText(MailCity, "Rome");
+    EXPECT_EQ(rig.read(), want.ToBytes());
+}
+
 TEST(AddressChangeFormTest, AnEntryMovedByAnotherUserIsNotOverwritten) {
     FormRig rig;
     const AddressRecord ann = Person("Ann", "Lee"), bob = Person("Bob", "Cox");
