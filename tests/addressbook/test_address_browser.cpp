@@ -10,6 +10,7 @@
 #include "addressbook/address_browser.h"
 #include "platform/runtime_failure.h"
 #include "tests/addressbook/address_rig.h"
+#include "tests/support/golden_screen.h"
 
 namespace {
 
@@ -64,6 +65,58 @@ TEST(AddressBrowserTest, NoWindowForAMissingOrEmptyFile) {
     EXPECT_EQ(missing.Browse(), 2);
     EXPECT_FALSE(missing.exists("NRVADRES.FIL"));
     EXPECT_EQ(missing.Text(3, 14, 20), std::string(20, ' '));
+}
+
+TEST(AddressBrowserTest, TheWindowAsTheUserSeesIt) {
+    BrowserRig rig(0);
+    rig.writeEntries({Entry({{FirstName, "Ann"}, {Name, "Lee"}, {MailCity, "Oslo"}}, -1, 1),
+                      Person("Bob", "Cox")});
+    // The window's colours, the memo mark and its key, the box lines and the status line.
+    const testsupport::AttrLegend legend{{'w', 0x9F}, {'M', 0x1E}, {'F', 0x1F}};
+    rig.Play({{"PgDn", [&] {
+                   EXPECT_TRUE(testsupport::ScreenShows(
+                       rig.machine->screen(), 2, 13,
+                       {
+                           "= Memo present  ─────── Remove ──────< CNTRL-N >= Memo┐",
+                           "│ FirstName    : Ann                                  │",
+                           "│ Name         : Lee                                  │",
+                           "│ Attention of :                                      │",
+                           "│ MailAddress  :                                      │",
+                           "│ ZipCode      :                                      │",
+                           "│ City         : Oslo                                 │",
+                           "│ MailList     :                                      │",
+                           "│ HomeAddress  :                                      │",
+                           "│ ZipCode      :                                      │",
+                           "│ City         :                                      │",
+                           "│ Phone 1      :                                      │",
+                           "│ Phone 2      :                                      │",
+                           "│ FAX          :                        ┌─────────────┤",
+                           "│ TELEX        :                        │ RecNr: 1    │",
+                           "├───────────────────────┬───────────────┴─────────────┤",
+                           "│ Search on: < Index >  │ Paging:   < Page-Up >       │",
+                           "│            < Sound >  │           < Page-Dwn >      │",
+                           "│            < String > │           < Home >          │",
+                           "│            < Refind > │           < End >           │",
+                           "│ Press space-bar to remove                           │",
+                           "└─────────────────────────────────────────────────────┘",
+                       }));
+                   EXPECT_TRUE(testsupport::ScreenColours(
+                       rig.machine->screen(), 2, 13,
+                       {"wMMMMMMMMMMMMMMMwwwwwwwwwwwwwwwwwwwwwMMMMMMMMMMMMMMMMMw"}, legend));
+                   EXPECT_TRUE(testsupport::ScreenColours(
+                       rig.machine->screen(), 15, 13,
+                       {"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwFFFFFFFFFFFFFFF",
+                        "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwFwwwwwwwwwwwwww",
+                        "wwwwwwwwwwwwwwwwwwwwwwwwFwwwwwwwwwwwwwwwFwwwwwwwwwwwwww",
+                        "wwwwwwwwwwwwwwwwwwwwwwwwFwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"},
+                       legend));
+                   EXPECT_TRUE(testsupport::ScreenColours(
+                       rig.machine->screen(), 22, 13,
+                       {"wwFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFwww"}, legend));
+               }},
+              {"Esc", nullptr}});
+    rig.Browse(kRemoveMode);
+    EXPECT_TRUE(rig.Played());
 }
 
 TEST(AddressBrowserTest, PagingAndItsLimits) {

@@ -9,6 +9,7 @@
 #include "addressbook/address_forms.h"
 #include "platform/runtime_failure.h"
 #include "tests/addressbook/address_rig.h"
+#include "tests/support/golden_screen.h"
 
 namespace {
 
@@ -65,6 +66,57 @@ TEST(AddressEntryFormTest, AllFourteenFieldsAsTyped) {
     want.SetText(Fax, "555-0199");
     want.SetText(Telex, "TX 4242");
     EXPECT_EQ(rig.read(), want.ToBytes());
+}
+
+TEST(AddressEntryFormTest, TheFormAsTheUserSeesIt) {
+    FormRig rig;
+    // The window's colours, the focused field, and the painted strips of the others.
+    const testsupport::AttrLegend legend{{'w', 0x9F}, {'f', 0xF0}, {'s', 0x70}};
+    rig.Play({{"", [&] {
+                   EXPECT_TRUE(testsupport::ScreenShows(
+                       rig.machine->screen(), 4, 13,
+                       {
+                           "=────────────────── Input addresses ──────Insert= Off─┐",
+                           "│ FirstName    :                                      │",
+                           "│ Name         :                                      │",
+                           "│ Attention of :                                      │",
+                           "│ MailAddress  :                                      │",
+                           "│ ZipCode      :                                      │",
+                           "│ City         :                                      │",
+                           "│ MailList     :                                      │",
+                           "├─────────────────────────────────────────────────────┤",
+                           "│ HomeAddress  :                                      │",
+                           "│ ZipCode      :                                      │",
+                           "│ City         :                                      │",
+                           "│ Phone 1      :                                      │",
+                           "│ Phone 2      :                                      │",
+                           "│ FAX          :                                      │",
+                           "│ TELEX        :                                      │",
+                           "├─────────────────────────────────────────────────────┤",
+                           "│     < Input OK >   < Stop >     Control-A = ëö etc  │",
+                           "└─────────────────────────────────────────────────────┘",
+                       }));
+                   EXPECT_TRUE(testsupport::ScreenColours(
+                       rig.machine->screen(), 5, 13,
+                       {
+                           "wwwwwwwwwwwwwwwwwffffffffffffffffffffffffffffffffffffww",
+                           "wwwwwwwwwwwwwwwwwssssssssssssssssssssssssssssssssssssww",
+                           "wwwwwwwwwwwwwwwwwssssssssssssssssssssssssssssssssssssww",
+                           "wwwwwwwwwwwwwwwwwssssssssssssssssssssssssssssssssssssww",
+                           "wwwwwwwwwwwwwwwwwsssssssswwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+                           "wwwwwwwwwwwwwwwwwssssssssssssssssssssswwwwwwwwwwwwwwwww",
+                           "wwwwwwwwwwwwwwwwwssssssssssssssssssssswwwwwwwwwwwwwwwww",
+                           "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+                           "wwwwwwwwwwwwwwwwwssssssssssssssssssssssssssssssssssssww",
+                           "wwwwwwwwwwwwwwwwwsssssssswwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+                           "wwwwwwwwwwwwwwwwwssssssssssssssssssssswwwwwwwwwwwwwwwww",
+                       },
+                       legend));
+               }},
+              {"Esc", nullptr}});
+    rig.Enter();
+    EXPECT_TRUE(rig.Played());
+    EXPECT_EQ(rig.read(), "");
 }
 
 TEST(AddressEntryFormTest, TheInsertIndicatorFollowsIns) {
