@@ -8,6 +8,7 @@
 #include "core/dates.h"
 #include "core/device_services.h"
 #include "core/file_services.h"
+#include "core/help_screens.h"
 #include "core/shared_dialogs.h"
 #include "diary/alarm_handoff.h"
 #include "diary/diary_checks.h"
@@ -678,7 +679,9 @@ void EntryForm::Save() {
 void EnterDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, const std::string& diaryFilePath,
                       const std::string& configFilePath, int16_t diaryReadOnly,
                       int16_t& commandStatus, const InputHelp& help) {
-    EntryForm form(tk, s, diaryFilePath, configFilePath, help);
+    const InputHelp fieldHelp =
+        help ? help : [&tk](int16_t topic) { core::ShowInputHelp(tk, topic); };
+    EntryForm form(tk, s, diaryFilePath, configFilePath, fieldHelp);
     form.Run(diaryReadOnly, commandStatus);
 }
 

@@ -60,10 +60,11 @@ struct MachineRig {
     std::unique_ptr<platform::Machine> machine;
 };
 
-// A toolkit and the diary's screen side.
+// A toolkit and the diary's screen side; with a mouse driver when asked.
 struct UiRig : MachineRig {
-    explicit UiRig(Clock c = {}, std::vector<std::string> args = {})
+    explicit UiRig(Clock c = {}, std::vector<std::string> args = {}, bool mouse = false)
         : MachineRig(c, std::move(args)) {
+        machine->mouseDriver().setInstalled(mouse);
         tk = std::make_unique<toolkit::Toolkit>(*machine, shared);
         tk->window.ResetWindowTables();
         tk->menu.ResetMenuTables();
