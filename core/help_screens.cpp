@@ -180,11 +180,6 @@ const std::string kControlALines =
     " which are not part of the keyboard-|"
     " layout like : \x94\x84\xA4|";
 
-// A button whose text starts at a window column.
-toolkit::Rect ButtonAt(int row, int column, const std::string& text) {
-    return toolkit::Rect{row, column, row, column + static_cast<int>(text.size()) + 3};
-}
-
 struct PageButton {
     const char* text;
     int column;
@@ -193,7 +188,7 @@ struct PageButton {
 void WritePage(toolkit::Toolkit& tk, const HelpPage& page) {
     for (int i = 0; i < HELP_PAGE_LINES; ++i) {
         tk.window.SetWindowCursor(i + 1, 1);
-        tk.window.WriteInWindow(toolkit::TextMode::PlainLine, page[static_cast<size_t>(i)]);
+        tk.window.WriteInWindow(toolkit::TextMode::PlainStay, page[static_cast<size_t>(i)]);
     }
 }
 
@@ -205,7 +200,7 @@ int ShowPage(toolkit::Toolkit& tk, const HelpPage& page, std::initializer_list<P
     int id = 1;
     for (const PageButton& b : buttons) {
         tk.controls.AddButton(id, id == 1 ? toolkit::kStateDefault : toolkit::kStateNormal, b.text,
-                              ButtonAt(kButtonRow, b.column, b.text), toolkit::ButtonKind::Command);
+                              CommandButtonPlace(kButtonRow, b.column, b.text), toolkit::ButtonKind::Command);
         ++id;
     }
     WritePage(tk, page);

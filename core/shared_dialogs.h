@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/window_types.h"
+
 namespace toolkit {
 class Toolkit;
 }
@@ -22,6 +24,12 @@ inline constexpr int kFormFieldCount = 14;
 
 // Number of special characters offered (codes 128 to 164, then 237).
 inline constexpr int kSpecialCharacterCount = 38;
+
+// The place of a command button ("< text >") whose caption starts at a row
+// and column of the window interior.
+inline toolkit::Rect CommandButtonPlace(int row, int column, const std::string& text) {
+    return toolkit::Rect{row, column, row, column + static_cast<int>(text.size()) + 3};
+}
 
 // Asks in a red box whether the missing file (named by the part of the path
 // after its last separator) is to be created. answer and result: 1 OK,

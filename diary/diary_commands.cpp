@@ -10,7 +10,9 @@
 #include "diary/entry_form.h"
 #include "diary/item_list.h"
 #include "diary/item_report.h"
+#include "diary/month_calendar.h"
 #include "diary/report_scan.h"
+#include "diary/today_page.h"
 
 namespace diary {
 
@@ -74,6 +76,12 @@ void InstallDiaryCommands(core::Program& program) {
     };
     c.PrintDiaryReport = [st](const std::string& diaryFilePath, int16_t& diaryToolStatus) {
         PrintDiaryReport(st->program.tk, diaryFilePath, diaryToolStatus);
+    };
+    c.ShowTodayPage = [st](const std::string& diaryFilePath, int16_t& commandStatus) {
+        ShowTodayPage(st->program.tk, diaryFilePath, commandStatus);
+    };
+    c.RunCalendar = [st](const std::string& diaryFilePath) {
+        RunCalendar(st->program.tk, st->services, diaryFilePath);
     };
     c.CheckOnceADay = [st] { RunReport(*st, true); };
     c.ScanDiaryForReport = [st] { RunReport(*st, false); };

@@ -46,7 +46,7 @@ void ChooseDiaryItem(toolkit::Toolkit& tk, const std::string& diaryFilePath, std
                          toolkit::GetSchemeWhiteOnRed(tk.shared), 15, toolkit::kPlainWindow,
                          toolkit::FrameKind::Single, "");
     tk.window.SetWindowCursor(1, 2);
-    tk.window.WriteInWindow(toolkit::TextMode::PlainLine, "Reading Items..");
+    tk.window.WriteInWindow(toolkit::TextMode::PlainStay, "Reading Items..");
     std::vector<std::string> list = DiaryItemList(bytes);
     tk.window.PopWindow(kReadingWindow);
 

@@ -1,0 +1,44 @@
+// The Today page.
+
+#include "diary/today_page.h"
+
+#include "core/dates.h"
+#include "core/shared_dialogs.h"
+#include "diary/day_page.h"
+#include "diary/diary_file.h"
+#include "toolkit/toolkit.h"
+
+namespace diary {
+
+namespace {
+constexpr toolkit::Rect kTodayArea{6, 11, 20, 69};
+constexpr int kDateColumn = 23;
+constexpr int kEnterButton = 1;
+}  // namespace
+
+void ShowTodayPage(toolkit::Toolkit& tk, const std::string& diaryFilePath, int16_t& status) {
+    status = 0;
+    platform::Dos& dos = tk.machine.dos();
+    if (!DiaryFileExists(dos, diaryFilePath)) {
+        status = 1;
+        return;
+    }
+    CheckDiaryLayout(dos, diaryFilePath, status);
+    if (status != 0) return;
+
+    int16_t d = 0, m = 0, y = 0;
+    core::GetToday(tk.machine.clock(), d, m, y);
+    tk.shared.CalendarPickedDay = core::DateToDayNumber(y, m, d);
+    const int handle = OpenDayShapedWindow(tk, kTodayArea, tk.shared.CalendarPickedDay, kDateColumn);
+    if (handle == 0) return;
+    tk.controls.AddButton(kEnterButton, toolkit::kStateDefault, "ENTER",
+                          core::CommandButtonPlace(15, 26, "ENTER"), toolkit::ButtonKind::Command);
+    int32_t lastListed = 0;
+    ShowDayEvents(tk, tk.shared.CalendarPickedDay, diaryFilePath, lastListed);
+    int cursor = 0, mode = 0;
+    tk.events.RunWindowEvents(kEnterButton, 0, cursor, mode);
+    tk.events.TakeDialogEvent(0);
+    tk.window.PopWindow(handle);
+}
+
+}  // namespace diary
