@@ -8,7 +8,6 @@
 #include "core/main_menu.h"
 #include "core/shared_dialogs.h"
 #include "core/working_files.h"
-#include "diary/alarm_handoff.h"
 #include "diary/diary_checks.h"
 #include "diary/diary_file.h"
 #include "diary/diary_rewrite.h"
@@ -251,18 +250,15 @@ bool CalendarEntryForm::Submit() {
     platform::File diary =
         platform::File::OpenOrCreate(s_.machine.dos(), path_, platform::Share::DenyWrite);
     const int64_t count = diary.recordCount(DIARY_RECORD_LENGTH);
-    if (CheckDuplicateAlarmInFile(s_, diary, count, day_, alarm) == 0) {
+    switch (CheckAlarmOnDay(s_, diary, count, day_, alarm)) {
+    case AlarmDayCheck::Clash:
         FocusField(CALENDAR_ALARM_FIELD);
         return false;
-    }
-    int16_t d = 0, m = 0, y = 0;
-    core::GetToday(s_.machine.clock(), d, m, y);
-    if (day_ == core::DateToDayNumber(y, m, d) && alarm != NO_ALARM) {
-        if (CurrentAlarmClock(s_.machine.clock()) >= alarm) {
-            RefuseAlarm("Alarm-time has passed!");
-            return false;
-        }
-        tk_.shared.AlarmListChanged = -1;
+    case AlarmDayCheck::Passed:
+        RefuseAlarm("Alarm-time has passed!");
+        return false;
+    case AlarmDayCheck::Passes:
+        break;
     }
     if (name.empty()) return true;
 

@@ -4,6 +4,7 @@
 
 #include "core/dates.h"
 #include "core/device_services.h"
+#include "diary/alarm_handoff.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 
@@ -81,6 +82,19 @@ int16_t CheckDuplicateAlarmInFile(DiaryServices& s, platform::File& diary, int64
     s.ui.PlayErrorTones();
     s.ui.ShowMessageBox(DuplicateAlarmBox(dayNumber, alarm, *clash, s.shared.DateFormat));
     return 0;
+}
+
+AlarmDayCheck CheckAlarmOnDay(DiaryServices& s, platform::File& diary, int64_t recordCount,
+                              int32_t dayNumber, std::string_view alarm) {
+    if (CheckDuplicateAlarmInFile(s, diary, recordCount, dayNumber, alarm) == 0)
+        return AlarmDayCheck::Clash;
+    int16_t day = 0, month = 0, year = 0;
+    core::GetToday(s.machine.clock(), day, month, year);
+    if (dayNumber != core::DateToDayNumber(year, month, day) || alarm == NO_ALARM)
+        return AlarmDayCheck::Passes;
+    if (CurrentAlarmClock(s.machine.clock()) >= alarm) return AlarmDayCheck::Passed;
+    s.shared.AlarmListChanged = -1;
+    return AlarmDayCheck::Passes;
 }
 
 BoxRequest DiaryFullBox() {

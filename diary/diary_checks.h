@@ -42,6 +42,14 @@ int16_t CheckDuplicateAlarmInFile(DiaryServices& s, platform::File& diary, int64
 BoxRequest DuplicateAlarmBox(int32_t dayNumber, std::string_view alarm, const DiaryRecord& clash,
                              int16_t dateFormat);
 
+// An event's alarm on its day, once the time itself is valid: Clash when
+// another event holds it on that day (after the clash box), Passed when the
+// day is today and the alarm is not later than now. An alarm later today
+// sets AlarmListChanged; "00:00" passes.
+enum class AlarmDayCheck { Passes, Clash, Passed };
+AlarmDayCheck CheckAlarmOnDay(DiaryServices& s, platform::File& diary, int64_t recordCount,
+                              int32_t dayNumber, std::string_view alarm);
+
 // The chime and the box that the diary is full; the button, which callers ignore.
 int ShowDiaryFullMessage(DiaryServices& s);
 BoxRequest DiaryFullBox();

@@ -622,18 +622,15 @@ bool EntryForm::CheckAndConfirm() {
     if (alarm_ == Blanks(ALARM_WIDTH) || alarm_ == kNoAlarmTemplate) alarm_ = std::string(NO_ALARM);
     if (!AlarmTextPasses(alarm_)) return false;
 
-    if (CheckDuplicateAlarmInFile(s_, diary_, recordCount_, dayNumber_, alarm_) == 0) {
+    switch (CheckAlarmOnDay(s_, diary_, recordCount_, dayNumber_, alarm_)) {
+    case AlarmDayCheck::Clash:
         FocusField(ENTRY_ALARM_FIELD);
         return false;
-    }
-    int16_t tDay = 0, tMonth = 0, tYear = 0;
-    core::GetToday(s_.machine.clock(), tDay, tMonth, tYear);
-    if (dayNumber_ == core::DateToDayNumber(tYear, tMonth, tDay) && alarm_ != NO_ALARM) {
-        if (CurrentAlarmClock(s_.machine.clock()) >= alarm_) {
-            RefuseAlarm("Alarmtime has passed");
-            return false;
-        }
-        tk_.shared.AlarmListChanged = -1;
+    case AlarmDayCheck::Passed:
+        RefuseAlarm("Alarmtime has passed");
+        return false;
+    case AlarmDayCheck::Passes:
+        break;
     }
 
     const BoxRequest box{

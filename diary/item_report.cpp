@@ -27,12 +27,12 @@ std::string FrequencyWord(const DiaryRecord& record) {
     return record.Frequency;
 }
 
-std::string Rule() { return "  " + std::string(72, '-') + "  "; }
+std::string Rule() { return std::string("  ") + std::string(72, '-') + "  "; }
 
 }  // namespace
 
 std::string ItemReportLine(const DiaryRecord& record, int16_t dateFormat) {
-    return "  " + core::PadRight(DisplayDateText(record.DayNumber(), dateFormat), DATE_TEXT_WIDTH) +
+    return std::string("  ") + core::PadRight(DisplayDateText(record.DayNumber(), dateFormat), DATE_TEXT_WIDTH) +
            " " + FitText(record.AlarmTime, ALARM_WIDTH) + " " + FitText(record.Name, NAME_WIDTH) +
            " " + FrequencyWord(record);
 }

@@ -138,7 +138,9 @@ void MonthCalendar::DrawMonthGrid(int32_t dayNumber) {
         std::string line;
         for (int weekday = 0; weekday < CALENDAR_WEEKDAYS; ++weekday) {
             const int d = layout_.DayAt(week, weekday);
-            line += "  " + (d ? DayDigits(d) : std::string("  ")) + " ";
+            line += "  ";
+            line += d ? DayDigits(d) : std::string("  ");
+            line += " ";
         }
         w.SetWindowCursor(CalendarRow(week) - 3, 1);
         w.WriteInWindow(toolkit::TextMode::PlainStay, line);

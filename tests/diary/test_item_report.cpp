@@ -52,21 +52,21 @@ std::string ItemDiary() {
            Rec(2001, 7, 4, "00:00", "Odd letter", "Birthday", "X");
 }
 
-const std::string kBirthdayReport =
-    "  " + std::string(72, '-') + "  \r\n"
-    "                                NORVANE 4.1\r\n"
-    "\r\n"
-    "     Report file-contents : BIRTHDAY            \r\n"
-    "\r\n"
-    "  " + std::string(72, '-') + "  \r\n"
-    "  Date       Time  Name                           Frequency\r\n"
-    "\r\n"
-    "  12/05/1960 08:00 Ann                            Yearly\r\n"
-    "  03/01/1985 00:00 Bob                            Once\r\n"
-    "   >>>\xAF\xAF\xAF--  00:00 Buy a present                  Permanent\r\n"
-    "  25/12      00:00 Christmas child                Yearly\r\n"
-    "  04/07/2001 00:00 Odd letter                     X\r\n"
-    "\x0C\r\n";
+const std::string kRule = std::string("  ") + std::string(72, '-') + "  \r\n";
+const std::string kBirthdayReport = kRule +
+                                    "                                NORVANE 4.1\r\n"
+                                    "\r\n"
+                                    "     Report file-contents : BIRTHDAY            \r\n"
+                                    "\r\n" +
+                                    kRule +
+                                    "  Date       Time  Name                           Frequency\r\n"
+                                    "\r\n"
+                                    "  12/05/1960 08:00 Ann                            Yearly\r\n"
+                                    "  03/01/1985 00:00 Bob                            Once\r\n"
+                                    "   >>>\xAF\xAF\xAF--  00:00 Buy a present                  Permanent\r\n"
+                                    "  25/12      00:00 Christmas child                Yearly\r\n"
+                                    "  04/07/2001 00:00 Odd letter                     X\r\n"
+                                    "\x0C\r\n";
 
 TEST(ItemListTest, EachItemOnceInCapitals) {
     const std::string diary = Rec(2026, 1, 1, "00:00", "A", "Diary", "E") +

@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "diary/month_calendar.h"
 #include "tests/diary/ui_rig.h"
+#include "tests/support/golden_screen.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ struct CalendarRig : UiRig {
     explicit CalendarRig(uitest::Clock c) : UiRig(c, {}, true) {}
     void Run() { diary::RunCalendar(*tk, *services, "NORVAN.FIL"); }
     int Attr(int row, int col) const { return platform::ScreenAttr(machine->screen(), row, col); }
-    // The grid's week rows, columns 2 to 36.
-    std::vector<std::string> Grid() const {
-        std::vector<std::string> rows;
-        for (int row = 8; row <= 18; row += 2) rows.push_back(Text(row, 2, 35));
-        return rows;
-    }
 };
 
 // A yearly event of 1960, a one-time event of another year, an alarm day
@@ -42,56 +37,98 @@ std::string MarkDiary() {
            Rec(2026, 12, 21, "00:00", "Office party", "Diary", "E");
 }
 
-TEST(MonthCalendarTest, MonthGridsWithTheirMarks) {
-    const std::string B(1, diary::BUSY_MARK), A(1, diary::ALARM_MARK);
+TEST(MonthCalendarTest, DecemberWithItsMarks) {
+    CalendarRig rig({2026, 12, 27});
+    rig.write("NORVAN.FIL", MarkDiary());
+    ::testing::AssertionResult window = ::testing::AssertionFailure(), grid = window;
+    rig.backend->When("December 2026", [&] {
+        window = testsupport::ScreenShows(rig.machine->screen(), 3, 1, {
+            "┌───────────── Calendar ─────────────┐",
+            "│           December 2026            │",
+            "│  su   mo   tu   we   th   fr   sa  │",
+            "├────────────────────────────────────┤",
+            "│                                    │",
+            "│             1    2    3    4    5« │",
+            "│                                    │",
+            "│   6    7    8    9   10   11   12  │",
+            "│                                    │",
+            "│  13   14♪  15   16   17   18   19  │",
+            "│                                    │",
+            "│  20   21«  22   23   24   25   26  │",
+            "│                                    │",
+            "│  27   28   29   30   31            │",
+            "│                                    │",
+            "│                                    │",
+            "├────────────────────────────────────┤",
+            "│< Home > < Esc > < Enter > < Pg-Up >│",
+            "│Today      Stop    Diary   < Pg-Dn >│",
+            "│« = Busy   ♪ = Alarm                │",
+            "└────────────────────────────────────┘",
+        });
+        // Marks light red on blue, today's number white on black.
+        grid = testsupport::ScreenColours(rig.machine->screen(), 8, 2, {
+            "..................................M",
+            "...................................",
+            "...................................",
+            "...................................",
+            ".........M.........................",
+            "...................................",
+            ".........M.........................",
+            "...................................",
+            "..HH...............................",
+        }, {{'.', 0x9F}, {'M', 0x1C}, {'H', 0x0F}});
+        rig.backend->keys("Esc");
+    });
+    rig.Run();
+    EXPECT_TRUE(window);
+    EXPECT_TRUE(grid);
+    EXPECT_EQ(rig.tk->window.WindowDepth, 0);
+}
+
+TEST(MonthCalendarTest, FebruaryGrids) {
     struct Case {
         uitest::Clock today;
         int16_t colour;
-        const char* title;
-        std::vector<std::string> grid;
-        int markRow, markCol;  // a busy mark
-        int todayRow, todayCol;  // the tens digit of today's number
+        std::vector<std::string> rows;  // rows 4 to 18, columns 2 to 37
+        std::vector<std::string> row10;  // its attributes: today's number
     } cases[] = {
-        {{2026, 12, 27}, -1, "December 2026",
-         {"             1    2    3    4    5" + B, "   6    7    8    9   10   11   12 ",
-          "  13   14" + A + "  15   16   17   18   19 ", "  20   21" + B + "  22   23   24   25   26 ",
-          "  27   28   29   30   31           ", std::string(35, ' ')},
-         8, 36, 16, 4},
-        {{2024, 2, 10}, 0, "February 2024",
-         {"                       1    2    3 ", "   4    5    6    7    8    9   10 ",
-          "  11   12   13   14   15   16   17 ", "  18   19   20   21   22   23   24 ",
-          "  25   26   27   28   29" + B + "          ", std::string(35, ' ')},
-         16, 26, 10, 34},
-        {{2100, 2, 10}, -1, "February 2100",
-         {"        1    2    3    4    5    6 ", "   7    8    9   10   11   12   13 ",
-          "  14   15   16   17   18   19   20 ", "  21   22   23   24   25   26   27 ",
-          "  28   29" + B + std::string(25, ' '), std::string(35, ' ')},
-         16, 11, 10, 19},
+        // 2024 is a leap year; on a monochrome screen marks and numbers are
+        // black on light grey.
+        {{2024, 2, 10}, 0,
+         {"           February 2024            ", "  su   mo   tu   we   th   fr   sa  ",
+          std::string(36, '\xC4'), std::string(36, ' '),
+          "                       1    2    3  ", std::string(36, ' '),
+          "   4    5    6    7    8    9   10  ", std::string(36, ' '),
+          "  11   12   13   14   15   16   17  ", std::string(36, ' '),
+          "  18   19   20   21   22   23   24  ", std::string(36, ' '),
+          "  25   26   27   28   29\xAE           ", std::string(36, ' '), std::string(36, ' ')},
+         {"................................HH.."}},
+        // 2100 is laid out with 29 days, as every fourth year.
+        {{2100, 2, 10}, -1,
+         {"           February 2100            ", "  su   mo   tu   we   th   fr   sa  ",
+          std::string(36, '\xC4'), std::string(36, ' '),
+          "        1    2    3    4    5    6  ", std::string(36, ' '),
+          "   7    8    9   10   11   12   13  ", std::string(36, ' '),
+          "  14   15   16   17   18   19   20  ", std::string(36, ' '),
+          "  21   22   23   24   25   26   27  ", std::string(36, ' '),
+          "  28   29\xAE                          ", std::string(36, ' '), std::string(36, ' ')},
+         {".................HH................."}},
     };
     for (const Case& c : cases) {
         CalendarRig rig(c.today);
         rig.shared.ColourScreen = c.colour;
         rig.write("NORVAN.FIL", MarkDiary());
-        std::vector<std::string> grid;
-        int markAttr = -1, todayAttr = -1, numberAttr = -1;
-        std::string titleRow, legend;
-        rig.backend->When(c.title, [&] {
-            grid = rig.Grid();
-            titleRow = rig.Text(4, 2, 36);
-            legend = rig.Text(22, 2, 20);
-            markAttr = rig.Attr(c.markRow, c.markCol);
-            todayAttr = rig.Attr(c.todayRow, c.todayCol + 1);
-            numberAttr = rig.Attr(10, 10);
+        std::vector<std::string> rows;
+        ::testing::AssertionResult colours = ::testing::AssertionFailure();
+        rig.backend->When(c.rows[0].substr(11, 13), [&] {
+            for (int row = 4; row <= 18; ++row) rows.push_back(rig.Text(row, 2, 36));
+            colours = testsupport::ScreenColours(rig.machine->screen(), 10, 2, c.row10,
+                                                 {{'.', c.colour ? 0x9F : 0x70}, {'H', 0x0F}});
             rig.backend->keys("Esc");
         });
         rig.Run();
-        EXPECT_EQ(grid, c.grid) << c.title;
-        EXPECT_EQ(titleRow.substr(11, 13), c.title);
-        EXPECT_EQ(legend, B + " = Busy   " + A + " = Alarm") << c.title;
-        EXPECT_EQ(markAttr, c.colour == -1 ? 0x1C : 0x70) << c.title;
-        EXPECT_EQ(todayAttr, 0x0F) << c.title;
-        EXPECT_EQ(numberAttr, c.colour == -1 ? 0x9F : 0x70) << c.title;
-        EXPECT_EQ(rig.tk->window.WindowDepth, 0) << c.title;
+        EXPECT_EQ(rows, c.rows) << c.rows[0];
+        EXPECT_TRUE(colours) << c.rows[0];
     }
 }
 
