@@ -262,12 +262,8 @@ bool CalendarEntryForm::Submit() {
     }
     if (name.empty()) return true;
 
-    DiaryRecord record;
-    record.DayKey = MakeDayKey(day_);
-    record.AlarmTime = alarm;
-    record.Name = name;
-    record.Item = CALENDAR_ENTRY_ITEM;
-    record.Frequency = "E";
+    const DiaryRecord record{MakeDayKey(day_), alarm, name, std::string(CALENDAR_ENTRY_ITEM),
+                             std::string("E")};
     diary.writeRecord(count + 1, record.ToBytes());
     diary.close();
     saved_ = 1;

@@ -84,6 +84,20 @@ TEST(CalendarEntryFormTest, AppendsAOneTimeAgendaEventAndSorts) {
     }
 }
 
+TEST(CalendarEntryFormTest, ControlAPutsAChosenLetterIntoTheName) {
+    FormRig rig;
+    rig.write("NORVAN.FIL", "");
+    rig.backend->When("Give diary-entry", [&] {
+        rig.backend->text("Caf");
+        rig.backend->keys("Ctrl-A");
+    });
+    // The chooser's list, first line code 128; two down is code 130.
+    rig.backend->When("128 80", [&] { rig.backend->keys("Down Down Enter Enter Enter"); });
+    rig.backend->When("Done reorganizing file", [&] { rig.backend->keys("Enter"); });
+    EXPECT_EQ(rig.Run(Day(2026, 12, 28)), 1);
+    EXPECT_EQ(rig.read("NORVAN.FIL"), Rec(2026, 12, 28, "00:00", "Caf\x82", "Agenda", "E"));
+}
+
 TEST(CalendarEntryFormTest, AlarmRefusalsKeepTheFormOpen) {
     const std::string yearly = Rec(1990, 12, 27, "12:00", "Anniversary", "Wedding-day", "J");
     struct Case {
