@@ -559,6 +559,12 @@ int Dos::close(int handle) {
     return r == 0 ? DOS_OK : DosErrorForErrno(err);
 }
 
+int Dos::commit(int handle) {
+    const auto* h = impl_->slot(handle);
+    if (!h) return DOS_INVALID_HANDLE;
+    return ::fsync(h->fd) == 0 ? DOS_OK : DosErrorForErrno(errno);
+}
+
 int Dos::getStamp(int handle, uint16_t& date, uint16_t& time) {
     const auto* h = impl_->slot(handle);
     if (!h) return DOS_INVALID_HANDLE;
@@ -634,6 +640,17 @@ int Dos::rename(const std::string& from, const std::string& to) {
     if (errno != EINVAL && errno != ENOSYS) return DosErrorForErrno(errno);
     if (::rename(src.c_str(), dst.c_str()) != 0) return DosErrorForErrno(errno);
     return DOS_OK;
+}
+
+bool Dos::sameFile(const std::string& a, const std::string& b) const {
+    std::string ha, hb;
+    if (impl_->resolve(a, ha) != DOS_OK || impl_->resolve(b, hb) != DOS_OK) return false;
+    // Names are matched without regard to case, so a file not made yet is
+    // the one that either spelling would make.
+    if (UpperText(ha) == UpperText(hb)) return true;
+    struct stat sa, sb;
+    return ::stat(ha.c_str(), &sa) == 0 && ::stat(hb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 int Dos::getAttributes(const std::string& path, uint16_t& attr) {

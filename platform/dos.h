@@ -120,6 +120,8 @@ public:
     int64_t size(int handle) const;
     int truncate(int handle, int64_t length);
     int close(int handle);
+    // AH=68h: the file's data reach the disk before the call returns.
+    int commit(int handle);
     int getStamp(int handle, uint16_t& date, uint16_t& time);
     int setStamp(int handle, uint16_t date, uint16_t time);
     size_t openHandleCount() const;
@@ -130,6 +132,9 @@ public:
     int getAttributes(const std::string& path, uint16_t& attr);
     int setAttributes(const std::string& path, uint16_t attr);
     int makeDirectory(const std::string& path);
+    // Whether two paths name one file: the same place once resolved (the
+    // file need not exist), or one file under two names (a link).
+    bool sameFile(const std::string& a, const std::string& b) const;
 
     // AH=4Eh/4Fh: every entry matching the pattern whose attributes
     // are allowed by searchAttr (ordinary files always; hidden, system and

@@ -120,6 +120,10 @@ void File::write(const void* buf, size_t n) {
     WriteAllOrThrow(*dos_, handle_, buf, n);
 }
 
+void File::commit() {
+    ThrowIfDosError(isOpen() ? dos_->commit(handle_) : int(DOS_INVALID_HANDLE), "commit");
+}
+
 void File::truncate(int64_t length) {
     ThrowIfDosError(isOpen() ? dos_->truncate(handle_, length) : int(DOS_INVALID_HANDLE));
 }

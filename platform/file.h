@@ -46,6 +46,8 @@ public:
     void write(const void* buf, size_t n);
     void write(const std::string& s) { write(s.data(), s.size()); }
     void truncate(int64_t length);
+    // Makes sure what was written is on the disk.
+    void commit();
     void close();
 
     // Fixed-length records, numbered from 1.

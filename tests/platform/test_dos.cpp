@@ -290,6 +290,31 @@ TEST_F(DosTest, RenameRules) {
     EXPECT_EQ(ReadFileBytes(at("B.FIL")), "b");
 }
 
+// A name another spelling, another drive letter, a host path or a link
+// gives for a file is that file; a file not made yet is matched by where it
+// would be made.
+TEST_F(DosTest, SameFileComparesPlacesNotTexts) {
+    std::filesystem::create_directory(at("DATA"));
+    WriteFileBytes(at("DATA/NRVADRES.FIL"), "x");
+    dos.mapDrive('D', at("DATA"));
+    ::symlink(at("DATA/NRVADRES.FIL").c_str(), at("LINK.FIL").c_str());
+    struct Case {
+        std::string a, b;
+        bool same;
+    };
+    const std::vector<Case> cases = {
+        {"C:\\DATA\\NRVADRES.FIL", "data/nrvadres.fil", true},
+        {"C:\\DATA\\NRVADRES.FIL", "D:\\NRVADRES.FIL", true},
+        {"D:NRVADRES.FIL", at("DATA/NRVADRES.FIL"), true},
+        {"LINK.FIL", "D:\\NRVADRES.FIL", true},
+        {"\\NORVAN.WRK", "c:\\norvan.wrk", true},  // neither exists yet
+        {"D:\\NORVAN.WRK", "C:\\NORVAN.WRK", false},
+        {"C:\\DATA\\NRVADRES.FIL", "C:\\NRVADRES.FIL", false},
+        {"C:\\MISSING\\X.FIL", "C:\\MISSING\\X.FIL", false},  // no such directory
+    };
+    for (const Case& c : cases) EXPECT_EQ(dos.sameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
 TEST_F(DosTest, ReadOnlyFileRefusesWritingEvenForRoot) {
     WriteFileBytes(at("NORVAN.FIL"), "old");
     ASSERT_EQ(dos.setAttributes("NORVAN.FIL", fileattr::ReadOnly), DOS_OK);

@@ -1,0 +1,87 @@
+#pragma once
+// The bytes of the address book's export files, entry by entry: the dBASE
+// III table, the Lotus 1-2-3 release 2 worksheet (.WK1), the WordPerfect
+// secondary merge file and the fixed-width text file. An entry comes in as
+// its fourteen field texts in record order, each at its stored width. All
+// integers are little-endian.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/commands.h"
+
+namespace platform {
+struct DosDate;
+}
+
+namespace addressbook {
+
+inline constexpr int EXPORT_FIELD_COUNT = 14;
+
+// The fourteen texts of one entry, field 1 (FirstName) first.
+using FieldTexts = std::array<std::string, EXPORT_FIELD_COUNT>;
+
+// The column of a field in the dBASE table and the worksheet: its name
+// (the worksheet's title) and width.
+struct ExportColumn {
+    std::string_view name;
+    int width = 0;
+};
+// Field k (1 to 14).
+const ExportColumn& ExportColumnOf(int field);
+
+// ---- dBASE III ----
+
+inline constexpr size_t DBASE_HEADER_LENGTH = 481;
+inline constexpr size_t DBASE_RECORD_LENGTH = 330;
+inline constexpr char DBASE_END_OF_FILE = 0x1A;
+
+// The header: version 03h, the date of writing, the record count, the
+// header and record lengths, the fourteen field descriptors and 0Dh.
+std::string DbaseHeader(uint32_t recordCount, const platform::DosDate& date);
+// One record: the not-deleted mark (a blank) and the fourteen fields as
+// stored.
+std::string DbaseRecord(const FieldTexts& fields);
+
+// ---- Lotus 1-2-3 release 2 ----
+
+inline constexpr size_t LOTUS_START_LENGTH = 23;
+inline constexpr size_t LOTUS_CELL_LENGTH = 46;
+
+// BOF, DIMENSIONS (always columns 0 to 14, rows 0 to 49) and the first five
+// bytes of the first LABEL record.
+std::string LotusStart();
+// The 35 characters of a cell: for row 0 the field's title followed by zero
+// bytes up to the field's width, else the field as stored; blanks to 35.
+std::string LotusTitleText(int field);
+std::string LotusEntryText(std::string_view stored);
+// A LABEL record's column, row, prefix, text and zero byte, followed by the
+// first five bytes of the next record: the next LABEL's, or for the last
+// cell of the sheet the EOF record and one zero byte.
+std::string LotusCell(int column, int row, std::string_view text35, bool last);
+
+// ---- The merge file and the text export ----
+
+// The separators as typed, each of 0 or 1 character.
+struct MergeSeparators {
+    std::string fieldBegin = "[", fieldEnd = "]", recordBegin = "{", recordEnd = "}";
+};
+
+// The chosen fields of an entry in rank order (the field order list's
+// ranks 1 to count). The merge line takes each without trailing blanks
+// between its separators; the text line takes each at full width with
+// nothing between. Neither holds the CR LF that ends it in the file.
+std::string MergeLine(const FieldTexts& fields, const core::FieldOrderList& order, int count,
+                      const MergeSeparators& separators);
+std::string TextExportLine(const FieldTexts& fields, const core::FieldOrderList& order,
+                           int count);
+
+// Whether an entry with this MailList passes the mailing-list filter (the
+// typed text padded with blanks to 20): a filter of blanks passes every
+// entry, any other one the entries whose MailList holds it, both
+// upper-cased and the filter without its trailing blanks.
+bool PassesMailListFilter(std::string_view mailList, std::string_view filter);
+
+}  // namespace addressbook
