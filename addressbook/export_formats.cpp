@@ -1,29 +1,21 @@
 #include "addressbook/export_formats.h"
 
+#include "addressbook/address_file.h"
 #include "platform/clock.h"
+#include "toolkit/general.h"
 
 namespace addressbook {
 
 namespace {
 
-const std::array<ExportColumn, EXPORT_FIELD_COUNT> kColumns = {{
-    {"FIRSTNAME", 35},
-    {"NAME", 35},
-    {"ATT", 35},
-    {"MADDRS", 35},
-    {"MZIP", 7},
-    {"MCITY", 20},
-    {"MLIST", 20},
-    {"HADDRS", 35},
-    {"HZIP", 7},
-    {"HCITY", 20},
-    {"TEL1", 20},
-    {"TEL2", 20},
-    {"FAX", 20},
-    {"TELEX", 20},
-}};
+// The dBASE field names and worksheet titles, field 1 first.
+const std::array<std::string_view, EXPORT_FIELD_COUNT> kColumnNames = {
+    "FIRSTNAME", "NAME", "ATT",  "MADDRS", "MZIP", "MCITY", "MLIST",
+    "HADDRS",    "HZIP", "HCITY", "TEL1",  "TEL2", "FAX",   "TELEX",
+};
 
-constexpr size_t kLotusTextLength = 35;
+constexpr int kLotusTextLength = 35;
+constexpr int kFilterLength = 20;
 constexpr int kDescriptorLength = 32;
 constexpr int kDescriptorNameLength = 11;
 
@@ -35,24 +27,6 @@ void PutWord(std::string& out, uint32_t value) {
 void PutLong(std::string& out, uint32_t value) {
     PutWord(out, value & 0xFFFF);
     PutWord(out, value >> 16);
-}
-
-std::string Fit(std::string_view text, size_t width) {
-    std::string s(text.substr(0, width));
-    s.resize(width, ' ');
-    return s;
-}
-
-std::string WithoutTrailingBlanks(std::string_view text) {
-    const size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
-std::string Upper(std::string_view text) {
-    std::string s(text);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 // Calls take(field) for the fields of ranks 1 to count, in rank order.
@@ -69,7 +43,9 @@ const std::string& FieldOf(const FieldTexts& fields, int k) {
 
 }  // namespace
 
-const ExportColumn& ExportColumnOf(int field) { return kColumns[static_cast<size_t>(field - 1)]; }
+std::string_view ExportColumnName(int field) {
+    return kColumnNames[static_cast<size_t>(field - 1)];
+}
 
 std::string DbaseHeader(uint32_t recordCount, const platform::DosDate& date) {
     std::string out;
@@ -82,12 +58,12 @@ std::string DbaseHeader(uint32_t recordCount, const platform::DosDate& date) {
     PutWord(out, DBASE_HEADER_LENGTH);
     PutWord(out, DBASE_RECORD_LENGTH);
     out.append(20, '\0');
-    for (const ExportColumn& c : kColumns) {
-        std::string d(c.name);
+    for (int k = 1; k <= EXPORT_FIELD_COUNT; ++k) {
+        std::string d(ExportColumnName(k));
         d.resize(kDescriptorNameLength, '\0');
         d += 'C';
         d.append(4, '\0');
-        d += static_cast<char>(c.width);
+        d += static_cast<char>(FieldWidth(k));
         d += '\0';  // no decimals
         d.resize(kDescriptorLength, '\0');
         out += d;
@@ -101,7 +77,7 @@ std::string DbaseRecord(const FieldTexts& fields) {
     out.reserve(DBASE_RECORD_LENGTH);
     out += ' ';
     for (int k = 1; k <= EXPORT_FIELD_COUNT; ++k)
-        out += Fit(FieldOf(fields, k), static_cast<size_t>(ExportColumnOf(k).width));
+        out += FitText(FieldOf(fields, k), FieldWidth(k));
     return out;
 }
 
@@ -114,14 +90,13 @@ std::string LotusStart() {
 }
 
 std::string LotusTitleText(int field) {
-    const ExportColumn& c = ExportColumnOf(field);
-    std::string text(c.name);
-    text.resize(static_cast<size_t>(c.width), '\0');
+    std::string text(ExportColumnName(field));
+    text.resize(static_cast<size_t>(FieldWidth(field)), '\0');
     text.resize(kLotusTextLength, ' ');
     return text;
 }
 
-std::string LotusEntryText(std::string_view stored) { return Fit(stored, kLotusTextLength); }
+std::string LotusEntryText(std::string_view stored) { return FitText(stored, kLotusTextLength); }
 
 std::string LotusCell(int column, int row, std::string_view text35, bool last) {
     std::string out;
@@ -129,7 +104,7 @@ std::string LotusCell(int column, int row, std::string_view text35, bool last) {
     PutWord(out, static_cast<uint32_t>(column));
     PutWord(out, static_cast<uint32_t>(row));
     out += '\'';
-    out += Fit(text35, kLotusTextLength);
+    out += FitText(text35, kLotusTextLength);
     out += '\0';
     if (last)
         out.append("\x01\x00\x00\x00\x00", 5);  // EOF and one zero byte
@@ -143,7 +118,7 @@ std::string MergeLine(const FieldTexts& fields, const core::FieldOrderList& orde
     std::string line = s.recordBegin;
     ForEachChosenField(order, count, [&](int k) {
         line += s.fieldBegin;
-        line += WithoutTrailingBlanks(FieldOf(fields, k));
+        line += toolkit::Trimmed(FieldOf(fields, k));
         line += s.fieldEnd;
     });
     line += s.recordEnd;
@@ -154,15 +129,15 @@ std::string TextExportLine(const FieldTexts& fields, const core::FieldOrderList&
                            int count) {
     std::string line;
     ForEachChosenField(order, count, [&](int k) {
-        line += Fit(FieldOf(fields, k), static_cast<size_t>(ExportColumnOf(k).width));
+        line += FitText(FieldOf(fields, k), FieldWidth(k));
     });
     return line;
 }
 
 bool PassesMailListFilter(std::string_view mailList, std::string_view filter) {
-    const std::string wanted = Upper(Fit(filter, 20));
-    if (wanted == std::string(20, ' ')) return true;
-    return Upper(mailList).find(WithoutTrailingBlanks(wanted)) != std::string::npos;
+    const std::string wanted = UpperCase(FitText(filter, kFilterLength));
+    if (wanted == std::string(kFilterLength, ' ')) return true;
+    return UpperCase(mailList).find(toolkit::Trimmed(wanted)) != std::string::npos;
 }
 
 }  // namespace addressbook

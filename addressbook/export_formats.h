@@ -2,14 +2,15 @@
 // The bytes of the address book's export files, entry by entry: the dBASE
 // III table, the Lotus 1-2-3 release 2 worksheet (.WK1), the WordPerfect
 // secondary merge file and the fixed-width text file. An entry comes in as
-// its fourteen field texts in record order, each at its stored width. All
-// integers are little-endian.
+// its fourteen field texts in record order, each at its stored width (the
+// address record's widths). All integers are little-endian.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "addressbook/address_file.h"
 #include "core/commands.h"
 
 namespace platform {
@@ -18,19 +19,15 @@ struct DosDate;
 
 namespace addressbook {
 
-inline constexpr int EXPORT_FIELD_COUNT = 14;
+inline constexpr int EXPORT_FIELD_COUNT = ADDRESS_FIELD_COUNT;
 
-// The fourteen texts of one entry, field 1 (FirstName) first.
-using FieldTexts = std::array<std::string, EXPORT_FIELD_COUNT>;
+// The fourteen texts of one entry, field 1 (FirstName) first, as an
+// address record holds them.
+using FieldTexts = decltype(AddressRecord::Texts);
 
-// The column of a field in the dBASE table and the worksheet: its name
-// (the worksheet's title) and width.
-struct ExportColumn {
-    std::string_view name;
-    int width = 0;
-};
-// Field k (1 to 14).
-const ExportColumn& ExportColumnOf(int field);
+// The name of field k (1 to 14) in the dBASE table, and its title in the
+// worksheet. The columns are as wide as the fields.
+std::string_view ExportColumnName(int field);
 
 // ---- dBASE III ----
 
