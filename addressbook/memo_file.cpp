@@ -1,0 +1,449 @@
+#include "addressbook/memo_file.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <vector>
+
+#include "core/device_services.h"
+#include "core/file_services.h"
+#include "core/message_box.h"
+#include "platform/file.h"
+#include "toolkit/toolkit.h"
+
+namespace addressbook {
+
+namespace {
+
+using platform::File;
+using platform::Share;
+
+constexpr size_t kLinesOffset = 6;
+constexpr int kRoomMargin = 5;  // bytes beyond the copies, as the room test of DOS wants
+constexpr std::string_view kMarkerHeading = "NORVANE MEMO PACKING";
+constexpr std::string_view kMarkerEnd = "END";
+
+const std::string kGuardText =
+    "An other user/process has changed|the organization of the address-|file by either "
+    "sorting or removal|of records.|The file-pointer currently refers to|a wrong record. The "
+    "Memo cannot be|saved.";
+const std::string kNoRoomText =
+    "The MEMO-file contains absolete|entries which can be removed.|However, your current "
+    "disk-space|cannot accomodate a temp-file.|Please free disk-space.";
+const std::string kPendingText =
+    "The packed MEMO-file could not|replace the old one. Norvane|will finish the packing the "
+    "next|time the memo-file is used.";
+
+int32_t ReadInt32(std::string_view b, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v |= uint32_t(static_cast<uint8_t>(b[at + i])) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+void AppendInt(std::string& out, uint32_t v, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A file's name in the directory of another path.
+std::string SiblingPath(const std::string& path, std::string_view name) {
+    const size_t sep = path.find_last_of("\\/:");
+    std::string out = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+    out += name;
+    return out;
+}
+
+std::string MarkerPath(const std::string& memoPath) {
+    return SiblingPath(memoPath, MEMO_PACK_MARKER);
+}
+
+File OpenMemoFile(platform::Dos& dos, const std::string& memoPath) {
+    return File::OpenOrCreate(dos, memoPath, Share::DenyWrite);
+}
+
+int32_t Count(const File& memo) { return MemoRecordCount(memo.size()); }
+
+MemoRecord ReadMemo(File& memo, int32_t number) {
+    return MemoRecord::FromBytes(memo.readRecord(number, MEMO_RECORD_LENGTH));
+}
+
+void RemoveIfThere(platform::Dos& dos, const std::string& path) {
+    const int e = dos.remove(path);
+    if (e != platform::DOS_FILE_NOT_FOUND) platform::ThrowIfDosError(e, path);
+}
+
+// FNV-1a over the bytes of a file, read in pieces; fills size.
+uint64_t Fingerprint(File& f, int64_t& size) {
+    uint64_t h = 1469598103934665603ull;
+    size = 0;
+    f.seek(0);
+    std::string piece(64 * 1024, '\0');
+    for (size_t got; (got = f.read(piece.data(), piece.size())) > 0;) {
+        for (size_t i = 0; i < got; ++i) {
+            h ^= static_cast<uint8_t>(piece[i]);
+            h *= 1099511628211ull;
+        }
+        size += static_cast<int64_t>(got);
+        if (got < piece.size()) break;
+    }
+    return h;
+}
+
+// What the marker says: where the packed copy lies and what it holds.
+struct Marker {
+    std::string copyPath;  // the host path of MEMO.$$$
+    int64_t size = 0;
+    uint64_t fingerprint = 0;
+};
+
+void WriteMarker(platform::Dos& dos, const std::string& path, const Marker& m) {
+    File f = File::CreateNew(dos, path, Share::DenyWrite);
+    platform::WriteTextLine(f, std::string(kMarkerHeading));
+    platform::WriteTextLine(f, m.copyPath);
+    platform::WriteTextLine(f, std::to_string(m.size));
+    platform::WriteTextLine(f, std::to_string(m.fingerprint));
+    platform::WriteTextLine(f, std::string(kMarkerEnd));
+    f.commit();
+    f.close();
+}
+
+// A marker that was not written to its end marks no packing.
+bool ReadMarker(platform::Dos& dos, const std::string& path, Marker& m) {
+    const std::vector<std::string> lines = platform::ReadTextLines(dos, path, Share::DenyWrite);
+    if (lines.size() != 5 || lines[0] != kMarkerHeading || lines[4] != kMarkerEnd) return false;
+    try {
+        m.copyPath = lines[1];
+        m.size = std::stoll(lines[2]);
+        m.fingerprint = std::stoull(lines[3]);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return !m.copyPath.empty();
+}
+
+// Whether a file holds what the marker describes.
+bool HoldsPackedCopy(File& f, const Marker& m) {
+    int64_t size = 0;
+    const uint64_t h = Fingerprint(f, size);
+    return size == m.size && h == m.fingerprint;
+}
+
+bool HoldsPackedCopy(platform::Dos& dos, const std::string& path, const Marker& m) {
+    int handle = -1;
+    if (dos.open(path, platform::Access::Read, Share::Compat, handle) != platform::DOS_OK)
+        return false;
+    File f(dos, handle);
+    return HoldsPackedCopy(f, m);
+}
+
+// The entries' links from the packed memo file: record k names its entry
+// in Link, and that entry gets k; every other entry owns no memo. Running
+// it again gives the same links, so an interrupted run is simply repeated.
+void RelinkEntries(AddressFile& addresses, File& memo,
+                   const std::function<void(PackStep)>& afterStep) {
+    const int32_t entries = addresses.Count();
+    const int32_t records = Count(memo);
+    std::vector<int32_t> pointer(static_cast<size_t>(entries) + 1, 0);
+    for (int32_t k = 1; k <= records; ++k) {
+        const MemoRecord r = ReadMemo(memo, k);
+        if (r.Status == MEMO_IN_USE && r.Link >= 1 && r.Link <= entries)
+            pointer[static_cast<size_t>(r.Link)] = k;
+    }
+    for (int32_t i = 1; i <= entries; ++i) {
+        AddressRecord e = addresses.Read(i);
+        const int32_t p = pointer[static_cast<size_t>(i)];
+        const int16_t present = p > 0 ? -1 : 0;
+        if (e.MemoPresent == present && e.MemoPointer == p) continue;
+        e.MemoPresent = present;
+        e.MemoPointer = p;
+        addresses.Write(i, e);
+        if (afterStep) afterStep(PackStep::EntryRelinked);
+    }
+}
+
+// Completes a marked packing over the open files; memo is opened anew when
+// the packed copy replaced it.
+void CompleteMarkedPacking(platform::Dos& dos, AddressFile& addresses, File& memo,
+                           const std::string& memoPath, const std::function<void(PackStep)>& afterStep) {
+    const std::string markerPath = MarkerPath(memoPath);
+    Marker m;
+    if (!ReadMarker(dos, markerPath, m)) {
+        // Stopped while the marker was written: nothing had changed yet.
+        RemoveIfThere(dos, markerPath);
+        return;
+    }
+    if (core::CountMatchingFiles(dos, m.copyPath) > 0) {
+        if (!HoldsPackedCopy(dos, m.copyPath, m)) {
+            // Not the copy the marker was written for: the old files stay.
+            RemoveIfThere(dos, m.copyPath);
+            RemoveIfThere(dos, markerPath);
+            return;
+        }
+        if (core::CopyFileKeepDate(dos, m.copyPath, memoPath) != 0)
+            throw platform::RuntimeFailure(platform::FAIL_DEVICE_IO, memoPath);
+        memo.close();
+        memo = OpenMemoFile(dos, memoPath);
+        RemoveIfThere(dos, m.copyPath);
+        if (afterStep) afterStep(PackStep::MemoReplaced);
+    } else if (!HoldsPackedCopy(memo, m)) {
+        // The copy is gone but the memo file is not the packed one: the
+        // links cannot be renumbered against it.
+        RemoveIfThere(dos, markerPath);
+        return;
+    }
+    RelinkEntries(addresses, memo, afterStep);
+    if (afterStep) afterStep(PackStep::EntriesRelinked);
+    RemoveIfThere(dos, markerPath);
+}
+
+// Room for MEMO.$$$ on the current drive and for the copy that replaces
+// the memo file on the memo file's drive, 5 bytes to spare on each.
+bool HasRoomForPacking(platform::Dos& dos, const std::string& memoPath, int64_t memoBytes) {
+    const int current = dos.currentDrive() - 'A' + 1;
+    int drive = current;
+    if (memoPath.size() >= 2 && memoPath[1] == ':') {
+        const char letter = static_cast<char>(memoPath[0] & ~0x20);
+        if (letter >= 'A' && letter <= 'Z') drive = letter - 'A' + 1;
+    }
+    std::map<int, int64_t> need;
+    need[current] += memoBytes;
+    need[drive] += memoBytes;
+    for (const auto& d : need) {
+        platform::DiskFree df;
+        if (dos.diskFree(d.first, df) != platform::DOS_OK) return false;
+        if (int64_t(df.freeBytes()) < d.second + kRoomMargin) return false;
+    }
+    return true;
+}
+
+void ShowGuardRefusal(toolkit::Toolkit& tk) {
+    core::PlayErrorTones(tk);
+    core::ShowMessageBox(tk, toolkit::TextMode::Centred, kGuardText, {9, 15, 18, 65},
+                         core::GetSchemeWhiteOnRed(tk.shared), "OK");
+}
+
+// The entry at recordNumber read into entry; false after the refusal box
+// when it does not bear the expected name.
+bool GuardPasses(toolkit::Toolkit& tk, AddressFile& addresses, AddressRecord& entry,
+                 int32_t recordNumber) {
+    const std::string expected = EntryNameKey(entry);
+    entry = addresses.Read(recordNumber);
+    if (EntryNameKey(entry) == expected) return true;
+    ShowGuardRefusal(tk);
+    return false;
+}
+
+}  // namespace
+
+// ---- Records ----
+
+std::string MemoRecord::ToBytes() const {
+    std::string out;
+    out.reserve(MEMO_RECORD_LENGTH);
+    AppendInt(out, static_cast<uint16_t>(Status), 2);
+    AppendInt(out, static_cast<uint32_t>(Link), 4);
+    for (const std::string& line : Lines) out += FitMemoLine(line);
+    return out;
+}
+
+MemoRecord MemoRecord::FromBytes(std::string_view bytes) {
+    std::string all(bytes.substr(0, MEMO_RECORD_LENGTH));
+    all.resize(MEMO_RECORD_LENGTH, '\0');
+    MemoRecord r;
+    r.Status = static_cast<int16_t>(static_cast<uint8_t>(all[0]) |
+                                    (static_cast<uint8_t>(all[1]) << 8));
+    r.Link = ReadInt32(all, 2);
+    for (size_t k = 0; k < r.Lines.size(); ++k)
+        r.Lines[k] = all.substr(kLinesOffset + k * MEMO_LINE_WIDTH, MEMO_LINE_WIDTH);
+    return r;
+}
+
+int32_t MemoRecordCount(int64_t fileLength) {
+    if (fileLength <= 0) return 0;
+    constexpr int64_t len = MEMO_RECORD_LENGTH;
+    int64_t n = fileLength / len;
+    const int64_t twice = 2 * (fileLength % len);
+    if (twice > len || (twice == len && n % 2 == 1)) ++n;  // halves to the even neighbour
+    return static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX));
+}
+
+int32_t LinkedMemoRecord(const AddressRecord& entry, int32_t memoCount) {
+    if (entry.MemoPresent != -1) return 0;
+    return entry.MemoPointer >= 1 && entry.MemoPointer <= memoCount ? entry.MemoPointer : 0;
+}
+
+MemoLines ReadMemoLines(platform::Dos& dos, const std::string& memoPath,
+                        const AddressRecord& entry) {
+    File memo = OpenMemoFile(dos, memoPath);
+    const int32_t record = LinkedMemoRecord(entry, Count(memo));
+    return record > 0 ? ReadMemo(memo, record).Lines : BlankMemoLines();
+}
+
+// ---- Save, free and the guard ----
+
+int16_t CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
+                                    const std::string& addressPath, int32_t recordNumber,
+                                    const std::string& expectedName) {
+    {
+        File f = File::OpenOrCreate(tk.machine.dos(), addressPath, Share::Compat);
+        entry = AddressRecord::FromBytes(f.readRecord(recordNumber, ADDRESS_RECORD_LENGTH));
+    }
+    if (EntryNameKey(entry) == expectedName) return 0;
+    ShowGuardRefusal(tk);
+    return -1;
+}
+
+void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
+              const std::string& addressPath, const std::string& memoPath, const MemoLines& lines,
+              int16_t& refused) {
+    platform::Dos& dos = tk.machine.dos();
+    RecoverMemoPacking(dos, addressPath, memoPath);
+    AddressFile addresses = AddressFile::Open(dos, addressPath);
+    if (!GuardPasses(tk, addresses, entry, recordNumber)) {
+        refused = -1;
+        return;
+    }
+    File memo = OpenMemoFile(dos, memoPath);
+    int32_t record = LinkedMemoRecord(entry, Count(memo));
+    const bool linked = record > 0;
+    if (!linked) record = Count(memo) + 1;
+    MemoRecord r;
+    r.Status = MEMO_IN_USE;
+    r.Link = record;
+    for (size_t k = 0; k < r.Lines.size(); ++k) r.Lines[k] = FitMemoLine(lines[k]);
+    // The record first: an entry never points past the end of the file.
+    memo.writeRecord(record, r.ToBytes());
+    memo.close();
+    if (!linked) {
+        entry.MemoPresent = -1;
+        entry.MemoPointer = record;
+        addresses.Write(recordNumber, entry);
+    }
+}
+
+int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
+                 const std::string& addressPath, const std::string& memoPath, int16_t& freed) {
+    platform::Dos& dos = tk.machine.dos();
+    RecoverMemoPacking(dos, addressPath, memoPath);
+    AddressFile addresses = AddressFile::Open(dos, addressPath);
+    if (!GuardPasses(tk, addresses, entry, recordNumber)) return -1;
+    File memo = OpenMemoFile(dos, memoPath);
+    if (const int32_t record = LinkedMemoRecord(entry, Count(memo))) {
+        MemoRecord r = ReadMemo(memo, record);
+        r.Status = MEMO_FREED;
+        memo.writeRecord(record, r.ToBytes());
+        freed = -1;
+    }
+    memo.close();
+    entry.MemoPresent = 0;
+    entry.MemoPointer = 0;
+    addresses.Write(recordNumber, entry);
+    return 0;
+}
+
+// ---- Packing ----
+
+void RecoverMemoPacking(platform::Dos& dos, const std::string& addressPath,
+                        const std::string& memoPath) {
+    if (core::CountMatchingFiles(dos, MarkerPath(memoPath)) == 0) return;
+    AddressFile addresses = AddressFile::Open(dos, addressPath);
+    File memo = OpenMemoFile(dos, memoPath);
+    CompleteMarkedPacking(dos, addresses, memo, memoPath, {});
+}
+
+PackOutcome PackMemoRecords(platform::Dos& dos, const std::string& addressPath,
+                            const std::string& memoPath,
+                            const std::function<void(PackStep)>& afterStep) {
+    auto step = [&afterStep](PackStep s) {
+        if (afterStep) afterStep(s);
+    };
+    PackOutcome outcome;
+    const std::string markerPath = MarkerPath(memoPath);
+    // Both files stay held against other users until the packing is done.
+    AddressFile addresses = AddressFile::Open(dos, addressPath);
+    File memo = OpenMemoFile(dos, memoPath);
+    if (core::CountMatchingFiles(dos, markerPath) > 0)
+        CompleteMarkedPacking(dos, addresses, memo, memoPath, {});
+    if (!HasRoomForPacking(dos, memoPath, memo.size())) return outcome;
+    step(PackStep::Started);
+
+    // Which entry claims each memo record; the last one wins a record
+    // claimed twice, and a record no entry claims is not kept.
+    const int32_t records = Count(memo);
+    const int32_t entries = addresses.Count();
+    std::vector<int32_t> owner(static_cast<size_t>(records) + 1, 0);
+    for (int32_t i = 1; i <= entries; ++i)
+        if (const int32_t p = LinkedMemoRecord(addresses.Read(i), records))
+            owner[static_cast<size_t>(p)] = i;
+
+    // The records in use that an entry claims, in their order, each
+    // naming its entry.
+    const std::string copy(MEMO_WORK_COPY);
+    RemoveIfThere(dos, copy);  // left by a packing that never got as far as its marker
+    Marker marker;
+    {
+        File work = File::CreateNew(dos, copy, Share::DenyWrite);
+        int32_t kept = 0;
+        for (int32_t j = 1; j <= records; ++j) {
+            const int32_t i = owner[static_cast<size_t>(j)];
+            if (i == 0) continue;
+            MemoRecord r = ReadMemo(memo, j);
+            if (r.Status != MEMO_IN_USE) continue;
+            r.Link = i;
+            work.writeRecord(++kept, r.ToBytes());
+        }
+        work.commit();
+        marker.fingerprint = Fingerprint(work, marker.size);
+    }
+    platform::ThrowIfDosError(dos.resolve(copy, marker.copyPath), copy);
+    step(PackStep::CopyBuilt);
+
+    WriteMarker(dos, markerPath, marker);
+    step(PackStep::Marked);
+
+    if (core::CopyFileKeepDate(dos, copy, memoPath) != 0) {
+        // MEMO.$$$ and the marker stay; the old files are still in use.
+        outcome.packed = true;
+        outcome.pending = true;
+        return outcome;
+    }
+    memo.close();
+    memo = OpenMemoFile(dos, memoPath);
+    RemoveIfThere(dos, copy);
+    step(PackStep::MemoReplaced);
+
+    RelinkEntries(addresses, memo, afterStep);
+    step(PackStep::EntriesRelinked);
+    RemoveIfThere(dos, markerPath);
+    outcome.packed = true;
+    return outcome;
+}
+
+void PackMemoFile(toolkit::Toolkit& tk, const std::string& addressPath,
+                  const std::string& memoPath) {
+    int handle = 0;
+    const PackOutcome outcome =
+        PackMemoRecords(tk.machine.dos(), addressPath, memoPath, [&](PackStep s) {
+            if (s != PackStep::Started) return;
+            // The notice stands while the files are reorganized.
+            handle = tk.window.FindFreeWindowHandle();
+            tk.window.PushWindow(handle, {10, 24, 15, 56},
+                                 core::GetSchemeWhiteOnLightGreen(tk.shared), 15,
+                                 toolkit::kPlainWindow, toolkit::FrameKind::Single, "");
+            tk.window.SetWindowCursor(3, 8);
+            tk.window.WriteInWindow(toolkit::TextMode::PlainLine, "Packing MemoFile");
+        });
+    if (!outcome.packed) {
+        core::ShowMessageBox(tk, toolkit::TextMode::Centred, kNoRoomText, {9, 15, 16, 65},
+                             core::GetSchemeWhiteOnRed(tk.shared), "OK");
+        return;
+    }
+    if (outcome.pending) {
+        core::PlayErrorTones(tk);
+        core::ShowMessageBox(tk, toolkit::TextMode::Centred, kPendingText, {9, 15, 16, 65},
+                             core::GetSchemeWhiteOnRed(tk.shared), "OK");
+    }
+    core::WaitTicks(tk.machine, 18);
+    if (handle > 0) tk.window.PopWindow(handle);
+}
+
+}  // namespace addressbook

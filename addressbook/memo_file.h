@@ -1,0 +1,114 @@
+#pragma once
+// The memo file NRVMEMO.FIL: one 958-byte record per memo, numbered from 1,
+// without header or end mark; an address entry names its memo by record
+// number. Saving (a new memo appended, an existing one rewritten in place),
+// freeing (the record marked freed, the entry's link cleared) and packing
+// (the freed records removed through the work copy MEMO.$$$, the entries'
+// links renumbered).
+//
+// A save or a free first reads the owning entry again and refuses when it
+// no longer bears the name it was shown with (another user sorted the file
+// or removed entries meanwhile). A link past the end of the memo file, or
+// not above 0, names no memo and is never written through.
+//
+// Packing changes the memo file and the entries' links together: once the
+// packed copy is complete a marker beside the memo file says so, and until
+// the marker is gone the next packing, save, free or address command first
+// completes the work (RecoverMemoPacking). So after any failure either the
+// old memo file with the old links or the new one with the new links is in
+// use.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "addressbook/address_file.h"
+#include "addressbook/memo_text.h"
+
+namespace platform {
+class Dos;
+}
+namespace toolkit {
+class Toolkit;
+}
+
+namespace addressbook {
+
+inline constexpr size_t MEMO_RECORD_LENGTH = 958;
+inline constexpr int16_t MEMO_IN_USE = 0;
+inline constexpr int16_t MEMO_FREED = -1;
+// The packing's work copy, in the current directory, and its marker, beside
+// the memo file.
+inline constexpr std::string_view MEMO_WORK_COPY = "MEMO.$$$";
+inline constexpr std::string_view MEMO_PACK_MARKER = "MEMOPACK.$$$";
+
+struct MemoRecord {
+    int16_t Status = MEMO_IN_USE;  // 0 in use, -1 freed (waiting for packing)
+    int32_t Link = 0;  // the memo's own number after a save; its entry's after a packing
+    MemoLines Lines = BlankMemoLines();  // any byte values
+
+    std::string ToBytes() const;
+    // Fewer bytes than a record (the end of a short file) read as zeros.
+    static MemoRecord FromBytes(std::string_view bytes);
+    bool operator==(const MemoRecord&) const = default;
+};
+
+// The records a file of this length holds: length / 958, rounded.
+int32_t MemoRecordCount(int64_t fileLength);
+// The record an entry's link names in a memo file of memoCount records; 0
+// when the entry owns no memo or its link names no record of the file.
+int32_t LinkedMemoRecord(const AddressRecord& entry, int32_t memoCount);
+
+// The memo of an entry as the file holds it; blank lines when the entry's
+// link names no record. A missing memo file reads as empty.
+MemoLines ReadMemoLines(platform::Dos& dos, const std::string& memoPath,
+                        const AddressRecord& entry);
+
+// Reads the entry at recordNumber into entry (so the caller goes on with
+// the entry as it is on disk) and compares its name key with expectedName:
+// 0 when they are equal; -1 after the error tones and the box that tells
+// the user that another user or process changed the address file.
+int16_t CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
+                                    const std::string& addressPath, int32_t recordNumber,
+                                    const std::string& expectedName);
+
+// Writes the memo of the entry. A new memo gets the record after the last
+// one, and only then the entry its link. refused := -1 when the entry at
+// recordNumber no longer bears entry's name (nothing is written then).
+void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
+              const std::string& addressPath, const std::string& memoPath, const MemoLines& lines,
+              int16_t& refused);
+
+// Marks the entry's memo record freed (only its status changes) and clears
+// the entry's link; freed := -1 when a record was marked. Refused like a
+// save (result -1, nothing written); 0 otherwise.
+int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
+                 const std::string& addressPath, const std::string& memoPath, int16_t& freed);
+
+// Removes the freed records and renumbers the entries' links, with the
+// notice "Packing MemoFile"; refuses with a box when the drives lack room
+// for the work copy and for the copy that replaces the memo file.
+void PackMemoFile(toolkit::Toolkit& tk, const std::string& addressPath,
+                  const std::string& memoPath);
+
+// The file work of the packing without its boxes and notice. packed is
+// false when the drives lack room (nothing changed). When the packed copy
+// could not replace the memo file, pending is set and the work stays
+// marked; the next packing or RecoverMemoPacking completes it. afterStep
+// runs after each step (tests stop the packing there).
+struct PackOutcome {
+    bool packed = false;
+    bool pending = false;
+};
+enum class PackStep { Started, CopyBuilt, Marked, MemoReplaced, EntryRelinked, EntriesRelinked };
+PackOutcome PackMemoRecords(platform::Dos& dos, const std::string& addressPath,
+                            const std::string& memoPath,
+                            const std::function<void(PackStep)>& afterStep = {});
+
+// Completes a packing that a failure interrupted after its packed copy was
+// complete; nothing when none was. Failures are run-time failures.
+void RecoverMemoPacking(platform::Dos& dos, const std::string& addressPath,
+                        const std::string& memoPath);
+
+}  // namespace addressbook

@@ -1,0 +1,317 @@
+// The memo file: record bytes after save, re-save, free and packing; the
+// name guard against another user's sort; links that name no record; the
+// packing's renumbering, its orphans, its room test and its recovery after
+// an interruption between replacing the memo file and renumbering the links.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "addressbook/memo_file.h"
+#include "tests/addressbook/address_rig.h"
+
+namespace addressbook {
+// Readable failures: the link and the name, or the status, link and first line.
+void PrintTo(const AddressRecord& r, std::ostream* os) {
+    *os << "{" << r.MemoPresent << ", " << r.MemoPointer << ", " << EntryNameKey(r) << "}";
+}
+void PrintTo(const MemoRecord& r, std::ostream* os) {
+    *os << "{" << r.Status << ", " << r.Link << ", \"" << r.Lines[0].substr(0, 12) << "\"}";
+}
+}  // namespace addressbook
+
+namespace {
+
+using addressbook::AddressRecord;
+using addressbook::MemoLines;
+using addressbook::MemoRecord;
+using addresstest::Person;
+
+MemoLines Lines(const std::string& first, const std::string& last = "") {
+    MemoLines lines = addressbook::BlankMemoLines();
+    lines[0] = addressbook::FitMemoLine(first);
+    lines[13] = addressbook::FitMemoLine(last);
+    return lines;
+}
+
+MemoRecord Memo(int16_t status, int32_t link, const std::string& text) {
+    MemoRecord r;
+    r.Status = status;
+    r.Link = link;
+    r.Lines = Lines(text);
+    return r;
+}
+
+AddressRecord WithMemo(AddressRecord r, int32_t pointer) {
+    r.MemoPresent = -1;
+    r.MemoPointer = pointer;
+    return r;
+}
+
+struct MemoRig : addresstest::Rig {
+    void writeMemos(const std::vector<MemoRecord>& records) const {
+        std::string bytes;
+        for (const MemoRecord& r : records) bytes += r.ToBytes();
+        write("NRVMEMO.FIL", bytes);
+    }
+    std::vector<MemoRecord> memos() const {
+        const std::string bytes = read("NRVMEMO.FIL");
+        std::vector<MemoRecord> out;
+        for (size_t at = 0; at + addressbook::MEMO_RECORD_LENGTH <= bytes.size();
+             at += addressbook::MEMO_RECORD_LENGTH)
+            out.push_back(MemoRecord::FromBytes(
+                std::string_view(bytes).substr(at, addressbook::MEMO_RECORD_LENGTH)));
+        EXPECT_EQ(bytes.size() % addressbook::MEMO_RECORD_LENGTH, 0u);
+        return out;
+    }
+    void Save(AddressRecord& entry, int32_t number, const MemoLines& lines, int16_t& refused) {
+        addressbook::SaveMemo(*tk, entry, number, "NRVADRES.FIL", "NRVMEMO.FIL", lines, refused);
+    }
+    int16_t Free(AddressRecord& entry, int32_t number, int16_t& freed) {
+        return addressbook::FreeMemo(*tk, entry, number, "NRVADRES.FIL", "NRVMEMO.FIL", freed);
+    }
+    addressbook::PackOutcome Pack(
+        const std::function<void(addressbook::PackStep)>& afterStep = {}) {
+        return addressbook::PackMemoRecords(dos(), "NRVADRES.FIL", "NRVMEMO.FIL", afterStep);
+    }
+};
+
+TEST(MemoRecordBytes, Layout) {
+    MemoRecord r = Memo(-1, 0x01020304, std::string("a\0\xFF", 3));
+    const std::string b = r.ToBytes();
+    ASSERT_EQ(b.size(), 958u);
+    EXPECT_EQ(b.substr(0, 9), std::string("\xFF\xFF\x04\x03\x02\x01" "a\0\xFF", 9));
+    EXPECT_EQ(b.substr(9, 65), std::string(65, ' '));
+    EXPECT_EQ(MemoRecord::FromBytes(b), r);
+    EXPECT_EQ(addressbook::MemoRecordCount(958 * 3), 3);
+    EXPECT_EQ(addressbook::MemoRecordCount(958 * 3 + 480), 4);
+    EXPECT_EQ(addressbook::MemoRecordCount(958 * 3 + 478), 3);
+}
+
+TEST(MemoSave, NewMemoResaveAndFreeByteForByte) {
+    MemoRig rig;
+    rig.writeEntries({Person("Anna", "Berg"), Person("Karl", "Lee")});
+    rig.writeMemos({Memo(0, 1, "one"), Memo(-1, 2, "two"), Memo(0, 3, "three")});  // 2,874 bytes
+    AddressRecord entry = Person("Karl", "Lee");
+    int16_t refused = 0;
+    const MemoLines first = Lines(std::string("scrambled \0 and \xFF", 18), "last line");
+    rig.Save(entry, 2, first, refused);
+    EXPECT_EQ(refused, 0);
+    // The new memo takes record 4, although record 2 is freed.
+    ASSERT_EQ(rig.memos().size(), 4u);
+    EXPECT_EQ(rig.memos()[3], (MemoRecord{0, 4, first}));
+    EXPECT_EQ(rig.entries()[1], WithMemo(Person("Karl", "Lee"), 4));
+    EXPECT_EQ(entry, rig.entries()[1]);
+
+    // A second save rewrites the record in place.
+    const MemoLines second = Lines("changed");
+    rig.Save(entry, 2, second, refused);
+    EXPECT_EQ(rig.read("NRVMEMO.FIL").size(), 4u * 958);
+    EXPECT_EQ(rig.memos()[3], (MemoRecord{0, 4, second}));
+
+    // Freeing changes only the status; the entry loses its link.
+    int16_t freed = 0;
+    EXPECT_EQ(rig.Free(entry, 2, freed), 0);
+    EXPECT_EQ(freed, -1);
+    EXPECT_EQ(rig.memos()[3], (MemoRecord{-1, 4, second}));
+    EXPECT_EQ(rig.entries()[1], Person("Karl", "Lee"));
+    EXPECT_EQ(rig.memos()[0], Memo(0, 1, "one"));
+}
+
+TEST(MemoSave, FirstMemoOfAMissingFileIsRecordOne) {
+    MemoRig rig;
+    rig.writeEntries({Person("Anna", "Berg")});
+    AddressRecord entry = Person("Anna", "Berg");
+    int16_t refused = 0;
+    rig.Save(entry, 1, Lines("hello"), refused);
+    EXPECT_EQ(rig.memos(), (std::vector<MemoRecord>{{0, 1, Lines("hello")}}));
+    EXPECT_EQ(rig.entries()[0], WithMemo(Person("Anna", "Berg"), 1));
+}
+
+// Another user sorted the file after the editor opened on record 1.
+TEST(MemoGuard, RefusesSaveAndFreeAfterAnotherUsersSort) {
+    MemoRig rig;
+    const AddressRecord anna = WithMemo(Person("Anna", "Berg"), 1);
+    const AddressRecord bob = Person("Bob", "Adams");
+    rig.writeEntries({bob, anna});  // sorted by name meanwhile
+    rig.writeMemos({Memo(0, 1, "Anna's memo")});
+    const std::string addresses = rig.read(), memos = rig.read("NRVMEMO.FIL");
+    for (int op = 0; op < 2; ++op) {
+        AddressRecord shown = anna;  // as the browser showed it at record 1
+        rig.backend->keys("Enter");
+        int16_t refused = 0, freed = 0;
+        if (op == 0)
+            rig.Save(shown, 1, Lines("other"), refused);
+        else
+            EXPECT_EQ(rig.Free(shown, 1, freed), -1);
+        EXPECT_EQ(refused, op == 0 ? -1 : 0);
+        EXPECT_EQ(freed, 0);
+        EXPECT_EQ(rig.read(), addresses);
+        EXPECT_EQ(rig.read("NRVMEMO.FIL"), memos);
+        EXPECT_EQ(rig.machine->toneLog().size(), 2u * (op + 1));  // the error tones
+    }
+}
+
+// A link that names no record of the memo file counts as no memo.
+TEST(MemoLinks, LinkPastTheEndIsNeverWrittenThrough) {
+    for (int32_t bad : {4, -3, 0}) {
+        MemoRig rig;
+        rig.writeEntries({WithMemo(Person("Anna", "Berg"), bad), Person("Karl", "Lee")});
+        rig.writeMemos({Memo(0, 1, "one"), Memo(0, 2, "two")});  // nobody claims these
+        AddressRecord entry = WithMemo(Person("Anna", "Berg"), bad);
+        EXPECT_EQ(addressbook::ReadMemoLines(rig.dos(), "NRVMEMO.FIL", entry),
+                  addressbook::BlankMemoLines());
+        int16_t freed = 0;
+        EXPECT_EQ(rig.Free(entry, 1, freed), 0);
+        EXPECT_EQ(freed, 0) << bad;
+        EXPECT_EQ(rig.memos(), (std::vector<MemoRecord>{Memo(0, 1, "one"), Memo(0, 2, "two")}));
+        EXPECT_EQ(rig.entries()[0], Person("Anna", "Berg"));
+
+        rig.writeEntries({WithMemo(Person("Anna", "Berg"), bad)});
+        entry = WithMemo(Person("Anna", "Berg"), bad);
+        int16_t refused = 0;
+        rig.Save(entry, 1, Lines("new"), refused);
+        EXPECT_EQ(rig.memos().size(), 3u);
+        EXPECT_EQ(rig.memos()[2], Memo(0, 3, "new"));
+        EXPECT_EQ(rig.entries()[0], WithMemo(Person("Anna", "Berg"), 3));
+    }
+}
+
+// Records 1 (in use), 2 (freed), 3 (in use), 4 (in use but claimed by no
+// entry, as a failed save could leave it); an entry whose link is past the
+// end; entries in another order than their memos.
+struct PackRig : MemoRig {
+    PackRig() {
+        writeEntries({WithMemo(Person("Cleo", "Dahl"), 3), Person("Karl", "Lee"),
+                      WithMemo(Person("Anna", "Berg"), 1), WithMemo(Person("Olaf", "Ek"), 9)});
+        writeMemos({Memo(0, 1, "Anna"), Memo(-1, 2, "freed"), Memo(0, 3, "Cleo"),
+                    Memo(0, 4, "orphan")});
+    }
+    // The files after a packing that ran to its end.
+    void ExpectPacked() const {
+        EXPECT_EQ(memos(), (std::vector<MemoRecord>{Memo(0, 3, "Anna"), Memo(0, 1, "Cleo")}));
+        EXPECT_EQ(entries(),
+                  (std::vector<AddressRecord>{WithMemo(Person("Cleo", "Dahl"), 2),
+                                              Person("Karl", "Lee"),
+                                              WithMemo(Person("Anna", "Berg"), 1),
+                                              Person("Olaf", "Ek")}));
+        EXPECT_FALSE(exists("MEMO.$$$"));
+        EXPECT_FALSE(exists("MEMOPACK.$$$"));
+    }
+};
+
+TEST(MemoPacking, RemovesFreedAndOrphanRecordsAndRenumbersLinks) {
+    PackRig rig;
+    const addressbook::PackOutcome outcome = rig.Pack();
+    EXPECT_TRUE(outcome.packed);
+    EXPECT_FALSE(outcome.pending);
+    rig.ExpectPacked();
+}
+
+TEST(MemoPacking, NoticeWhileItRunsAndRefusalWithoutRoom) {
+    PackRig rig;
+    bool shown = false;
+    rig.backend->When("Packing MemoFile", [&] { shown = rig.Text(12, 31, 16) == "Packing MemoFile"; });
+    addressbook::PackMemoFile(*rig.tk, "NRVADRES.FIL", "NRVMEMO.FIL");
+    rig.ExpectPacked();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(rig.Dump().find("Packing MemoFile"), std::string::npos);
+
+    // MEMO.$$$ and the copy that replaces the memo file, both on C:, and 5
+    // bytes to spare: one byte less refuses and changes nothing.
+    PackRig tight;
+    const std::string addresses = tight.read(), memos = tight.read("NRVMEMO.FIL");
+    const int64_t used = static_cast<int64_t>(addresses.size() + memos.size());
+    tight.dos().setCapacity('C', static_cast<uint64_t>(used + 2 * 4 * 958 + 4));
+    tight.backend->When("Please free disk-space.", [&tight] { tight.backend->keys("Enter"); });
+    addressbook::PackMemoFile(*tight.tk, "NRVADRES.FIL", "NRVMEMO.FIL");
+    EXPECT_EQ(tight.read(), addresses);
+    EXPECT_EQ(tight.read("NRVMEMO.FIL"), memos);
+    EXPECT_FALSE(tight.exists("MEMO.$$$"));
+    tight.dos().setCapacity('C', static_cast<uint64_t>(used + 2 * 4 * 958 + 5));
+    EXPECT_TRUE(tight.Pack().packed);
+    tight.ExpectPacked();
+}
+
+// A failure at any step after the marker: the next packing, or the next
+// save, free or address command, finishes the work; before the marker the
+// old files are in use and the next packing starts afresh.
+TEST(MemoPacking, InterruptedPackingIsCompletedLater) {
+    struct Case {
+        addressbook::PackStep at;
+        int nth;  // which time the step is reached
+        bool oldFilesInUse;
+    };
+    using addressbook::PackStep;
+    const std::vector<Case> cases = {
+        {PackStep::CopyBuilt, 1, true},     {PackStep::Marked, 1, false},
+        {PackStep::MemoReplaced, 1, false}, {PackStep::EntryRelinked, 1, false},
+        {PackStep::EntryRelinked, 2, false}, {PackStep::EntriesRelinked, 1, false},
+    };
+    struct Stop {};
+    for (const Case& c : cases) {
+        for (int resume = 0; resume < 2; ++resume) {
+            SCOPED_TRACE("step " + std::to_string(int(c.at)) + " #" + std::to_string(c.nth) +
+                         (resume ? ", then a save" : ", then recovery"));
+            PackRig rig;
+            const std::string addresses = rig.read(), memos = rig.read("NRVMEMO.FIL");
+            int seen = 0;
+            EXPECT_THROW(rig.Pack([&](PackStep s) {
+                if (s == c.at && ++seen == c.nth) throw Stop{};
+            }),
+                         Stop);
+            if (c.oldFilesInUse) {
+                EXPECT_EQ(rig.read(), addresses);
+                EXPECT_EQ(rig.read("NRVMEMO.FIL"), memos);
+            }
+            if (resume == 0) {
+                addressbook::RecoverMemoPacking(rig.dos(), "NRVADRES.FIL", "NRVMEMO.FIL");
+                if (c.oldFilesInUse) {
+                    EXPECT_EQ(rig.read("NRVMEMO.FIL"), memos);
+                }
+                rig.Pack();
+                rig.ExpectPacked();
+                continue;
+            }
+            // A save on the entry at record 1 finishes the packing first,
+            // then writes the memo where the entry's link now points.
+            AddressRecord cleo = WithMemo(Person("Cleo", "Dahl"), 3);
+            int16_t refused = 0;
+            rig.Save(cleo, 1, Lines("Cleo again"), refused);
+            EXPECT_EQ(refused, 0);
+            if (c.oldFilesInUse) {
+                rig.Pack();
+                EXPECT_EQ(rig.memos()[1], Memo(0, 1, "Cleo again"));
+            } else {
+                EXPECT_EQ(rig.memos()[1], Memo(0, 2, "Cleo again"));  // a save's own number
+            }
+            EXPECT_EQ(rig.memos().size(), 2u);
+            EXPECT_EQ(rig.entries()[0], WithMemo(Person("Cleo", "Dahl"), 2));
+            EXPECT_EQ(rig.entries()[3], Person("Olaf", "Ek"));
+            EXPECT_FALSE(rig.exists("MEMOPACK.$$$"));
+        }
+    }
+}
+
+// A marker that was not written to its end, or that describes another
+// copy, leaves the files as they are.
+TEST(MemoPacking, BrokenMarkerChangesNothing) {
+    for (const std::string& marker :
+         {std::string("NORVANE MEMO PACKING\r\n"),
+          std::string("NORVANE MEMO PACKING\r\nMEMO.$$$\r\n958\r\n1\r\nEND\r\n")}) {
+        PackRig rig;
+        rig.write("MEMOPACK.$$$", marker);
+        rig.write("MEMO.$$$", Memo(0, 1, "stale").ToBytes());
+        const std::string addresses = rig.read(), memos = rig.read("NRVMEMO.FIL");
+        addressbook::RecoverMemoPacking(rig.dos(), "NRVADRES.FIL", "NRVMEMO.FIL");
+        EXPECT_EQ(rig.read(), addresses);
+        EXPECT_EQ(rig.read("NRVMEMO.FIL"), memos);
+        EXPECT_FALSE(rig.exists("MEMOPACK.$$$"));
+        rig.Pack();  // a stale MEMO.$$$ adds no record
+        rig.ExpectPacked();
+    }
+}
+
+}  // namespace
