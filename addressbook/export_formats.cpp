@@ -1,6 +1,7 @@
 #include "addressbook/export_formats.h"
 
 #include "addressbook/address_file.h"
+#include "addressbook/record_bytes.h"
 #include "platform/clock.h"
 #include "toolkit/general.h"
 
@@ -18,16 +19,6 @@ constexpr int kLotusTextLength = 35;
 constexpr int kFilterLength = 20;
 constexpr int kDescriptorLength = 32;
 constexpr int kDescriptorNameLength = 11;
-
-void PutWord(std::string& out, uint32_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void PutLong(std::string& out, uint32_t value) {
-    PutWord(out, value & 0xFFFF);
-    PutWord(out, value >> 16);
-}
 
 // Calls take(field) for the fields of ranks 1 to count, in rank order.
 template <class Take>
@@ -54,9 +45,9 @@ std::string DbaseHeader(uint32_t recordCount, const platform::DosDate& date) {
     out += static_cast<char>((date.year - 1900) & 0xFF);
     out += static_cast<char>(date.month);
     out += static_cast<char>(date.day);
-    PutLong(out, recordCount);
-    PutWord(out, DBASE_HEADER_LENGTH);
-    PutWord(out, DBASE_RECORD_LENGTH);
+    AppendLittleEndian(out, recordCount, 4);
+    AppendLittleEndian(out, DBASE_HEADER_LENGTH, 2);
+    AppendLittleEndian(out, DBASE_RECORD_LENGTH, 2);
     out.append(20, '\0');
     for (int k = 1; k <= EXPORT_FIELD_COUNT; ++k) {
         std::string d(ExportColumnName(k));
@@ -101,8 +92,8 @@ std::string LotusEntryText(std::string_view stored) { return FitText(stored, kLo
 std::string LotusCell(int column, int row, std::string_view text35, bool last) {
     std::string out;
     out.reserve(LOTUS_CELL_LENGTH);
-    PutWord(out, static_cast<uint32_t>(column));
-    PutWord(out, static_cast<uint32_t>(row));
+    AppendLittleEndian(out, static_cast<uint32_t>(column), 2);
+    AppendLittleEndian(out, static_cast<uint32_t>(row), 2);
     out += '\'';
     out += FitText(text35, kLotusTextLength);
     out += '\0';

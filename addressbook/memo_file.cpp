@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "addressbook/record_bytes.h"
 #include "core/device_services.h"
 #include "core/file_services.h"
 #include "core/message_box.h"
@@ -33,16 +34,6 @@ const std::string kNoRoomText =
 const std::string kPendingText =
     "The packed MEMO-file could not|replace the old one. Norvane|will finish the packing the "
     "next|time the memo-file is used.";
-
-int32_t ReadInt32(std::string_view b, size_t at) {
-    uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i) v |= uint32_t(static_cast<uint8_t>(b[at + i])) << (8 * i);
-    return static_cast<int32_t>(v);
-}
-
-void AppendInt(std::string& out, uint32_t v, size_t bytes) {
-    for (size_t i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
 
 // A file's name in the directory of another path.
 std::string SiblingPath(const std::string& path, std::string_view name) {
@@ -239,8 +230,8 @@ bool GuardPasses(toolkit::Toolkit& tk, AddressFile& addresses, AddressRecord& en
 std::string MemoRecord::ToBytes() const {
     std::string out;
     out.reserve(MEMO_RECORD_LENGTH);
-    AppendInt(out, static_cast<uint16_t>(Status), 2);
-    AppendInt(out, static_cast<uint32_t>(Link), 4);
+    AppendLittleEndian(out, static_cast<uint16_t>(Status), 2);
+    AppendLittleEndian(out, static_cast<uint32_t>(Link), 4);
     for (const std::string& line : Lines) out += FitMemoLine(line);
     return out;
 }
@@ -249,9 +240,8 @@ MemoRecord MemoRecord::FromBytes(std::string_view bytes) {
     std::string all(bytes.substr(0, MEMO_RECORD_LENGTH));
     all.resize(MEMO_RECORD_LENGTH, '\0');
     MemoRecord r;
-    r.Status = static_cast<int16_t>(static_cast<uint8_t>(all[0]) |
-                                    (static_cast<uint8_t>(all[1]) << 8));
-    r.Link = ReadInt32(all, 2);
+    r.Status = static_cast<int16_t>(ReadLittleEndian(all, 0, 2));
+    r.Link = static_cast<int32_t>(ReadLittleEndian(all, 2, 4));
     for (size_t k = 0; k < r.Lines.size(); ++k)
         r.Lines[k] = all.substr(kLinesOffset + k * MEMO_LINE_WIDTH, MEMO_LINE_WIDTH);
     return r;
