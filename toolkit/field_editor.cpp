@@ -29,7 +29,13 @@ bool FieldEditor::Begin(int id, int mode) {
     max_ = std::clamp<int>(f.MaxLength, 0, kEditFieldTextLength);
     mode_ = mode;
     original_ = f.Text;
-    if (auto zero = original_.find('\0'); zero != std::string::npos) original_.resize(zero);
+    if (mode == kEditMemoLine) {
+        // A memo line holds any byte, zero bytes of a scrambled line too:
+        // its value is its whole length, and its terminator lies past it.
+        original_.resize(std::min(original_.size(), static_cast<size_t>(max_)));
+    } else if (auto zero = original_.find('\0'); zero != std::string::npos) {
+        original_.resize(zero);
+    }
     value_ = original_.substr(0, static_cast<size_t>(max_));
     active_ = true;
 
@@ -90,13 +96,14 @@ bool FieldEditor::Draw() {
     return true;
 }
 
-// A line whose 68th character is taken goes back to the memo editor when it
-// holds a blank before that column; the mode handed back is the length of
-// the word that no longer fits.
+// A line whose 68th character was just taken by typing goes back to the
+// memo editor when it holds a blank before that column; the mode handed
+// back is the length of the word that no longer fits. A line that is only
+// drawn or passed over stays as it is, however full it is.
 bool FieldEditor::MemoLineTest() {
     std::string padded = value_;
     if (padded.size() < kMemoLineColumn) padded.resize(kMemoLineColumn, ' ');
-    if (padded[kMemoLineColumn - 1] != ' ') {
+    if (typing_ && padded[kMemoLineColumn - 1] != ' ') {
         const size_t blank = padded.rfind(' ', kMemoLineColumn - 1);
         if (blank != std::string::npos) {
             StoreValue();
@@ -163,6 +170,11 @@ void FieldEditor::Backspace() {
 }
 
 void FieldEditor::TypeCharacter(char c) {
+    struct Typing {
+        bool& flag;
+        explicit Typing(bool& f) : flag(f) { flag = true; }
+        ~Typing() { flag = false; }
+    } typing(typing_);
     const int index = CursorIndex();
     if (tk_.shared.InsertMode) {
         tk_.shared.MemoChanged = -1;
@@ -257,7 +269,10 @@ void FieldEditor::StoreValue() {
     // after the terminator included.
     if (value_ == original_) return;
     EditFieldRecord& f = tk_.controls.EditFieldTable[slot_];
-    std::string text = value_ + '\0';
+    std::string text = value_;
+    if (mode_ == kEditMemoLine && text.size() < static_cast<size_t>(max_))
+        text.resize(static_cast<size_t>(max_), ' ');  // the terminator past the line's bytes
+    text += '\0';
     text.resize(kEditFieldTextLength, ' ');
     f.Text = text;
     original_ = value_;

@@ -3,8 +3,9 @@
 // editor over the field's value with a horizontally scrolling view, insert and
 // overwrite typing by the keyboard's Insert state, date and time separators
 // that the cursor steps over, asterisks in password mode, and the hand-back of
-// a memo line whose 68th column fills, so that the memo editor can carry the
-// last word to the next line.
+// a memo line whose 68th column fills by typing, so that the memo editor can
+// carry the last word to the next line. A memo line's value is all of its
+// bytes up to the maximum length, zero bytes included.
 
 #include <string>
 
@@ -78,6 +79,7 @@ private:
     int offset_ = 0;        // the cursor's cell within the visible part
     bool handedBack_ = false;
     int handBackMode_ = 0;
+    bool typing_ = false;  // a typed character is being put in
 };
 
 }  // namespace toolkit

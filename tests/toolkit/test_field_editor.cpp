@@ -194,6 +194,10 @@ const MemoCase kMemoCases[] = {
      "{Home}" + Repeat("{Right}", 62) + "c", 8, 62},
     {"typing the 68th column hands back", kWords.substr(0, 67), false, "{End}c", 8, 68},
     {"a line without a blank is not handed back", std::string(68, 'a'), false, "{End}", -1, 67},
+    // Only typing hands a line back: a full line that is drawn, walked over
+    // with the cursor or left by End stays as it is (a scrambled memo line).
+    {"a full line only looked at is not handed back", kWords.substr(0, 67) + "z", false,
+     "{End}{Home}" + Repeat("{Right}", 70), -1, 67},
 };
 
 TEST(FieldEditor, MemoLineHandBack) {
@@ -216,6 +220,26 @@ TEST(FieldEditor, MemoLineHandBack) {
             EXPECT_EQ(r.tk.events.TakeDialogEvent(0), EVENT_CTRL_S);
             EXPECT_EQ(cursor, c.cursor);
         }
+    }
+}
+
+// A scrambled memo line holds any byte: its value is all 68 bytes, zero
+// bytes and 255 included, whether it is left alone or edited elsewhere.
+TEST(FieldEditor, MemoLineKeepsZeroBytes) {
+    const std::string line = std::string("x\0y\xFF", 4) + std::string(30, '\0') + "z" +
+                             std::string(33, ' ');
+    ASSERT_EQ(line.size(), 68u);
+    for (const std::string script : {"{End}{Home}{Ctrl-S}", "{Del}{Ctrl-S}", "q{Ctrl-S}"}) {
+        EditRig r;
+        r.Field(line, 69, 68);
+        r.Script(script);
+        int cursor = 0, mode = kEditMemoLine;
+        r.tk.events.RunWindowEvents(0, 1, cursor, mode);
+        EXPECT_EQ(r.tk.events.TakeDialogEvent(0), EVENT_CTRL_S);
+        std::string expected = line;
+        if (script[0] == 'q') expected[0] = 'q';
+        if (script[1] == 'D') expected = expected.substr(1) + " ";
+        EXPECT_EQ(r.tk.controls.EditFieldTable[1].Text.substr(0, 69), expected + '\0') << script;
     }
 }
 
