@@ -57,6 +57,13 @@ MemoRecord ReadMemo(File& memo, int32_t number) {
     return MemoRecord::FromBytes(memo.readRecord(number, MEMO_RECORD_LENGTH));
 }
 
+// The record the entry's link names when it is in use; 0 otherwise. A
+// freed or garbage record is no one's memo.
+int32_t OwnedMemoRecord(File& memo, const AddressRecord& entry) {
+    const int32_t record = LinkedMemoRecord(entry, Count(memo));
+    return record > 0 && ReadMemo(memo, record).Status == MEMO_IN_USE ? record : 0;
+}
+
 void RemoveIfThere(platform::Dos& dos, const std::string& path) {
     const int e = dos.remove(path);
     if (e != platform::DOS_FILE_NOT_FOUND) platform::ThrowIfDosError(e, path);
@@ -264,7 +271,7 @@ int32_t LinkedMemoRecord(const AddressRecord& entry, int32_t memoCount) {
 MemoLines ReadMemoLines(platform::Dos& dos, const std::string& memoPath,
                         const AddressRecord& entry) {
     File memo = OpenMemoFile(dos, memoPath);
-    const int32_t record = LinkedMemoRecord(entry, Count(memo));
+    const int32_t record = OwnedMemoRecord(memo, entry);
     return record > 0 ? ReadMemo(memo, record).Lines : BlankMemoLines();
 }
 
@@ -293,7 +300,7 @@ void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
         return;
     }
     File memo = OpenMemoFile(dos, memoPath);
-    int32_t record = LinkedMemoRecord(entry, Count(memo));
+    int32_t record = OwnedMemoRecord(memo, entry);
     const bool linked = record > 0;
     if (!linked) record = Count(memo) + 1;
     MemoRecord r;
@@ -317,7 +324,7 @@ int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumbe
     AddressFile addresses = AddressFile::Open(dos, addressPath);
     if (!GuardPasses(tk, addresses, entry, recordNumber)) return -1;
     File memo = OpenMemoFile(dos, memoPath);
-    if (const int32_t record = LinkedMemoRecord(entry, Count(memo))) {
+    if (const int32_t record = OwnedMemoRecord(memo, entry)) {
         MemoRecord r = ReadMemo(memo, record);
         r.Status = MEMO_FREED;
         memo.writeRecord(record, r.ToBytes());

@@ -61,7 +61,8 @@ int32_t MemoRecordCount(int64_t fileLength);
 int32_t LinkedMemoRecord(const AddressRecord& entry, int32_t memoCount);
 
 // The memo of an entry as the file holds it; blank lines when the entry's
-// link names no record. A missing memo file reads as empty.
+// link names no record in use (past the end, freed or garbage). A missing
+// memo file is created empty.
 MemoLines ReadMemoLines(platform::Dos& dos, const std::string& memoPath,
                         const AddressRecord& entry);
 
@@ -73,15 +74,17 @@ int16_t CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
                                     const std::string& addressPath, int32_t recordNumber,
                                     const std::string& expectedName);
 
-// Writes the memo of the entry. A new memo gets the record after the last
-// one, and only then the entry its link. refused := -1 when the entry at
+// Writes the memo of the entry: in place when its link names a record in
+// use; otherwise the memo is new and gets the record after the last one,
+// and only then the entry its link. refused := -1 when the entry at
 // recordNumber no longer bears entry's name (nothing is written then).
 void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
               const std::string& addressPath, const std::string& memoPath, const MemoLines& lines,
               int16_t& refused);
 
-// Marks the entry's memo record freed (only its status changes) and clears
-// the entry's link; freed := -1 when a record was marked. Refused like a
+// Marks the entry's memo record freed (only its status changes; a record
+// not in use is left alone) and clears the entry's link; freed := -1 when
+// a record was marked. Refused like a
 // save (result -1, nothing written); 0 otherwise.
 int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
                  const std::string& addressPath, const std::string& memoPath, int16_t& freed);

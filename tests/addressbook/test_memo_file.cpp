@@ -5,22 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "addressbook/memo_file.h"
-#include "tests/addressbook/address_rig.h"
-
-namespace addressbook {
-// Readable failures: the link and the name, or the status, link and first line.
-void PrintTo(const AddressRecord& r, std::ostream* os) {
-    *os << "{" << r.MemoPresent << ", " << r.MemoPointer << ", " << EntryNameKey(r) << "}";
-}
-void PrintTo(const MemoRecord& r, std::ostream* os) {
-    *os << "{" << r.Status << ", " << r.Link << ", \"" << r.Lines[0].substr(0, 12) << "\"}";
-}
-}  // namespace addressbook
+#include "tests/addressbook/memo_rig.h"
 
 namespace {
 
@@ -30,40 +19,26 @@ using addressbook::MemoRecord;
 using addresstest::Person;
 
 MemoLines Lines(const std::string& first, const std::string& last = "") {
-    MemoLines lines = addressbook::BlankMemoLines();
-    lines[0] = addressbook::FitMemoLine(first);
+    MemoLines lines = memotest::Lines({first});
     lines[13] = addressbook::FitMemoLine(last);
     return lines;
 }
 
 MemoRecord Memo(int16_t status, int32_t link, const std::string& text) {
-    MemoRecord r;
-    r.Status = status;
-    r.Link = link;
-    r.Lines = Lines(text);
-    return r;
+    return memotest::Memo(status, link, {text});
 }
 
-AddressRecord WithMemo(AddressRecord r, int32_t pointer) {
-    r.MemoPresent = -1;
-    r.MemoPointer = pointer;
-    return r;
-}
+using memotest::WithMemo;
 
-struct MemoRig : addresstest::Rig {
-    void writeMemos(const std::vector<MemoRecord>& records) const {
-        std::string bytes;
-        for (const MemoRecord& r : records) bytes += r.ToBytes();
-        write("NRVMEMO.FIL", bytes);
+struct MemoRig : memotest::MemoRig {
+    std::string read(const std::string& name = "NRVADRES.FIL") const {
+        return memotest::MemoRig::read(name);
     }
-    std::vector<MemoRecord> memos() const {
-        const std::string bytes = read("NRVMEMO.FIL");
-        std::vector<MemoRecord> out;
-        for (size_t at = 0; at + addressbook::MEMO_RECORD_LENGTH <= bytes.size();
-             at += addressbook::MEMO_RECORD_LENGTH)
-            out.push_back(MemoRecord::FromBytes(
-                std::string_view(bytes).substr(at, addressbook::MEMO_RECORD_LENGTH)));
-        EXPECT_EQ(bytes.size() % addressbook::MEMO_RECORD_LENGTH, 0u);
+    platform::Dos& dos() { return machine->dos(); }
+    std::vector<AddressRecord> entries() const {
+        std::vector<AddressRecord> out;
+        for (size_t n = 1; n * addressbook::ADDRESS_RECORD_LENGTH <= read().size(); ++n)
+            out.push_back(entry(static_cast<int32_t>(n)));
         return out;
     }
     void Save(AddressRecord& entry, int32_t number, const MemoLines& lines, int16_t& refused) {
