@@ -1,6 +1,7 @@
 #include "programs/install_commands.h"
 
 #include "addressbook/address_commands.h"
+#include "addressbook/memo_export_commands.h"
 #include "core/help_screens.h"
 #include "core/program.h"
 #include "diary/diary_commands.h"
@@ -10,7 +11,7 @@ namespace programs {
 
 void InstallProgramCommands(core::Program& program) {
     diary::InstallDiaryCommands(program);
-    addressbook::InstallAddressCommands(program);
+    addressbook::InstallMemoExportCommands(program, addressbook::InstallAddressCommands(program));
     utilities::InstallUtilityCommands(program);
     core::ProgramCommands& c = program.commands;
     c.ShowMainHelp = [&program] { core::ShowMainHelp(program.tk); };

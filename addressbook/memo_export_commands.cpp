@@ -1,0 +1,72 @@
+// The memo and export hooks.
+
+#include "addressbook/memo_export_commands.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/export_commands.h"
+#include "addressbook/export_names.h"
+#include "addressbook/memo_editor.h"
+#include "addressbook/memo_file.h"
+#include "core/program.h"
+
+namespace addressbook {
+
+namespace {
+
+// What the hooks share for the run.
+struct MemoExportState {
+    MemoExportState(core::Program& p, std::shared_ptr<AddressBook> b)
+        : program(p), book(std::move(b)), exports{p.tk, book->data, {}, {}} {}
+    core::Program& program;
+    std::shared_ptr<AddressBook> book;
+    ExportContext exports;
+};
+
+}  // namespace
+
+void InstallMemoExportCommands(core::Program& program, const std::shared_ptr<AddressBook>& book) {
+    auto st = std::make_shared<MemoExportState>(program, book);
+    core::ProgramCommands& c = program.commands;
+    // The working files are known once the start-up located them.
+    auto ownFiles = [st] { return OwnFileNames(st->program.files); };
+    st->exports.selectFields = [st](core::FieldOrderList& order, const std::string& title,
+                                    int16_t& count, int16_t& result) {
+        result = -1;
+        core::CallHook(st->program.commands.SelectFieldOrder, order, title, count, result);
+    };
+
+    c.RunMailMerge = [st, ownFiles](int16_t& mergePlatform, const std::string& addressFilePath,
+                                    int16_t& commandStatus) {
+        st->exports.ownFiles = ownFiles();
+        RunMailMerge(st->exports, mergePlatform, addressFilePath, commandStatus);
+    };
+    c.ExportAddresses = [st, ownFiles](const std::string& addressFilePath, int16_t& selectionResult,
+                                       int16_t& commandStatus) {
+        st->exports.ownFiles = ownFiles();
+        ExportAddresses(st->exports, addressFilePath, selectionResult, commandStatus);
+    };
+
+    // A packing that a failure interrupted is finished before any address
+    // command reads the files.
+    auto layoutCheck = c.CheckAddressFileLayout;
+    c.CheckAddressFileLayout = [st, layoutCheck](const std::string& addressFilePath,
+                                                 int16_t& commandStatus) {
+        RecoverMemoPacking(st->program.machine.dos(), addressFilePath,
+                           st->program.files.MemoFilePath);
+        core::CallHook(layoutCheck, addressFilePath, commandStatus);
+    };
+
+    book->memo.EditMemo = [st, ownFiles](AddressRecord& entry, int32_t recordNumber,
+                                         const std::string& addressFilePath,
+                                         const std::string& memoFilePath, int16_t& freed,
+                                         int16_t& menuChosen) {
+        const MemoEditorFiles files{addressFilePath, memoFilePath, ownFiles()};
+        EditMemo(st->program.tk, entry, recordNumber, files, freed, menuChosen);
+    };
+    book->memo.PackMemoFile = [st](const std::string& addressFilePath,
+                                   const std::string& memoFilePath) {
+        PackMemoFile(st->program.tk, addressFilePath, memoFilePath);
+    };
+}
+
+}  // namespace addressbook

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Addresses > Export in a real terminal (tmux): with two entries in
+# NRVADRES.FIL, the export dialog's OK writes C:\MAILMERG.DBF, the result
+# box counts 2 records, F10 ends the program; then dbfread, a reader that
+# knows nothing of this program, finds the fields and both entries.
+# Usage: address_export.sh BUILD_DIR
+set -u
+
+build=${1:?usage: address_export.sh BUILD_DIR}
+norvan=$(cd "$build" 2>/dev/null && pwd)/norvan
+[ -x "$norvan" ] || { echo "missing $norvan" >&2; exit 1; }
+readers=$(cd "$(dirname "$0")/../readers" && pwd)
+name=address_export
+. "$(dirname "$0")/tmux_session.bash"
+
+keys() { tmx send-keys -t main "$@"; }
+
+# One 335-byte address record without a memo: the link, then the fourteen
+# fields at their widths.
+entry() {
+  printf '\0\0\0\0\0\0'
+  printf '%-35s%-35s%-35s%-35s%-7s%-20s%-20s%-35s%-7s%-20s%-20s%-20s%-20s%-20s' "$@"
+}
+
+: > "$tmp/NORVAN.FIL"
+{
+  entry Anna Berg '' 'Main Street 1' '1234 AB' Oslo 'Golf club' '' '' '' 555-0101 '' '' ''
+  entry Karl Lee Sales 'Post Box 9' 80331 Munich '' 'Home 2' 80333 Munich 089-1 089-2 089-3 TX-4
+} > "$tmp/NRVADRES.FIL"
+start_shell "$norvan"
+run_line 'cd $T && $N; echo $? > $T/rc'
+
+run() {
+  wait_for main 'Your Personal Information Manager' || return 1
+  keys Enter
+  wait_gone main 'Your Personal Information Manager' || return 1
+  keys M-a
+  wait_for main 'Mail-Merge' || return 1
+  keys x
+  wait_for main 'Export address file to:' || return 1
+  keys Enter
+  wait_for main 'Number of exported records : 2' || return 1
+  keys Enter
+  wait_gone main 'Number of exported records' || return 1
+  keys F10
+}
+run
+
+if wait_file "$tmp/rc"; then
+  [ "$(cat "$tmp/rc")" = 0 ] || fail "exit code $(cat "$tmp/rc"), not 0"
+fi
+[ "$(stat -c %s "$tmp/MAILMERG.DBF" 2>/dev/null)" = 1142 ] || fail "MAILMERG.DBF is not 1,142 bytes"
+read=$(PYTHONIOENCODING=utf-8 /usr/bin/python3 "$readers/read_dbf.py" "$tmp/MAILMERG.DBF" 2>&1)
+expected=$(printf '%s\n' \
+  $'FIRSTNAME\tNAME\tATT\tMADDRS\tMZIP\tMCITY\tMLIST\tHADDRS\tHZIP\tHCITY\tTEL1\tTEL2\tFAX\tTELEX' \
+  $'C35\tC35\tC35\tC35\tC7\tC20\tC20\tC35\tC7\tC20\tC20\tC20\tC20\tC20' \
+  $'Anna\tBerg\t\tMain Street 1\t1234 AB\tOslo\tGolf club\t\t\t\t555-0101\t\t\t' \
+  $'Karl\tLee\tSales\tPost Box 9\t80331\tMunich\t\tHome 2\t80333\tMunich\t089-1\t089-2\t089-3\tTX-4')
+[ "$read" = "$expected" ] || fail "dbfread reads:"$'\n'"$read"
+
+finish
