@@ -122,6 +122,8 @@ TEST(MemoEditor, LeaveRule) {
         {"Save&Exit ends without a question", 2, "x Save", "", false,
          {Memo(0, 1, {"xarl's memo", "second line"})}, true, 0},
         {"a changed memo left with No is not written", 2, "x Esc", "No", true, {karl}, true, 0},
+        {"a special character put in with Ctrl-A is a change", 1, "Ctrl-A Enter Esc", "Yes", true,
+         {karl, Memo(0, 2, {"\x80"})}, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
