@@ -27,22 +27,24 @@ struct MemoExportState {
 void InstallMemoExportCommands(core::Program& program, const std::shared_ptr<AddressBook>& book) {
     auto st = std::make_shared<MemoExportState>(program, book);
     core::ProgramCommands& c = program.commands;
-    // The working files are known once the start-up located them.
-    auto ownFiles = [st] { return OwnFileNames(st->program.files); };
-    st->exports.selectFields = [st](core::FieldOrderList& order, const std::string& title,
-                                    int16_t& count, int16_t& result) {
+    // The hooks the state itself holds, and those the address book holds,
+    // reach the program by reference: the program outlives them, and the
+    // state is not kept alive by what it owns.
+    st->exports.selectFields = [&program](core::FieldOrderList& order, const std::string& title,
+                                          int16_t& count, int16_t& result) {
         result = -1;
-        core::CallHook(st->program.commands.SelectFieldOrder, order, title, count, result);
+        core::CallHook(program.commands.SelectFieldOrder, order, title, count, result);
     };
 
-    c.RunMailMerge = [st, ownFiles](int16_t& mergePlatform, const std::string& addressFilePath,
-                                    int16_t& commandStatus) {
-        st->exports.ownFiles = ownFiles();
+    // The working files are known once the start-up located them.
+    c.RunMailMerge = [st](int16_t& mergePlatform, const std::string& addressFilePath,
+                          int16_t& commandStatus) {
+        st->exports.ownFiles = OwnFileNames(st->program.files);
         RunMailMerge(st->exports, mergePlatform, addressFilePath, commandStatus);
     };
-    c.ExportAddresses = [st, ownFiles](const std::string& addressFilePath, int16_t& selectionResult,
-                                       int16_t& commandStatus) {
-        st->exports.ownFiles = ownFiles();
+    c.ExportAddresses = [st](const std::string& addressFilePath, int16_t& selectionResult,
+                             int16_t& commandStatus) {
+        st->exports.ownFiles = OwnFileNames(st->program.files);
         ExportAddresses(st->exports, addressFilePath, selectionResult, commandStatus);
     };
 
@@ -56,16 +58,16 @@ void InstallMemoExportCommands(core::Program& program, const std::shared_ptr<Add
         core::CallHook(layoutCheck, addressFilePath, commandStatus);
     };
 
-    book->memo.EditMemo = [st, ownFiles](AddressRecord& entry, int32_t recordNumber,
-                                         const std::string& addressFilePath,
-                                         const std::string& memoFilePath, int16_t& freed,
-                                         int16_t& menuChosen) {
-        const MemoEditorFiles files{addressFilePath, memoFilePath, ownFiles()};
-        EditMemo(st->program.tk, entry, recordNumber, files, freed, menuChosen);
+    book->memo.EditMemo = [&program](AddressRecord& entry, int32_t recordNumber,
+                                     const std::string& addressFilePath,
+                                     const std::string& memoFilePath, int16_t& freed,
+                                     int16_t& menuChosen) {
+        const MemoEditorFiles files{addressFilePath, memoFilePath, OwnFileNames(program.files)};
+        EditMemo(program.tk, entry, recordNumber, files, freed, menuChosen);
     };
-    book->memo.PackMemoFile = [st](const std::string& addressFilePath,
-                                   const std::string& memoFilePath) {
-        PackMemoFile(st->program.tk, addressFilePath, memoFilePath);
+    book->memo.PackMemoFile = [&program](const std::string& addressFilePath,
+                                         const std::string& memoFilePath) {
+        PackMemoFile(program.tk, addressFilePath, memoFilePath);
     };
 }
 
