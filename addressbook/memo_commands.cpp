@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "addressbook/address_screen.h"
 #include "addressbook/export_names.h"
 #include "core/dates.h"
 #include "core/device_services.h"
@@ -80,11 +81,6 @@ bool IsCancel(int code) {
 
 }  // namespace
 
-int ShowMemoOkMessage(toolkit::Toolkit& tk, const std::string& text) {
-    return core::ShowMessageBox(tk, TextMode::Centred, text, Rect{18, 22, 22, 57},
-                                core::GetSchemeWhiteOnRed(tk.shared), "Ok");
-}
-
 void ShowMemoHelpWindow(toolkit::Toolkit& tk, const std::string& title,
                         const std::vector<std::string>& rows) {
     const int handle = tk.window.FindFreeWindowHandle();
@@ -148,7 +144,7 @@ bool ScrambleMemoWithPassword(toolkit::Toolkit& tk, MemoLines& lines) {
 void ExportMemo(toolkit::Toolkit& tk, const AddressRecord& entry, const MemoLines& lines,
                 const std::vector<std::string>& ownFiles) {
     if (IsMemoBlank(lines)) {
-        ShowMemoOkMessage(tk, "Memo is empty,|nothing to export.");
+        ShowOkMessage(tk, "Memo is empty,|nothing to export.");
         return;
     }
     platform::Dos& dos = tk.machine.dos();

@@ -16,8 +16,6 @@ class Toolkit;
 
 namespace addressbook {
 
-// The short red notice of the memo editor ("Ok").
-int ShowMemoOkMessage(toolkit::Toolkit& tk, const std::string& text);
 // A help window of the memo editor (rows 4 to 22, columns 4 to 76, light
 // cyan) with its title and text rows, until a key or a click.
 void ShowMemoHelpWindow(toolkit::Toolkit& tk, const std::string& title,

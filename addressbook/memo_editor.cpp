@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "addressbook/address_screen.h"
 #include "addressbook/memo_commands.h"
 #include "addressbook/memo_file.h"
 #include "core/device_services.h"
@@ -244,7 +245,7 @@ void MemoEditor::Save() {
 void MemoEditor::Wrap(int mode) {
     CollectMemoLines();
     if (!WrapMemoLines(lines_, line_, mode, cursor_))
-        ShowMemoOkMessage(tk_, "No more space for moving| text.");
+        ShowOkMessage(tk_, "No more space for moving| text.");
     Refresh();
 }
 

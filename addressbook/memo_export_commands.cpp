@@ -5,6 +5,7 @@
 #include "addressbook/address_book.h"
 #include "addressbook/export_commands.h"
 #include "addressbook/export_names.h"
+#include "addressbook/field_selection.h"
 #include "addressbook/memo_editor.h"
 #include "addressbook/memo_file.h"
 #include "core/program.h"
@@ -30,10 +31,13 @@ void InstallMemoExportCommands(core::Program& program, const std::shared_ptr<Add
     // The hooks the state itself holds, and those the address book holds,
     // reach the program by reference: the program outlives them, and the
     // state is not kept alive by what it owns.
+    // The text export's selection has its own help box beside it.
     st->exports.selectFields = [&program](core::FieldOrderList& order, const std::string& title,
                                           int16_t& count, int16_t& result) {
-        result = -1;
-        core::CallHook(program.commands.SelectFieldOrder, order, title, count, result);
+        toolkit::Toolkit& tk = program.tk;
+        std::function<void()> help;
+        if (title == "Export") help = [&tk] { ShowTextExportHelp(tk); };
+        SelectFieldOrder(tk, order, title, count, result, help);
     };
 
     // The working files are known once the start-up located them.

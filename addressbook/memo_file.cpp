@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "addressbook/address_screen.h"
 #include "addressbook/record_bytes.h"
 #include "core/device_services.h"
 #include "core/file_services.h"
@@ -24,10 +25,6 @@ constexpr int kRoomMargin = 5;  // bytes beyond the copies, as the room test of 
 constexpr std::string_view kMarkerHeading = "NORVANE MEMO PACKING";
 constexpr std::string_view kMarkerEnd = "END";
 
-const std::string kGuardText =
-    "An other user/process has changed|the organization of the address-|file by either "
-    "sorting or removal|of records.|The file-pointer currently refers to|a wrong record. The "
-    "Memo cannot be|saved.";
 const std::string kNoRoomText =
     "The MEMO-file contains absolete|entries which can be removed.|However, your current "
     "disk-space|cannot accomodate a temp-file.|Please free disk-space.";
@@ -213,11 +210,7 @@ bool HasRoomForPacking(platform::Dos& dos, const std::string& memoPath, int64_t 
     return true;
 }
 
-void ShowGuardRefusal(toolkit::Toolkit& tk) {
-    core::PlayErrorTones(tk);
-    core::ShowMessageBox(tk, toolkit::TextMode::Centred, kGuardText, {9, 15, 18, 65},
-                         core::GetSchemeWhiteOnRed(tk.shared), "OK");
-}
+void ShowGuardRefusal(toolkit::Toolkit& tk) { ShowEntryMovedNotice(tk, "The Memo cannot be|saved."); }
 
 // The entry at recordNumber read into entry; false after the refusal box
 // when it does not bear the expected name.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Addresses > Export in a real terminal (tmux): with two entries in
-# NRVADRES.FIL, the export dialog's OK writes C:\MAILMERG.DBF, the result
-# box counts 2 records, F10 ends the program; then dbfread, a reader that
-# knows nothing of this program, finds the fields and both entries.
+# A memo and an export in a real terminal (tmux), with two entries in
+# NRVADRES.FIL: F6 opens the browser, PgDn shows the first entry, Ctrl-N the
+# memo editor, a line typed and Ctrl-S saves it into NRVMEMO.FIL; then
+# Addresses > Export's OK writes C:\MAILMERG.DBF, the result box counts 2
+# records, F10 ends the program; dbfread, a reader that knows nothing of this
+# program, finds the fields and both entries.
 # Usage: address_export.sh BUILD_DIR
 set -u
 
@@ -34,6 +36,20 @@ run() {
   wait_for main 'Your Personal Information Manager' || return 1
   keys Enter
   wait_gone main 'Your Personal Information Manager' || return 1
+  keys F6
+  wait_for main 'Search on:' || return 1
+  keys PageDown
+  wait_for main 'Anna' || return 1
+  keys C-n
+  wait_for main 'OK to create new one' || return 1  # no memo file yet
+  keys Enter
+  wait_for main 'begin memo-field' || return 1
+  tmx send-keys -t main -l 'Call Anna on Monday'
+  keys C-s
+  wait_gone main 'begin memo-field' || return 1
+  wait_for main 'Memo present' || return 1
+  keys Escape
+  wait_gone main 'Search on:' || return 1
   keys M-a
   wait_for main 'Mail-Merge' || return 1
   keys x
@@ -49,6 +65,13 @@ run
 if wait_file "$tmp/rc"; then
   [ "$(cat "$tmp/rc")" = 0 ] || fail "exit code $(cat "$tmp/rc"), not 0"
 fi
+# The memo: record 1 in use, its own number as its link, the line typed; the
+# entry points at it.
+[ "$(stat -c %s "$tmp/NRVMEMO.FIL" 2>/dev/null)" = 958 ] || fail "NRVMEMO.FIL is not one record"
+[ "$(od -An -tx1 -N6 "$tmp/NRVMEMO.FIL" | tr -d ' ')" = 000001000000 ] || fail "memo status or link"
+[ "$(dd if="$tmp/NRVMEMO.FIL" bs=1 skip=6 count=68 2>/dev/null)" = "$(printf '%-68s' 'Call Anna on Monday')" ] ||
+  fail "the memo's first line is not the one typed"
+[ "$(od -An -tx1 -N6 "$tmp/NRVADRES.FIL" | tr -d ' ')" = ffff01000000 ] || fail "the entry's memo link"
 [ "$(stat -c %s "$tmp/MAILMERG.DBF" 2>/dev/null)" = 1142 ] || fail "MAILMERG.DBF is not 1,142 bytes"
 read=$(PYTHONIOENCODING=utf-8 /usr/bin/python3 "$readers/read_dbf.py" "$tmp/MAILMERG.DBF" 2>&1)
 expected=$(printf '%s\n' \
