@@ -10,6 +10,7 @@
 
 #include "core/main_menu.h"
 #include "tests/addressbook/memo_rig.h"
+#include "tests/support/golden_screen.h"
 
 namespace {
 
@@ -43,37 +44,61 @@ struct EditorRig : MemoRig {
 
 TEST(MemoEditor, ScreenWhileItRuns) {
     EditorRig rig;
-    std::vector<std::string> rows;
-    std::vector<int> attrs;
+    const testsupport::AttrLegend legend{{'d', 0x1B}, {'t', 0x30}, {'r', 0x38}, {'l', 0x3F},
+                                         {'k', 0x1A}, {'?', 0}};
     rig.backend->When("begin memo-field", [&] {
-        for (int r = 2; r <= 25; ++r) rows.push_back(rig.Text(r, 1, 80));
-        attrs = {rig.Attr(2, 1), rig.Attr(2, 31), rig.Attr(5, 5), rig.Attr(7, 6), rig.Attr(21, 5),
-                 rig.Attr(3, 68), rig.Attr(25, 1)};
+        const platform::Screen& s = rig.machine->screen();
+        EXPECT_TRUE(testsupport::ScreenShows(
+            s, 2, 1,
+            {"░░░░░░░░░░░░░░░░░░░░░░░░░░░░░ Norvane 4.1 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+             "  =═════════════════════════════════════════════════< De/Encrypt > Ctrl-V ══╗",
+             "  ║ Karl Lee                                                                ║",
+             "  ║ ┌---------------------------begin memo-field--------------------------┐ ║",
+             "  ║  Karl's memo                                                            ║",
+             "  ║  second line                                                            ║"},
+            {"dddddddddddddddddddddddddddddtttttttttttttdddddddddddddddddddddddddddddddddddddd",
+             "??????????????????????????????????????????????????????????????????kkkkkkkk",
+             "?",
+             "????rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+             "????lllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllll"},
+            legend));
+        EXPECT_TRUE(testsupport::ScreenShows(
+            s, 20, 3,
+            {"║ └----------------------------end memo-field---------------------------┘ ║",
+             "║ Ctrl-F1     Ctrl-S         Escape       Ctrl-P     Ctrl-X     Ctrl-W    ║",
+             "║ < Help > < Save&Exit > < Cancel&Exit > < Print > < Export > < Erase >   ║"},
+            {"??rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+             "??" + std::string(68, 'k')},
+            legend));
+        EXPECT_TRUE(testsupport::ScreenShows(s, 25, 1, {"         "}, {"ttttttttt"}, legend));
         rig.backend->keys("Esc");
     });
     rig.Edit(2);
-    ASSERT_EQ(rows.size(), 24u);
-    auto row = [&rows](int r) { return rows[static_cast<size_t>(r - 2)]; };
-    EXPECT_EQ(row(2).substr(29, 13), " Norvane 4.1 ");
-    EXPECT_EQ(row(2)[0], '\xB0');
-    EXPECT_EQ(row(3).substr(52, 14), "< De/Encrypt >");
-    EXPECT_EQ(row(3).substr(66, 8), " Ctrl-V ");
-    EXPECT_EQ(row(4).substr(4, 9), "Karl Lee ");
-    EXPECT_EQ(row(5).substr(4, 71), "\xDA" + std::string(27, '-') + "begin memo-field" +
-                                        std::string(26, '-') + "\xBF");
-    EXPECT_EQ(row(6).substr(4, 18), " Karl's memo      ");
-    EXPECT_EQ(row(7).substr(5, 11), "second line");
-    EXPECT_EQ(row(20).substr(4, 71), "\xC0" + std::string(28, '-') + "end memo-field" +
-                                         std::string(27, '-') + "\xD9");
-    EXPECT_EQ(row(21).substr(4, 68),
-              "Ctrl-F1     Ctrl-S         Escape       Ctrl-P     Ctrl-X     Ctrl-W");
-    EXPECT_NE(row(22).find("< Save&Exit >"), std::string::npos);
-    EXPECT_NE(row(22).find("< Cancel&Exit >"), std::string::npos);
-    EXPECT_EQ(row(25).substr(0, 9), std::string(9, ' '));
-    EXPECT_EQ(attrs, (std::vector<int>{0x1B, 0x30, 0x38, 0x3F, 0x1A, 0x1A, 0x30}));
+    EXPECT_EQ(rig.backend->PendingWatches(), 0u);
     // Leaving puts the desktop's rows back.
     EXPECT_EQ(rig.Text(25, 1, 9), " F1: Help");
     EXPECT_EQ(rig.Dump().find("memo-field"), std::string::npos);
+}
+
+// The two help windows, each until a key.
+TEST(MemoEditor, HelpWindows) {
+    EditorRig rig;
+    bool memoHelp = false, encryptHelp = false;
+    rig.backend->When("Help Memo", [&] {
+        memoHelp = testsupport::ScreenShows(rig.machine->screen(), 4, 4,
+                                            {"     Text - Functions", " ",
+                                             "     Control-A        shortened list of high ASCII-characters"});
+        rig.backend->keys("Enter Ctrl-V Tab Tab Enter");  // the password dialog's Help
+    });
+    rig.backend->When("Help Encrypt", [&] {
+        encryptHelp = testsupport::ScreenShows(
+            rig.machine->screen(), 21, 4, {"     the code. The password routine is not case-sensitive."});
+        rig.backend->keys("Enter Esc Esc Enter");  // Ctrl-V counts as a change: "No"
+    });
+    rig.backend->keys("Ctrl-F1");
+    rig.Edit(2);
+    EXPECT_TRUE(memoHelp);
+    EXPECT_TRUE(encryptHelp);
 }
 
 TEST(MemoEditor, TypedMemoIsSavedWithItsLink) {
