@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "tests/toolkit/toolkit_fixture.h"
 
@@ -369,6 +370,10 @@ struct BarCase {
     int beeps;
 };
 
+// Parameterised cases print as their names, so test names stay short and the
+// same from build to build.
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
+
 class MenuBarKeys : public MenuTest, public ::testing::WithParamInterface<BarCase> {};
 
 TEST_P(MenuBarKeys, ScriptEndsAsExpected) {
@@ -449,6 +454,8 @@ struct MouseCase {
     MenuChoice choice;
     int beeps;
 };
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuBarMouse : public MenuTest, public ::testing::WithParamInterface<MouseCase> {};
 
