@@ -4,6 +4,9 @@
 #include "core/dates.h"
 
 #include <cmath>
+#include <string_view>
+
+#include "toolkit/text.h"
 
 namespace core {
 
@@ -18,9 +21,7 @@ constexpr const char* kMonthNames =
 constexpr const char* kWeekdayLetters = "sumotuwethfrsa";
 
 std::string NameFromTable(const char* table, int index) {
-    std::string name(table + 10 * index, 10);
-    name.erase(name.find_last_not_of(' ') + 1);
-    return name;
+    return toolkit::Trimmed(std::string_view(table + 10 * index, 10));
 }
 
 bool IsValidDate(int year, int month, int day) {

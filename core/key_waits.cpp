@@ -1,9 +1,9 @@
 #include "core/key_waits.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "core/resident_alarm.h"
+#include "toolkit/desktop_clock.h"
 #include "toolkit/dialog_keys.h"
 #include "toolkit/toolkit.h"
 
@@ -41,11 +41,7 @@ void WaitKeyInWindow(toolkit::Toolkit& tk, bool timeout, std::string& key, int16
 }  // namespace
 
 std::string TimeOfDayText(const toolkit::Toolkit& tk) {
-    const platform::DosTime t = tk.machine.clock().getTime();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour % 100, t.minute % 100,
-                  t.second % 100);
-    return text;
+    return toolkit::ClockText(tk.machine.clock().getTime());
 }
 
 double SecondsElapsedSince(const platform::Clock& clock, double start) {

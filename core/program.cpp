@@ -8,6 +8,7 @@
 #include "core/main_menu.h"
 #include "core/program_exit.h"
 #include "core/resident_alarm.h"
+#include "toolkit/desktop_clock.h"
 
 namespace core {
 
@@ -20,9 +21,6 @@ const std::string kResidentBanner = "\xBA Chimetta Resident! \xBA";
 }  // namespace
 
 Program::Program(platform::Machine& m) : machine(m), tk(m, shared) {
-    // Every routine that writes to the screen hides the mouse pointer meanwhile.
-    tk.screen.AttachMouse(&tk.mouse);
-    tk.console.AttachMouse(&tk.mouse);
 }
 
 void Program::RunStep(const std::function<void()>& step) { RunStepWithRetry(tk, step); }
@@ -47,9 +45,10 @@ void Program::StartInteractiveSession() {
     do {
         RunStep([&] { ReadConfig(tk, files.ConfigFilePath, ScreenAttribute); });
         RunStep([&] { ProbeResidentAlarm(tk); });
-        const bool resident = shared.ResidentAlarmPresent == -1;
-        ClockRow = resident ? 25 : 1;
-        ClockColumn = resident ? 37 : 73;
+        const toolkit::ClockPlace place =
+            toolkit::DesktopClockPlace(shared.ColourScreen == -1, shared.ResidentAlarmPresent == -1);
+        ClockRow = static_cast<int16_t>(place.row);
+        ClockColumn = static_cast<int16_t>(place.column);
     } while (RunBootReport());
 
     RunStep([&] {

@@ -1,6 +1,7 @@
 #include "core/resident_alarm.h"
 
 #include "platform/machine.h"
+#include "toolkit/desktop_clock.h"
 #include "toolkit/toolkit.h"
 
 namespace core {
@@ -14,10 +15,11 @@ void ProbeResidentAlarm(toolkit::Toolkit& tk) { ProbeResidentAlarm(tk.machine, t
 void GetClockPlacement(platform::Machine& m, toolkit::SharedValues& v, int& attribute, int& row,
                        int& column) {
     ProbeResidentAlarm(m, v);
-    attribute = v.ColourScreen == -1 ? 48 : 112;
-    const bool resident = v.ResidentAlarmPresent == -1;
-    row = resident ? 25 : 1;
-    column = resident ? 37 : 73;
+    const toolkit::ClockPlace place =
+        toolkit::DesktopClockPlace(v.ColourScreen == -1, v.ResidentAlarmPresent == -1);
+    attribute = place.attribute;
+    row = place.row;
+    column = place.column;
 }
 
 void GetClockPlacement(toolkit::Toolkit& tk, int& attribute, int& row, int& column) {

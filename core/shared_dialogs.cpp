@@ -216,7 +216,7 @@ int ChooseSpecialCharacter(toolkit::Toolkit& tk, int& index, std::string& chosen
     index = tk.boxes.PickFromList(lines, kSpecialCharacterCount, 6, 2);
     if (index != 0) {
         const std::string& line = lines[static_cast<size_t>(index - 1)];
-        chosen = line.substr(0, line.find_last_not_of(' ') + 1);
+        chosen = toolkit::Trimmed(line);
     }
     return index;
 }

@@ -75,17 +75,6 @@ std::string LowerCase(std::string_view text) {
     return out;
 }
 
-std::string TrimRight(std::string_view text) {
-    const size_t end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
-}
-
-std::string TwoDigits(int value) {
-    std::string s = std::to_string(value);
-    if (s.size() < 2) s.insert(0, 1, '0');
-    return s;
-}
-
 std::string DayMonthText(int day, int month, int16_t dateFormat) {
     const std::string dd = TwoDigits(day), mm = TwoDigits(month);
     return dateFormat == -1 ? dd + "/" + mm : mm + "/" + dd;

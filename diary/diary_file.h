@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "toolkit/text.h"
 
 namespace diary {
 
@@ -45,10 +46,8 @@ int32_t RoundedValue(std::string_view text);
 // a-z folded to A-Z, and A-Z to a-z; nothing else changes.
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
-// The text without trailing blanks.
-std::string TrimRight(std::string_view text);
 // A number of 1 or 2 digits as two digits, "0" in front of a single one.
-std::string TwoDigits(int value);
+using toolkit::TwoDigits;
 // Day and month of a date in the order of the date format: "dd/mm" for
 // format -1, "mm/dd" otherwise.
 std::string DayMonthText(int day, int month, int16_t dateFormat);

@@ -196,7 +196,7 @@ std::vector<std::string> BuildReporterRows(std::span<const ReportLine> sortedLin
     if (sortedLines.empty()) return rows;
     constexpr int width = static_cast<int>(REPORTER_ROW_LENGTH);
     auto heading = [&](std::string_view item) {
-        return FitText(UpperCase(TrimRight(item)) + " :", width);
+        return FitText(UpperCase(toolkit::Trimmed(item)) + " :", width);
     };
     auto eventRow = [&](const ReportLine& l) {
         std::string_view rest = std::string_view(l.Text).substr(std::min<size_t>(21, l.Text.size()));
@@ -275,7 +275,7 @@ void ShowReportListLine(DiaryServices& s, ReportMode mode, std::string_view item
     ++linesReported;
     ++listRow;
     if (linesReported == 1) {
-        const std::string item = TrimRight(itemFilter);
+        const std::string item = toolkit::Trimmed(itemFilter);
         std::string heading =
             mode == ReportMode::LookAhead ? "Future " + item + " after: " : item + " until: ";
         heading += ' ';
@@ -328,7 +328,7 @@ ReportOutcome RunMenuReport(DiaryServices& s, ReportRequest& req, ReportScanStat
             break;
         }
     }
-    const std::string item = LowerCase(TrimRight(req.ReportItemFilter));
+    const std::string item = LowerCase(toolkit::Trimmed(req.ReportItemFilter));
     if (st.LinesReported == 0) {
         const std::string text = mode == ReportMode::LookBack
                                      ? "There was no " + item + " this year"

@@ -18,6 +18,25 @@ struct HostTime {
     int weekday;  // 0 Sunday
 };
 
+// A date and time in the C library's broken-down form, for mktime and
+// timegm; whether summer time applies is left to them.
+inline std::tm BrokenDownTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return tm;
+}
+
+inline HostTime HostTimeOf(const std::tm& tm) {
+    return HostTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                    tm.tm_sec, 0, tm.tm_wday};
+}
+
 class Backend {
 public:
     virtual ~Backend() = default;

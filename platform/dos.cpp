@@ -158,40 +158,6 @@ uint64_t BytesUsedUnder(const std::string& dir) {
     return used;
 }
 
-// A parsed path: a host path from "/" or a drive and its directory parts.
-struct ParsedPath {
-    bool host = false;
-    char drive = 0;
-    std::vector<std::string> parts;
-};
-
-int ParsePath(const std::string& path, ParsedPath& out) {
-    out = {};
-    if (path.empty() || path.find('\0') != std::string::npos) return DOS_BAD_NAME;
-    std::string rest = path;
-    if (path[0] == '/') {
-        out.host = true;
-    } else if (path.size() >= 2 && path[1] == ':') {
-        char d = Upper(path[0]);
-        if (d < 'A' || d > 'Z') return DOS_BAD_NAME;
-        out.drive = d;
-        rest = path.substr(2);
-    } else {
-        out.drive = 'C';
-    }
-    std::string part;
-    for (char c : rest) {
-        if (IsSeparator(c)) {
-            if (!part.empty()) out.parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    if (!part.empty()) out.parts.push_back(part);
-    return DOS_OK;
-}
-
 // "NAME." is the name without an extension under DOS.
 std::string DosComponent(const std::string& part) {
     if (part.size() > 1 && part.back() == '.' && part != "..") return part.substr(0, part.size() - 1);
@@ -261,7 +227,7 @@ struct Dos::Impl {
     }
 
     // Resolves parts[0 .. count) as directories below the base of p.
-    int walk(const ParsedPath& p, size_t count, std::string& dir, bool& atRoot) const {
+    int walk(const DosPath& p, size_t count, std::string& dir, bool& atRoot) const {
         if (p.host) {
             dir.assign(1, '/');
         } else if (int e = driveDir(p.drive, dir)) {
@@ -293,8 +259,8 @@ struct Dos::Impl {
 
     // The host path of a file name; the drive it lies on (0 for a host path).
     int resolve(const std::string& path, std::string& host, char* drive = nullptr) const {
-        ParsedPath p;
-        if (int e = ParsePath(path, p)) return e;
+        DosPath p;
+        if (int e = ParseDosPath(path, p)) return e;
         for (size_t i = 0; i < p.parts.size(); ++i) {
             const std::string& part = p.parts[i];
             if (part == "." || part == "..") continue;
@@ -695,8 +661,8 @@ int Dos::makeDirectory(const std::string& path) {
 
 int Dos::find(const std::string& filePattern, uint8_t searchAttr, std::vector<FindEntry>& out) const {
     out.clear();
-    ParsedPath p;
-    if (int e = ParsePath(filePattern, p)) return e;
+    DosPath p;
+    if (int e = ParseDosPath(filePattern, p)) return e;
     // A DOS path ending in a separator names nothing; a host path may be
     // written with a closing slash, as Linux users do.
     bool trailingSep = IsSeparator(filePattern.back()) && !p.host;

@@ -81,6 +81,17 @@ bool MatchDosWildcard(const std::string& pattern, const std::string& name);
 // " / \ [ ] : | < > + = ; , * ? or control characters. Letters of either case.
 bool IsValidDosName(const std::string& component);
 
+// A path as the file layer reads it: a host path from "/", or a drive
+// (C: when none is written) and its parts between the separators "\" and
+// "/"; empty parts are left out. DOS_BAD_NAME for an empty path, one with a
+// zero byte, or a drive that is no letter.
+struct DosPath {
+    bool host = false;
+    char drive = 0;
+    std::vector<std::string> parts;
+};
+int ParseDosPath(const std::string& path, DosPath& out);
+
 class Dos {
 public:
     // startDir is the host directory the program started in (drive C:).

@@ -50,6 +50,33 @@ bool NameFields(const std::string& s, bool pattern, char out[11]) {
 
 }  // namespace
 
+int ParseDosPath(const std::string& path, DosPath& out) {
+    out = {};
+    if (path.empty() || path.find('\0') != std::string::npos) return DOS_BAD_NAME;
+    std::string rest = path;
+    if (path[0] == '/') {
+        out.host = true;
+    } else if (path.size() >= 2 && path[1] == ':') {
+        char d = Upper(path[0]);
+        if (d < 'A' || d > 'Z') return DOS_BAD_NAME;
+        out.drive = d;
+        rest = path.substr(2);
+    } else {
+        out.drive = 'C';
+    }
+    std::string part;
+    for (char c : rest) {
+        if (c == '\\' || c == '/') {
+            if (!part.empty()) out.parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty()) out.parts.push_back(part);
+    return DOS_OK;
+}
+
 bool IsValidDosName(const std::string& component) {
     if (component.empty() || component == "." || component == "..") return false;
     for (char c : component)

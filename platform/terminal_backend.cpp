@@ -243,20 +243,12 @@ HostTime TerminalBackend::localTime(int64_t epochSeconds) {
     time_t t = static_cast<time_t>(epochSeconds);
     struct tm tm {};
     localtime_r(&t, &tm);
-    return HostTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                    tm.tm_sec, 0, tm.tm_wday};
+    return HostTimeOf(tm);
 }
 
 int64_t TerminalBackend::fromLocalTime(int year, int month, int day, int hour, int minute,
                                        int second) {
-    struct tm tm {};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
+    std::tm tm = BrokenDownTime(year, month, day, hour, minute, second);
     return static_cast<int64_t>(mktime(&tm));
 }
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "platform/keyboard.h"
+#include "toolkit/desktop_clock.h"
 #include "toolkit/menu.h"
 #include "toolkit/toolkit.h"
 
@@ -208,13 +208,10 @@ void Menu::CloseDropDown(BarRun& run) {
 void Menu::WriteDesktopClock() {
     const SharedValues& v = tk_.shared;
     if (v.ClockSuppressed) return;
-    platform::DosTime t = tk_.machine.clock().getTime();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
-    int row = v.ResidentAlarmPresent ? 25 : 1;
-    int column = v.ResidentAlarmPresent ? 37 : 73;
+    const ClockPlace place = DesktopClockPlace(v.ColourScreen != 0, v.ResidentAlarmPresent != 0);
     PointerHidden hidden(tk_.mouse);
-    tk_.screen.WriteScreenText(row, column, text, v.ColourScreen ? 0x30 : 0x70);
+    tk_.screen.WriteScreenText(place.row, place.column, ClockText(tk_.machine.clock().getTime()),
+                               place.attribute);
 }
 
 // ---- Key reading ----

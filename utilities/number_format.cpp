@@ -4,17 +4,14 @@
 
 #include <vector>
 
+#include "toolkit/text.h"
+
 namespace utilities {
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLead(char c) { return c == ' ' || c == '-' || c == '+'; }
-
-std::string WithoutTrailingBlanks(const std::string& text) {
-    const size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
 
 // Adds one to the digit at `at` and carries leftwards over nines, jumping
 // over the point. Run past the first digit, a "1" goes in front of the
@@ -40,7 +37,7 @@ void CarryInto(std::string& text, size_t at) {
 
 std::string ExpandExponentText(const std::string& text) {
     if (text.size() < 5) return text;
-    const std::string t = WithoutTrailingBlanks(text);
+    const std::string t = toolkit::Trimmed(text);
     if (t.size() < 4) return text;
     const char mark = t[t.size() - 4];
     if (mark != 'E' && mark != 'D') return text;

@@ -8,6 +8,7 @@
 #include "core/dates.h"
 #include "core/device_services.h"
 #include "core/message_box.h"
+#include "toolkit/desktop_clock.h"
 #include "toolkit/toolkit.h"
 
 namespace utilities {
@@ -17,21 +18,14 @@ namespace {
 constexpr int kTimeField = 1;
 constexpr int kDateField = 2;
 
-std::string TwoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value % 100);
-    return text;
-}
-
 std::string CurrentTimeText(const platform::Clock& clock) {
-    const platform::DosTime t = clock.getTime();
-    return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+    return toolkit::ClockText(clock.getTime());
 }
 
 std::string TodayText(const platform::Clock& clock, int16_t dateFormat) {
     int16_t day = 0, month = 0, year = 0;
     core::GetToday(clock, day, month, year);
-    const std::string dd = TwoDigits(day), mm = TwoDigits(month);
+    const std::string dd = toolkit::TwoDigits(day % 100), mm = toolkit::TwoDigits(month % 100);
     char yyyy[8];
     std::snprintf(yyyy, sizeof yyyy, "%04d", static_cast<int>(year));
     return (dateFormat == -1 ? dd + "/" + mm : mm + "/" + dd) + "/" + yyyy;

@@ -111,7 +111,7 @@ TEST(MonthMarksTest, GarbageAndFragmentsMarkNothingAndDoNotFail) {
 
 std::vector<std::string> Names(const std::vector<DiaryRecord>& records) {
     std::vector<std::string> names;
-    for (const DiaryRecord& r : records) names.push_back(TrimRight(r.Name));
+    for (const DiaryRecord& r : records) names.push_back(toolkit::Trimmed(r.Name));
     return names;
 }
 
@@ -134,7 +134,7 @@ TEST(DayEventsTest, EveryEventOfTheDayInADiaryOutOfOrder) {
     }
     const std::vector<DiaryRecord> events = EventsOfDay(diary, Day(2026, 12, 14));
     ASSERT_EQ(events.size(), 12u);
-    EXPECT_EQ(TrimRight(events[11].Name), "Event 12");
+    EXPECT_EQ(toolkit::Trimmed(events[11].Name), "Event 12");
     EXPECT_EQ(DayListLine(events[0]),
               "00:00 Diary                Event 1                       ");
     EXPECT_EQ(DayListLine(events[0]).size(), 57u);

@@ -36,8 +36,9 @@ run() {
   screen_of main | grep -q 'Date        : 12/25/2030' || fail "the check box shows another date"
   keys Enter                    # "Perfect"
   wait_gone main 'Please check entry' || return 1
+  # The form is empty again for the next event.
   wait_for main 'Name     :' || return 1
-  sleep 0.3
+  wait_gone main 'Dentist' || return 1
   keys Escape
   wait_for main 'Done reorganizing file' || return 1
   keys Enter

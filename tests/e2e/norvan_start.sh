@@ -58,7 +58,7 @@ wait_gone main 'Your Personal Information Manager'
 
 # Config > Monochrome: Alt (F12), C opens Config, o chooses Monochrome.
 tmx send-keys -t main F12
-sleep 0.2
+wait_menu_bar main
 tmx send-keys -t main c
 wait_for main 'Monochrome'
 tmx send-keys -t main o
@@ -67,15 +67,17 @@ wait_gone main 'Monochrome'
 
 # Config again, by the arrows this time: the check mark moved.
 tmx send-keys -t main F12
-sleep 0.2
-for k in Right Right Right Down; do tmx send-keys -t main "$k"; sleep 0.1; done
+wait_menu_bar main
+tmx send-keys -t main Right Right Right Down
 if wait_for main '»Monochrome'; then
   screen_of main | grep -q '»Colour' && fail "Colour still checked"
 fi
+# Each Escape is taken before the next is sent: two in a row would be read as
+# Alt+Escape.
 tmx send-keys -t main Escape
-sleep 0.2
+wait_gone main '»Monochrome'
 tmx send-keys -t main Escape
-sleep 0.2
+wait_menu_bar main off
 
 tmx send-keys -t main F10
 if wait_file "$tmp/rc"; then

@@ -47,6 +47,26 @@ wait_gone() {
   return 1
 }
 
+# Whether the menu bar is active: its chosen title shows on black, which row 1
+# of the pane (with its colours) holds only then.
+menu_bar_active() {
+  tmx capture-pane -e -p -t "$1" -S 0 -E 0 | grep -Eq $'\e''\[([0-9]+;)*40m'
+}
+
+# Waits up to ten seconds until the menu bar is active, or with "off" until
+# it is no longer.
+wait_menu_bar() {
+  local session=$1 want=${2:-on} i
+  for ((i = 0; i < 100; i++)); do
+    if menu_bar_active "$session"; then [ "$want" = on ] && return 0
+    else [ "$want" = off ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "[$session] the menu bar is not $want; row 1 shows: $(screen_of "$session" | sed -n 1p)"
+  return 1
+}
+
 # Waits up to ten seconds for a file to be written.
 wait_file() {
   local i

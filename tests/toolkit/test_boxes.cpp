@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/golden_screen.h"
 #include "tests/toolkit/dialog_fixture.h"
 
 namespace {
 
 using dialogtest::DialogRig;
 using namespace toolkit;
+using testsupport::ScreenShows;
 
 // Lets a box draw itself and wait, then stops it there so that the screen
 // can be read with the box still open.
@@ -33,13 +35,28 @@ int Notice(DialogRig& r, const std::string& keys, std::string b1, std::string b2
 TEST(NoticeBox, ButtonsShareTheLastRowInEqualGaps) {
     DialogRig r;
     StopWhileWaiting(r, [&] { Notice(r, "", "Yes", "No", "Cancel"); });
-    EXPECT_EQ(r.Text(14, 20, 40), "    < Yes >    < No >    < Cancel >     ");
-    EXPECT_EQ(r.Text(10, 20, 40), std::string(17, ' ') + "Sure?" + std::string(18, ' '));
-    EXPECT_EQ(r.Text(13, 19, 3), "\xC3\xC4\xC4");  // the divider
-    EXPECT_EQ(r.Attr(10, 30), 0x70);               // black on light grey on any screen
-    EXPECT_EQ(r.Attr(9, 19), 0x70);
-    EXPECT_EQ(r.Attr(14, 24), 0x7F);  // the default button's bracket in the title colour
-    EXPECT_EQ(r.Attr(14, 26), 0x70);
+    // Black on light grey on any screen; the default button's brackets in the
+    // title colour.
+    EXPECT_TRUE(ScreenShows(r.screen(), 9, 19,
+                            {
+                                "┌────────────────────────────────────────┐",
+                                "│                 Sure?                  │",
+                                "│                                        │",
+                                "│                                        │",
+                                "├────────────────────────────────────────┤",
+                                "│    < Yes >    < No >    < Cancel >     │",
+                                "└────────────────────────────────────────┘",
+                            },
+                            {
+                                "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+                                "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+                                "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+                                "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+                                "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+                                "GGGGGWGGGGGWGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+                                "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+                            },
+                            {{'G', 0x70}, {'W', 0x7F}}));
 }
 
 struct ChoiceCase {
@@ -129,8 +146,8 @@ TEST(NoticeBox, ButtonTextIsCutToTheButtonsRoom) {
                                  longText);
     });
     // 30 characters in the button table: gap (56 - 30 - 4) / 2 = 11.
-    EXPECT_EQ(r.Text(14, 5, 56),
-              std::string(11, ' ') + "< " + std::string(30, 'W') + " >" + std::string(11, ' '));
+    EXPECT_TRUE(ScreenShows(r.screen(), 14, 4,
+                            {"│           < WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW >           │"}));
 }
 
 TEST(NoticeBox, NoFreeWindowShowsNothing) {
@@ -151,10 +168,16 @@ TEST(NoticeBox, LinesGoOnOverTheDivider) {
     });
     // Five lines in a box of three text rows: the last one went onto the
     // button row, the window scrolled, and the buttons came afterwards.
-    EXPECT_EQ(r.Text(11, 20, 5), "three");
-    EXPECT_EQ(r.Text(13, 20, 5), "five ");
-    EXPECT_EQ(r.Text(14, 20, 10), "          ");
-    EXPECT_EQ(r.Text(14, 37, 6), "< OK >");
+    EXPECT_TRUE(ScreenShows(r.screen(), 9, 19,
+                            {
+                                "┌────────────────────────────────────────┐",
+                                "│                                        │",
+                                "│three                                   │",
+                                "│four────────────────────────────────────│",
+                                "├five                                    ┤",
+                                "│                 < OK >                 │",
+                                "└────────────────────────────────────────┘",
+                            }));
 }
 
 // ---- List box ----
@@ -260,9 +283,29 @@ TEST(ListBox, ClickOnOkOrCancel) {
 TEST(ListBox, EndShowsTheLastPageWithTheThumbAtTheBottom) {
     DialogRig r;
     StopWhileWaiting(r, [&] { Pick(r, 40, "End"); });
-    EXPECT_EQ(r.Text(kLineRow, kLineCol, 21), "Item 29" + std::string(14, ' '));
-    EXPECT_EQ(r.Text(kLineRow + 11, kLineCol, 7), "Item 40");
-    EXPECT_EQ(r.Text(kLineRow + 10, kBarCol, 1), "\xDB");  // thumb at 10
+    // The last page with the thumb at the bottom of the track (position 10).
+    EXPECT_TRUE(ScreenShows(r.screen(), 3, 22,
+                            {
+                                "┌───────────────────────────────────┐",
+                                "│     ┌───────────────────────┐     │",
+                                "│     │ Item 29               ↑     │",
+                                "│     │ Item 30               ░     │",
+                                "│     │ Item 31               ░     │",
+                                "│     │ Item 32               ░     │",
+                                "│     │ Item 33               ░     │",
+                                "│     │ Item 34               ░     │",
+                                "│     │ Item 35               ░     │",
+                                "│     │ Item 36               ░     │",
+                                "│     │ Item 37               ░     │",
+                                "│     │ Item 38               ░     │",
+                                "│     │ Item 39               █     │",
+                                "│     │ Item 40               ↓     │",
+                                "│     └───────────────────────┘     │",
+                                "│                                   │",
+                                "│     < OK >         < Cancel >     │",
+                                "│                                   │",
+                                "└───────────────────────────────────┘",
+                            }));
     EXPECT_EQ(r.Attr(kLineRow + 11, kLineCol), 0x07);      // the selected line, colours exchanged
     EXPECT_EQ(r.Attr(kLineRow, kLineCol), 0x70);
 

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
+#include "tests/support/golden_screen.h"
 #include "tests/toolkit/toolkit_fixture.h"
 
 namespace {
 
 using platform::ToneRecord;
+using testsupport::ScreenShows;
 using toolkit::MenuChoice;
 
 const std::string kF2 = std::string("\0\x3c", 2);
@@ -74,6 +77,11 @@ protected:
     toolkit::Menu& menu = tk.menu;
 };
 
+// The menu bar's colours on a colour screen: the bar, a disabled entry, an
+// access letter, the selected entry, its access letter, the shadow.
+const testsupport::AttrLegend kMenuLegend = {{'G', 0x70}, {'g', 0x78}, {'W', 0x7F},
+                                             {'s', 0x07}, {'B', 0x0F}, {'S', 0x08}};
+
 // ---- Tables and layout ----
 
 TEST_F(MenuTest, TitlesLayOutTwoBlanksApartFromColumnTwo) {
@@ -85,7 +93,8 @@ TEST_F(MenuTest, TitlesLayOutTwoBlanksApartFromColumnTwo) {
     }
     menu.LayoutMenuBar();
     menu.RedrawMenuBar();
-    EXPECT_EQ(Text(1, 1, 66), "  Diary  Diary-Reports  Info  Config  Addresses  Utilities  Quit  ");
+    EXPECT_TRUE(ScreenShows(
+        screen(), 1, 1, {"  Diary  Diary-Reports  Info  Config  Addresses  Utilities  Quit  "}));
     EXPECT_EQ(Attrs(1, 1, 80), std::string(80, '\x70'));
     const auto& t = menu.MenuTitleTable;
     EXPECT_EQ(t[1].BarLeft, 2);
@@ -297,11 +306,10 @@ TEST_F(MenuTest, AltAloneShowsTheBarWithAccessLetters) {
     BuildSample();
     rig.backend->keys("Alt");
     EXPECT_EQ(ReadUntilDone(), "open");
-    EXPECT_EQ(Attrs(1, 2, 7), "\x07\x0f\x07\x07\x07\x07\x07");  // " Diary " selected, D bright
-    EXPECT_EQ(Attr(1, 16), 0x7f);  // C of Config
-    EXPECT_EQ(Attr(1, 17), 0x70);
-    EXPECT_EQ(Attr(1, 10), 0x78);  // Info is disabled: no letter
-    EXPECT_EQ(Attr(1, 24), 0x7f);  // Q of Quit
+    // " Diary " selected with its D bright, the access letters of the other
+    // titles bright; Info is disabled and shows none.
+    EXPECT_TRUE(ScreenShows(screen(), 1, 1, {"  Diary  Info  Config  Quit"},
+                            {"GsBsssssGggggGGWGGGGGGGWGGG"}, kMenuLegend));
 }
 
 TEST_F(MenuTest, DropDownIsDrawnWithMarksLettersAndShadow) {
@@ -309,25 +317,31 @@ TEST_F(MenuTest, DropDownIsDrawnWithMarksLettersAndShadow) {
     const std::string before = platform::ScreenDump(screen());
     rig.backend->keys("Alt+D");
     EXPECT_EQ(ReadUntilDone(), "open");
-    const std::string line(17, char(196));
-    EXPECT_EQ(Text(2, 1, 19), char(218) + line + char(191));
-    EXPECT_EQ(Text(3, 1, 19), "\xb3 Entry        F2 \xb3");
-    EXPECT_EQ(Text(4, 1, 19), "\xb3 Change          \xb3");
-    EXPECT_EQ(Text(5, 1, 19), char(195) + line + char(180));
-    EXPECT_EQ(Text(6, 1, 19), "\xb3\xaf" "End             \xb3");
-    EXPECT_EQ(Text(7, 1, 19), char(192) + line + char(217));
-    // Title selected without its letter; item 1 selected with E bright.
-    EXPECT_EQ(Attrs(1, 2, 7), std::string(7, '\x07'));
-    EXPECT_EQ(Attrs(3, 1, 4), "\x70\x07\x0f\x07");
-    EXPECT_EQ(Attr(3, 18), 0x07);
-    EXPECT_EQ(Attr(3, 19), 0x70);
-    EXPECT_EQ(Attrs(4, 2, 17), std::string(17, '\x78'));  // disabled, no letter
-    EXPECT_EQ(Attrs(6, 2, 4), "\x70\x70\x7f\x70");        // n of End
-    // Shadow: two columns right of the box, one row below it.
-    for (int r = 3; r <= 7; ++r) EXPECT_EQ(Attrs(r, 20, 2), "\x08\x08") << r;
-    EXPECT_EQ(Attr(2, 20), 0x07);
-    EXPECT_EQ(Attrs(8, 3, 19), std::string(19, '\x08'));
-    EXPECT_EQ(Attr(8, 2), 0x07);
+    // The title selected without its letter; item 1 selected with E bright,
+    // Change disabled without a letter, the n of End; the shadow two columns
+    // right of the box and one row below it.
+    EXPECT_TRUE(ScreenShows(screen(), 1, 1,
+                            {
+                                "  Diary ",
+                                "┌─────────────────┐   ",
+                                "│ Entry        F2 │   ",
+                                "│ Change          │   ",
+                                "├─────────────────┤   ",
+                                "│»End             │   ",
+                                "└─────────────────┘   ",
+                                "                      ",
+                            },
+                            {
+                                "Gsssssss",
+                                "GGGGGGGGGGGGGGGGGGGsss",
+                                "GsBsssssssssssssssGSSs",
+                                "GgggggggggggggggggGSSs",
+                                "GGGGGGGGGGGGGGGGGGGSSs",
+                                "GGGWGGGGGGGGGGGGGGGSSs",
+                                "GGGGGGGGGGGGGGGGGGGSSs",
+                                "ssSSSSSSSSSSSSSSSSSSSs",
+                            },
+                            kMenuLegend));
 }
 
 TEST_F(MenuTest, LeavingPutsTheScreenBack) {
@@ -368,6 +382,10 @@ struct BarCase {
     MenuChoice choice;
     int beeps;
 };
+
+// Parameterised cases print as their names, so test names stay short and the
+// same from build to build.
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuBarKeys : public MenuTest, public ::testing::WithParamInterface<BarCase> {};
 
@@ -449,6 +467,8 @@ struct MouseCase {
     MenuChoice choice;
     int beeps;
 };
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuBarMouse : public MenuTest, public ::testing::WithParamInterface<MouseCase> {};
 

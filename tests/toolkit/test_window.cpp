@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/golden_screen.h"
 #include "tests/toolkit/window_fixture.h"
 
 namespace {
@@ -18,6 +19,11 @@ using windowtest::kFrameAttr;
 using windowtest::kTextAttr;
 using windowtest::kTitleAttr;
 using windowtest::Rig;
+using testsupport::ScreenShows;
+
+// Frame, title and shadow.
+const testsupport::AttrLegend kLegend = {
+    {'F', kFrameAttr}, {'N', kTitleAttr}, {'S', toolkit::kShadowAttribute}};
 
 // ---- Frames, titles, shadows ----
 
@@ -27,26 +33,35 @@ TEST(WindowStack, FrameTitleAndShadow) {
     r.Open(1, 4, 10, 8, 40, toolkit::FrameKind::Single, "Entry");
 
     EXPECT_EQ(r.tk.window.GetTopWindowHandle(), 1);
-    EXPECT_EQ(r.Text(3, 9, 13), Chars({218}) + std::string(12, '\xC4'));
-    EXPECT_EQ(r.Text(3, 22, 7), " Entry ");  // 9 + floor(31 / 2 - 5 / 2)
-    EXPECT_EQ(r.Attr(3, 22), kTitleAttr);
-    EXPECT_EQ(r.Char(3, 41), 191);
-    EXPECT_EQ(r.Text(6, 9, 33), Chars({179}) + std::string(31, ' ') + Chars({179}));
-    EXPECT_EQ(r.Attr(6, 9), kFrameAttr);
-    EXPECT_EQ(r.Attr(6, 20), kFrameAttr);
-    EXPECT_EQ(r.Text(9, 9, 3), Chars({192, 196, 196}));
-    EXPECT_EQ(r.Char(9, 41), 217);
-
-    // The shadow darkens the cells to the right and below; their characters stay.
+    // Interior rows 4 to 8, columns 10 to 40; the title at 9 + floor(31 / 2 - 5 / 2).
+    // The shadow darkens the two columns to the right and the row below; their
+    // characters stay.
+    EXPECT_TRUE(ScreenShows(r.screen(), 3, 9,
+                            {
+                                "┌──────────── Entry ────────────┐vwx",
+                                "│                               │yza",
+                                "│                               │bcd",
+                                "│                               │efg",
+                                "│                               │hij",
+                                "│                               │klm",
+                                "└───────────────────────────────┘nop",
+                                "jklmnopqrstuvwxyzabcdefghijklmnopqrs",
+                            },
+                            {
+                                "FFFFFFFFFFFFFNNNNNNNFFFFFFFFFFFFF???",
+                                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFSS?",
+                                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFSS?",
+                                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFSS?",
+                                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFSS?",
+                                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFSS?",
+                                "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFSS?",
+                                "??SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS?",
+                            },
+                            kLegend));
     auto shadowed = [&](int row, int col) {
         const platform::Cell c = r.screen().cell(row - 1, col - 1);
         return c.attr == toolkit::kShadowAttribute && c.ch == before[(row - 1) * 80 + col - 1].ch;
     };
-    for (int row = 4; row <= 9; ++row) {
-        EXPECT_TRUE(shadowed(row, 42)) << row;
-        EXPECT_TRUE(shadowed(row, 43)) << row;
-    }
-    for (int col = 11; col <= 43; ++col) EXPECT_TRUE(shadowed(10, col)) << col;
     EXPECT_FALSE(shadowed(3, 42));
     EXPECT_FALSE(shadowed(10, 10));
     EXPECT_FALSE(shadowed(4, 44));
@@ -306,10 +321,10 @@ TEST(WindowStack, TitleLongerThanTheInteriorIsCut) {
     Rig r;
     r.Open(1, 4, 10, 8, 19, toolkit::FrameKind::Single, "ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(r.tk.window.WindowTable[1].Title, "ABCDEFGHIJKLMNO");
-    EXPECT_EQ(r.Text(3, 9, 12), Chars({218}) + " ABCDEFGHI" + Chars({191}));
+    EXPECT_TRUE(ScreenShows(r.screen(), 3, 9, {"┌ ABCDEFGHI┐"}));
 
     r.Open(2, 12, 10, 14, 19, toolkit::FrameKind::Single, "   ");  // blank: no title drawn
-    EXPECT_EQ(r.Text(11, 9, 12), Chars({218}) + std::string(10, '\xC4') + Chars({191}));
+    EXPECT_TRUE(ScreenShows(r.screen(), 11, 9, {"┌──────────┐"}));
 }
 
 TEST(WindowStack, StandardColours) {
@@ -470,11 +485,10 @@ TEST(WindowText, WriteModesInATenWideWindow) {
         r.Open(1, 5, 11, 9, 20);
         r.tk.window.SetWindowCursor(c.row, c.col);
         r.tk.window.WriteInWindow(static_cast<toolkit::TextMode>(c.mode), c.text);
-        for (int i = 0; i < 5; ++i) {
-            std::string want = i < static_cast<int>(c.rows.size()) ? c.rows[i] : "";
-            want.resize(10, ' ');
-            EXPECT_EQ(r.Text(5 + i, 11, 10), want) << "row " << i + 1;
-        }
+        std::vector<std::string> want = c.rows;
+        want.resize(5);
+        for (std::string& row : want) row.resize(10, ' ');
+        EXPECT_TRUE(ScreenShows(r.screen(), 5, 11, want));
         const toolkit::WindowRecord& w = r.tk.window.WindowTable[1];
         EXPECT_EQ(w.CursorRow, c.endRow);
         EXPECT_EQ(w.CursorCol, c.endCol);
@@ -506,13 +520,17 @@ TEST(WindowText, LastRowScrollsForEachFurtherLine) {
     r.tk.window.WriteInWindow(toolkit::TextMode::PlainLine, "first");
     r.tk.window.SetWindowCursor(3, 1);
     r.tk.window.WriteInWindow(toolkit::TextMode::BrokenLine, "ABCDEFGHIJKLMNOPQRSTUVWXY");
-    EXPECT_EQ(r.Text(5, 11, 10), "KLMNOPQRST");
-    EXPECT_EQ(r.Text(6, 11, 10), "UVWXY     ");
-    EXPECT_EQ(r.Text(7, 11, 10), std::string(10, ' '));
+    // The frame did not scroll.
+    EXPECT_TRUE(ScreenShows(r.screen(), 4, 10,
+                            {
+                                "┌──────────┐",
+                                "│KLMNOPQRST│",
+                                "│UVWXY     │",
+                                "│          │",
+                                "└──────────┘",
+                            }));
     EXPECT_EQ(r.Attr(7, 11), 0x10);  // a new line is blank, black on the background
     EXPECT_EQ(r.tk.window.WindowTable[1].CursorRow, 3);
-    EXPECT_EQ(r.Char(4, 10), 218);  // the frame did not scroll
-    EXPECT_EQ(r.Char(8, 10), 192);
 }
 
 TEST(WindowText, CentredText) {
@@ -553,9 +571,9 @@ TEST(WindowText, ClearWindowKeepsThePrintPosition) {
     r.Open(1, 5, 11, 9, 20);
     r.tk.window.WriteInWindow(toolkit::TextMode::PlainStay, "abc");
     r.tk.window.ClearWindow();
-    EXPECT_EQ(r.Text(5, 11, 10), std::string(10, ' '));
+    EXPECT_TRUE(ScreenShows(r.screen(), 5, 10, {"│          │"}));
     r.tk.window.WriteInWindow(toolkit::TextMode::PlainStay, "de");
-    EXPECT_EQ(r.Text(5, 11, 10), "   de     ");
+    EXPECT_TRUE(ScreenShows(r.screen(), 5, 10, {"│   de     │"}));
 }
 
 TEST(WindowText, DividerRules) {
@@ -564,9 +582,9 @@ TEST(WindowText, DividerRules) {
         std::string rule;  // from the frame's left column
     };
     const Case cases[] = {
-        {toolkit::FrameKind::Single, Chars({195}) + std::string(10, '\xC4') + Chars({180})},
-        {toolkit::FrameKind::Double, Chars({204}) + std::string(10, '\xCD') + Chars({185})},
-        {toolkit::FrameKind::None, std::string(12, '\xC4')},
+        {toolkit::FrameKind::Single, "├──────────┤"},
+        {toolkit::FrameKind::Double, "╠══════════╣"},
+        {toolkit::FrameKind::None, "────────────"},
     };
     for (const Case& c : cases) {
         Rig r;
@@ -577,7 +595,7 @@ TEST(WindowText, DividerRules) {
         r.tk.window.DrawWindowRule(-2);
         EXPECT_EQ(r.Snapshot(), snapshot) << static_cast<int>(c.frame);
         r.tk.window.DrawWindowRule(3);
-        EXPECT_EQ(r.Text(7, 10, 12), c.rule) << static_cast<int>(c.frame);
+        EXPECT_TRUE(ScreenShows(r.screen(), 7, 10, {c.rule})) << static_cast<int>(c.frame);
         EXPECT_EQ(r.Attr(7, 10), kFrameAttr);
         EXPECT_EQ(r.Attr(7, 21), kFrameAttr);
     }
@@ -589,9 +607,12 @@ TEST(WindowText, InnerFrameDoesNotClearItsInside) {
     r.tk.window.SetWindowCursor(3, 4);
     r.tk.window.WriteInWindow(toolkit::TextMode::PlainLine, "kept");
     r.tk.window.DrawInnerFrame(2, 2, 4, 10);
-    EXPECT_EQ(r.Text(6, 12, 9), Chars({218}) + std::string(7, '\xC4') + Chars({191}));
-    EXPECT_EQ(r.Text(7, 12, 9), Chars({179}) + " kept  " + Chars({179}));
-    EXPECT_EQ(r.Text(8, 12, 9), Chars({192}) + std::string(7, '\xC4') + Chars({217}));
+    EXPECT_TRUE(ScreenShows(r.screen(), 6, 12,
+                            {
+                                "┌───────┐",
+                                "│ kept  │",
+                                "└───────┘",
+                            }));
     EXPECT_EQ(r.Attr(6, 12), kFrameAttr);
 }
 
