@@ -171,10 +171,9 @@ void WriteConfig(toolkit::Toolkit& tk, const std::string& configFilePath) {
     }
     v.MakeAlarm = -1;
     v.DateFormat = 0;
-    const ConfigRecord r = ConfigRecord::Fresh(v);
-    platform::File f = platform::File::Create(dos, configFilePath, platform::Share::Compat);
-    f.writeRecord(1, r.ToBytes());
-    f.close();
+    // Made beside and put in place, so a link to nothing under the name is
+    // replaced rather than having its target created.
+    platform::ReplaceFile(dos, configFilePath, ConfigRecord::Fresh(v).ToBytes());
 }
 
 void RecreateConfig(toolkit::Toolkit& tk, const std::string& configFilePath) {

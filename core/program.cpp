@@ -32,6 +32,7 @@ int Program::RunMainProgram() {
         RunStep([&] { tk.window.ResetWindowTables(); });
         // From here on every step runs under the error handler.
         RunStep([&] { LocateWorkingFiles(machine, files); });
+        RemoveStaleWorkFiles(machine, files);
         StartInteractiveSession();
         RunMainLoop();
         LeaveProgram();

@@ -154,6 +154,13 @@ void LocateWorkingFiles(platform::Machine& m, WorkingFiles& files) {
                        files.AlarmFilePath, files.AddressFilePath, files.DiaryReadOnly);
 }
 
+void RemoveStaleWorkFiles(platform::Machine& m, const WorkingFiles& files) {
+    for (const std::string* path :
+         {&files.DiaryFilePath, &files.AddressFilePath, &files.MemoFilePath, &files.ConfigFilePath,
+          &files.HistoryFilePath, &files.FrqFilePath, &files.AlarmFilePath})
+        m.dos().removeStaleWorkFiles(*path);
+}
+
 void IsFileReadOnly(platform::Machine& m, const std::string& path, int16_t& flag) {
     const int16_t attr = ReadFileAttributeWord(m.dos(), path);
     flag = (attr == 1 || attr == 3 || attr == 33 || attr == 35) ? 1 : 0;

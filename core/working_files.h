@@ -35,6 +35,11 @@ void LocateWorkingFiles(platform::Machine& m, std::string& optionsText, std::str
 // The same, into one record.
 void LocateWorkingFiles(platform::Machine& m, WorkingFiles& files);
 
+// Removes the work files that rewrites cut short (the program killed while
+// it wrote a file anew) left beside the working files; those another
+// running copy of the program is writing stay.
+void RemoveStaleWorkFiles(platform::Machine& m, const WorkingFiles& files);
+
 // flag := 1 when the attribute word is exactly 1, 3, 33 or 35, else 0.
 void IsFileReadOnly(platform::Machine& m, const std::string& path, int16_t& flag);
 

@@ -41,9 +41,8 @@ namespace {
 void WriteAlarmFile(platform::Dos& dos, const std::string& alarmPath, const TodayAlarmTable& table) {
     std::string bytes;
     for (int i = 0; i < table.Count; ++i) bytes += table.Slots[static_cast<size_t>(i)].ToBytes();
-    platform::File f = platform::File::Create(dos, alarmPath, platform::Share::Compat);
-    f.write(bytes);
-    f.close();
+    // Written beside and put in place: never through a link under the name.
+    platform::ReplaceFile(dos, alarmPath, bytes, false);
 }
 
 }  // namespace

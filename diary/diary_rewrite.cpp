@@ -46,9 +46,7 @@ void SortDiaryRecords(std::vector<std::string>& records, core::ProgressPicture& 
 }
 
 void ReplaceDiaryFile(platform::Dos& dos, const std::string& path, const std::string& bytes) {
-    platform::Replacement file(dos, path);
-    file.write(bytes);
-    file.commit();
+    platform::ReplaceFile(dos, path, bytes);
 }
 
 DiaryRecord RecordFromDisplayRow(DiaryRow& row, int16_t dateFormat) {
@@ -91,7 +89,10 @@ DiaryRecord RecordFromKeyedRow(const DiaryRow& row) {
 
 void SortDiaryFile(DiaryServices& s, const std::string& path) {
     platform::Machine& m = s.machine;
-    const std::string bytes = ReadDiaryFile(m.dos(), path);
+    // Held deny-write from the read to the replacement: an event another
+    // user appended in between would be lost.
+    platform::Rewrite file(m.dos(), path);
+    const std::string& bytes = file.contents();
     const int64_t n = WholeRecordCount(bytes.size());
     std::vector<std::string> records;
     records.reserve(static_cast<size_t>(n));
@@ -105,7 +106,7 @@ void SortDiaryFile(DiaryServices& s, const std::string& path) {
         std::string sorted;
         sorted.reserve(records.size() * DIARY_RECORD_LENGTH);
         for (const std::string& r : records) sorted += r;
-        ReplaceDiaryFile(m.dos(), path, sorted);
+        file.replace(sorted);
 
         if (s.shared.SoundOn == -1) PlaySweep(m, true);
         s.ui.ShowNoticeBox(DoneReorganizingBox());

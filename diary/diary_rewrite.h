@@ -28,7 +28,10 @@ BoxRequest DoneReorganizingBox();
 void SortDiaryRecords(std::vector<std::string>& records, core::ProgressPicture& picture);
 
 // Replaces the file's contents by the bytes: written in full to a new file
-// first, then renamed over the old one.
+// first, then renamed over the old one; the old file is held deny-write
+// meanwhile. A command that read the file and writes it anew keeps it open
+// deny-write from its read until this returns (or uses platform::Rewrite),
+// so that nobody writes it in between.
 void ReplaceDiaryFile(platform::Dos& dos, const std::string& path, const std::string& bytes);
 
 // The record of a removal-list row: the display date read back (the
@@ -40,7 +43,8 @@ DiaryRecord RecordFromKeyedRow(const DiaryRow& row);
 
 // Reads the file, sorts it on day and alarm time, writes it anew and tells
 // the user; the tone sweeps around the notice when SoundOn is set. Only
-// whole records are kept: a trailing fragment of a record is dropped.
+// whole records are kept: a trailing fragment of a record is dropped. The
+// file is held deny-write from the read to the replacement.
 void SortDiaryFile(DiaryServices& s, const std::string& path);
 
 // Writes the removal list's rows as the whole file.

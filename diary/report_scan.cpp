@@ -229,16 +229,15 @@ void WriteReportWorkFile(platform::Dos& dos, const std::string& frqPath,
     std::string bytes;
     bytes.reserve(lines.size() * REPORT_LINE_LENGTH);
     for (const ReportLine& l : lines) bytes += FitText(l.Text, static_cast<int>(REPORT_LINE_LENGTH));
-    platform::File f = platform::File::Create(dos, frqPath, platform::Share::Compat);
-    f.write(bytes);
-    f.close();
+    // Written beside and put in place: never through a link under the name.
+    platform::ReplaceFile(dos, frqPath, bytes, false);
 }
 
 std::vector<std::string> StoreReporterRows(platform::Dos& dos, const std::string& frqPath,
                                            std::span<const std::string> rows) {
     std::string bytes;
     for (const std::string& r : rows) bytes += FitText(r, static_cast<int>(REPORTER_ROW_LENGTH));
-    platform::File f = platform::File::OpenOrCreate(dos, frqPath, platform::Share::Compat);
+    platform::File f = platform::File::OpenOrCreate(dos, frqPath, platform::Share::Compat, false);
     f.seek(0);
     f.write(bytes);
     f.seek(0);
@@ -253,9 +252,7 @@ std::vector<std::string> StoreReporterRows(platform::Dos& dos, const std::string
 
 void WriteOnceADayMarker(platform::Dos& dos, const std::string& frqPath,
                          const platform::DosDate& today) {
-    platform::File f = platform::File::Create(dos, frqPath, platform::Share::Compat);
-    platform::WriteTextLine(f, SystemDateText(today));
-    f.close();
+    platform::ReplaceFile(dos, frqPath, SystemDateText(today) + "\r\n", false);
 }
 
 bool ReportedToday(platform::Dos& dos, const std::string& frqPath, const platform::DosDate& today) {

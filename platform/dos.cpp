@@ -147,6 +147,45 @@ int LockFor(int fd, Share share) {
     return TryLock(fd, share == Share::DenyWrite);
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name still leads to the file open on fd (its own name, or
+// what a link there names). Another process may have put a new file under
+// the name between the open and the lock, or removed it.
+bool NameLeadsTo(const std::string& host, const struct stat& opened, bool followLinks) {
+    struct stat now;
+    const int r = followLinks ? ::stat(host.c_str(), &now) : ::lstat(host.c_str(), &now);
+    return r == 0 && SameFile(now, opened);
+}
+
+// How often an open that takes a lock tries again when the name has come
+// to name another file meanwhile.
+constexpr int kLockedOpenAttempts = 20;
+
+// Opens a data, work or report file: only a regular file, and without
+// waiting for anything (a FIFO or device in its place is refused with
+// access denied before it is opened, and an open that meets one anyway
+// does not block). followLinks false refuses a symbolic link under the name.
+int OpenRegular(const std::string& host, int flags, bool followLinks, int& fd, struct stat& st) {
+    fd = -1;
+    const int r = followLinks ? ::stat(host.c_str(), &st) : ::lstat(host.c_str(), &st);
+    if (r != 0) return DosErrorForErrno(errno);
+    if (!S_ISREG(st.st_mode)) return DOS_ACCESS_DENIED;
+    fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0) return errno == ELOOP || errno == ENXIO ? DOS_ACCESS_DENIED : DosErrorForErrno(errno);
+    int e = ::fstat(fd, &st) != 0 ? DosErrorForErrno(errno) : DOS_OK;
+    if (e == DOS_OK && !S_ISREG(st.st_mode)) e = DOS_ACCESS_DENIED;
+    if (e != DOS_OK) {
+        ::close(fd);
+        fd = -1;
+        return e;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return DOS_OK;
+}
+
 uint64_t BytesUsedUnder(const std::string& dir) {
     namespace fs = std::filesystem;
     uint64_t used = 0;
@@ -175,6 +214,7 @@ struct Dos::Impl {
         bool archived = false;  // archive bit set since the first write
         bool replace = false;
         std::string target;     // replace: the file the work file replaces
+        int lockFd = -1;        // replace: holds the old file deny-write until the commit
     };
 
     std::map<char, std::string> drives;
@@ -321,6 +361,7 @@ Dos::~Dos() {
         if (h.fd < 0) continue;
         ::close(h.fd);
         if (h.replace) ::unlink(h.host.c_str());
+        if (h.lockFd >= 0) ::close(h.lockFd);
     }
     releaseOtherUserLocks();
     delete impl_;
@@ -353,25 +394,34 @@ int Dos::resolve(const std::string& dosPath, std::string& host) const {
     return impl_->resolve(dosPath, host);
 }
 
-int Dos::open(const std::string& path, Access access, Share share, int& handle) {
+int Dos::open(const std::string& path, Access access, Share share, int& handle,
+               bool followLinks) {
     handle = -1;
     std::string host;
     char drive = 0;
     if (int e = impl_->resolve(path, host, &drive)) return e;
-    struct stat st;
-    if (::stat(host.c_str(), &st) != 0) return DosErrorForErrno(errno);
-    if (S_ISDIR(st.st_mode)) return DOS_ACCESS_DENIED;
-    if (access != Access::Read && !(st.st_mode & S_IWUSR)) return DOS_ACCESS_DENIED;
     if (impl_->freeSlot() < 0) return DOS_TOO_MANY_FILES;
     int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
-    int fd = ::open(host.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return DosErrorForErrno(errno);
-    if (int e = LockFor(fd, share)) {
-        ::close(fd);
-        return e;
+    for (int attempt = 0; attempt < kLockedOpenAttempts; ++attempt) {
+        int fd = -1;
+        struct stat st;
+        // A directory opens as access denied, as under DOS.
+        if (int e = OpenRegular(host, flags, followLinks, fd, st)) return e;
+        // The read-only attribute holds for root too.
+        int e = access != Access::Read && !(st.st_mode & S_IWUSR) ? int(DOS_ACCESS_DENIED)
+                                                                   : LockFor(fd, share);
+        if (e != DOS_OK) {
+            ::close(fd);
+            return e;
+        }
+        if (share != Share::DenyNone && !NameLeadsTo(host, st, followLinks)) {
+            ::close(fd);  // replaced or removed meanwhile: open what the name holds now
+            continue;
+        }
+        handle = impl_->install(fd, host, drive, access, false);
+        return DOS_OK;
     }
-    handle = impl_->install(fd, host, drive, access, false);
-    return DOS_OK;
+    return DOS_SHARING_VIOLATION;
 }
 
 int Dos::create(const std::string& path, uint16_t attr, Share share, int& handle) {
@@ -379,33 +429,56 @@ int Dos::create(const std::string& path, uint16_t attr, Share share, int& handle
     std::string host;
     char drive = 0;
     if (int e = impl_->resolve(path, host, &drive)) return e;
-    struct stat st;
-    bool existed = ::stat(host.c_str(), &st) == 0;
-    if (existed && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR))) return DOS_ACCESS_DENIED;
     if (attr & (fileattr::Volume | fileattr::Directory)) return DOS_ACCESS_DENIED;
     if (impl_->freeSlot() < 0) return DOS_TOO_MANY_FILES;
-    // Not O_TRUNC: another holder's lock must be seen before the contents go.
-    int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return DosErrorForErrno(errno);
-    int e = LockFor(fd, share);
-    if (e == DOS_OK && share == Share::DenyNone && existed) e = ProbeLock(host, false);
-    if (e == DOS_OK && ::ftruncate(fd, 0) != 0) e = DosErrorForErrno(errno);
-    if (e == DOS_OK) {
-        // The stored bits first: without write permission they could not be set.
-        StoreBitsFd(fd, uint8_t(attr) | fileattr::Archive);
-        if (attr & fileattr::ReadOnly) {
-            struct stat now;
-            if (::fstat(fd, &now) != 0 || ::fchmod(fd, now.st_mode & 07777 & ~mode_t(0222)) != 0)
-                e = DosErrorForErrno(errno);
+    for (int attempt = 0; attempt < kLockedOpenAttempts; ++attempt) {
+        struct stat st;
+        int fd = -1;
+        const bool existed = ::stat(host.c_str(), &st) == 0;
+        if (existed) {
+            // Not O_TRUNC: another holder's lock must be seen before the contents go.
+            if (int e = OpenRegular(host, O_RDWR, true, fd, st)) return e;
+            if (!(st.st_mode & S_IWUSR)) {
+                ::close(fd);
+                return DOS_ACCESS_DENIED;
+            }
+        } else {
+            // A new file is made exclusively, never through a symbolic link
+            // (a link to nothing would have its target created).
+            fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == EEXIST) {
+                struct stat l;
+                if (::lstat(host.c_str(), &l) == 0 && S_ISLNK(l.st_mode)) return DOS_ACCESS_DENIED;
+                continue;  // made by someone else meanwhile: open it as it is
+            }
+            if (fd < 0) return DosErrorForErrno(errno);
+            ::fstat(fd, &st);
         }
+        int e = LockFor(fd, share);
+        if (e == DOS_OK && share == Share::DenyNone && existed) e = ProbeLock(host, false);
+        if (e == DOS_OK && share != Share::DenyNone && !NameLeadsTo(host, st, true)) {
+            ::close(fd);  // replaced or removed meanwhile
+            continue;
+        }
+        if (e == DOS_OK && ::ftruncate(fd, 0) != 0) e = DosErrorForErrno(errno);
+        if (e == DOS_OK) {
+            // The stored bits first: without write permission they could not be set.
+            StoreBitsFd(fd, uint8_t(attr) | fileattr::Archive);
+            if (attr & fileattr::ReadOnly) {
+                struct stat now;
+                if (::fstat(fd, &now) != 0 || ::fchmod(fd, now.st_mode & 07777 & ~mode_t(0222)) != 0)
+                    e = DosErrorForErrno(errno);
+            }
+        }
+        if (e) {
+            ::close(fd);
+            if (!existed) ::unlink(host.c_str());
+            return e;
+        }
+        handle = impl_->install(fd, host, drive, Access::ReadWrite, true);
+        return DOS_OK;
     }
-    if (e) {
-        ::close(fd);
-        if (!existed) ::unlink(host.c_str());
-        return e;
-    }
-    handle = impl_->install(fd, host, drive, Access::ReadWrite, true);
-    return DOS_OK;
+    return DOS_SHARING_VIOLATION;
 }
 
 int Dos::createNew(const std::string& path, Share share, int& handle) {
@@ -414,16 +487,25 @@ int Dos::createNew(const std::string& path, Share share, int& handle) {
     char drive = 0;
     if (int e = impl_->resolve(path, host, &drive)) return e;
     if (impl_->freeSlot() < 0) return DOS_TOO_MANY_FILES;
-    int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return DosErrorForErrno(errno);
-    if (int e = LockFor(fd, share)) {
-        ::close(fd);
-        ::unlink(host.c_str());
-        return e;
+    for (int attempt = 0; attempt < kLockedOpenAttempts; ++attempt) {
+        int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) return DosErrorForErrno(errno);
+        struct stat st;
+        ::fstat(fd, &st);
+        if (int e = LockFor(fd, share)) {
+            ::close(fd);
+            if (NameLeadsTo(host, st, false)) ::unlink(host.c_str());
+            return e;
+        }
+        if (share != Share::DenyNone && !NameLeadsTo(host, st, false)) {
+            ::close(fd);  // removed meanwhile: make it again
+            continue;
+        }
+        StoreBitsFd(fd, fileattr::Archive);
+        handle = impl_->install(fd, host, drive, Access::ReadWrite, true);
+        return DOS_OK;
     }
-    StoreBitsFd(fd, fileattr::Archive);
-    handle = impl_->install(fd, host, drive, Access::ReadWrite, true);
-    return DOS_OK;
+    return DOS_SHARING_VIOLATION;
 }
 
 int Dos::read(int handle, void* buf, size_t n, size_t& got) {
@@ -766,37 +848,78 @@ int Dos::diskFree(int drive, DiskFree& out) const {
     return DOS_OK;
 }
 
-int Dos::beginReplace(const std::string& path, int& handle) {
+int Dos::beginReplace(const std::string& path, int& handle, bool followLinks) {
     handle = -1;
     std::string target;
     char drive = 0;
     if (int e = impl_->resolve(path, target, &drive)) return e;
     struct stat st;
-    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        // A link stays a link: the file it names is the one replaced.
-        if (char* real = ::realpath(target.c_str(), nullptr)) {
+    bool exists = ::lstat(target.c_str(), &st) == 0;
+    if (exists && S_ISLNK(st.st_mode)) {
+        if (!followLinks) {
+            exists = false;  // the link itself is replaced; what it names is left alone
+        } else if (char* real = ::realpath(target.c_str(), nullptr)) {
+            // A link stays a link: the file it names is the one replaced.
             target = real;
             ::free(real);
+            exists = ::lstat(target.c_str(), &st) == 0;
+        } else {
+            exists = false;  // a link to nothing: the new file takes its place
         }
     }
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) return DOS_ACCESS_DENIED;
-        // Another holder's lock stops the rewrite; this program's own handles do not.
-        if (!impl_->ownHandleOn(st))
-            if (int e = ProbeLock(target, true)) return e;
-    }
+    if (exists && !S_ISREG(st.st_mode)) return DOS_ACCESS_DENIED;
+    if (exists && !(st.st_mode & S_IWUSR)) return DOS_ACCESS_DENIED;
     if (impl_->freeSlot() < 0) return DOS_TOO_MANY_FILES;
-    std::string dir = target.substr(0, target.rfind('/') + 1);
+
+    // The old file is held deny-write until the new one has taken its place,
+    // unless this program holds it open already (a command that read it and
+    // writes it anew); another holder's lock stops the rewrite.
+    int lockFd = -1;
+    if (exists && !impl_->ownHandleOn(st)) {
+        for (int attempt = 0; lockFd < 0; ++attempt) {
+            if (attempt == kLockedOpenAttempts) return DOS_SHARING_VIOLATION;
+            if (int e = OpenRegular(target, O_RDONLY, false, lockFd, st)) {
+                if (e == DOS_FILE_NOT_FOUND) break;  // removed meanwhile: nothing to hold
+                return e;
+            }
+            if (int e = TryLock(lockFd, true)) {
+                ::close(lockFd);
+                return e;
+            }
+            if (!NameLeadsTo(target, st, false)) {
+                ::close(lockFd);
+                lockFd = -1;
+            }
+        }
+    }
+
+    // The work file: made exclusively beside the target, locked for as long
+    // as it is written, so that the clean-up of a later start leaves it alone.
+    const std::string dir = target.substr(0, target.rfind('/') + 1);
     int fd = -1;
     std::string work;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         work = dir + impl_->workFileName();
         fd = ::open(work.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return DosErrorForErrno(errno);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            const int e = DosErrorForErrno(errno);
+            if (lockFd >= 0) ::close(lockFd);
+            return e;
+        }
+        struct stat ws;
+        if (::fstat(fd, &ws) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+            !NameLeadsTo(work, ws, false)) {
+            ::close(fd);  // taken by a clean-up meanwhile: another name
+            fd = -1;
+        }
     }
-    if (fd < 0) return DOS_FILE_EXISTS;
-    ::flock(fd, LOCK_EX | LOCK_NB);
+    if (fd < 0) {
+        if (lockFd >= 0) ::close(lockFd);
+        return DOS_FILE_EXISTS;
+    }
     handle = impl_->install(fd, work, drive, Access::ReadWrite, true, target);
+    impl_->slot(handle)->lockFd = lockFd;
     return DOS_OK;
 }
 
@@ -806,11 +929,13 @@ int Dos::commitReplace(int handle) {
     int e = DOS_OK;
     struct stat st;
     uint8_t bits = fileattr::Archive;
-    if (::stat(h->target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) {
+    const bool old = h->lockFd >= 0 ? ::fstat(h->lockFd, &st) == 0
+                                    : ::lstat(h->target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (old) {
+        if (!(st.st_mode & S_IWUSR)) {
             e = DOS_ACCESS_DENIED;
         } else {
-            bits |= StoredBits(h->target);
+            bits |= h->lockFd >= 0 ? StoredBitsFd(h->lockFd) : StoredBits(h->target);
             StoreBitsFd(h->fd, bits);
             if (::fchown(h->fd, st.st_uid, st.st_gid) != 0) {
                 // Only the owner's own files or root may change hands; keep ours.
@@ -832,7 +957,9 @@ int Dos::commitReplace(int handle) {
         (void)::fsync(dfd);
         ::close(dfd);
     }
+    // The new file stands under the name: the old one's lock may go.
     ::close(h->fd);
+    if (h->lockFd >= 0) ::close(h->lockFd);
     *h = Impl::OpenFile{};
     return DOS_OK;
 }
@@ -842,7 +969,46 @@ void Dos::abortReplace(int handle) {
     if (!h || !h->replace) return;
     ::close(h->fd);
     ::unlink(h->host.c_str());
+    if (h->lockFd >= 0) ::close(h->lockFd);
     *h = Impl::OpenFile{};
+}
+
+namespace {
+// The names beginReplace gives its work files: ~NV, five of 0-9 and A-Z, .$$$.
+bool IsWorkFileName(const std::string& name) {
+    if (name.size() != 12 || name.compare(0, 3, "~NV") != 0 || name.compare(8, 4, ".$$$") != 0)
+        return false;
+    for (size_t i = 3; i < 8; ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'A' && name[i] <= 'Z'))) return false;
+    return true;
+}
+}  // namespace
+
+int Dos::removeStaleWorkFiles(const std::string& pathInDir) {
+    std::string host;
+    if (impl_->resolve(pathInDir, host) != DOS_OK) return 0;
+    const std::string dir = host.substr(0, host.rfind('/') + 1);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(d))
+        if (IsWorkFileName(e->d_name)) names.push_back(e->d_name);
+    ::closedir(d);
+    int removed = 0;
+    for (const std::string& name : names) {
+        const std::string work = dir + name;
+        int fd = -1;
+        struct stat st;
+        // Links and other kinds of file under such a name are not ours.
+        if (OpenRegular(work, O_RDONLY, false, fd, st) != DOS_OK) continue;
+        // A rewrite in progress holds its work file locked; a cut-short one
+        // holds nothing. Removed while locked here, and only the file seen.
+        if (TryLock(fd, true) == DOS_OK && NameLeadsTo(work, st, false) &&
+            ::unlink(work.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 int Dos::holdLockAsOtherUser(const std::string& path, bool exclusive) {

@@ -117,9 +117,17 @@ public:
     // ready (21), path not found (3).
     int resolve(const std::string& dosPath, std::string& host) const;
 
-    // Handles.
-    int open(const std::string& path, Access access, Share share, int& handle);
-    // AH=3Ch: create or truncate, with an attribute word.
+    // Handles. Data, work and report files: only a regular file opens (a
+    // FIFO, device or directory is access denied, refused without waiting);
+    // followLinks false refuses a symbolic link under the name as well. An
+    // open that takes a lock makes sure afterwards that the name still
+    // leads to the file it locked, and opens again when another process
+    // has put a new file there meanwhile.
+    int open(const std::string& path, Access access, Share share, int& handle,
+             bool followLinks = true);
+    // AH=3Ch: create or truncate, with an attribute word. A file that does
+    // not exist is made exclusively and never through a symbolic link (a
+    // link to nothing is access denied).
     int create(const std::string& path, uint16_t attr, Share share, int& handle);
     // AH=5Bh: create exclusively, never through a symbolic link.
     int createNew(const std::string& path, Share share, int& handle);
@@ -162,14 +170,25 @@ public:
 
     // Writing a whole file anew: the new contents go to a work file beside
     // the target and replace it by rename only when complete.
-    // beginReplace opens the work file (exclusive, deny-write);
+    // beginReplace opens the work file (exclusive, locked while it is
+    // written) and holds the old file deny-write until the commit, unless
+    // this program has it open already (a command that read it under its
+    // own lock); a target that is not a regular file is access denied.
+    // followLinks: a symbolic link under the name stays and the file it
+    // names is replaced (data files); false: the link itself is replaced
+    // and what it names is never touched (report and hand-off files).
     // commitReplace closes it and renames it over the target, keeping the
     // target's attributes; abortReplace closes and deletes it.
     // commitReplace always ends the handle: when it fails the work file is
     // deleted and the target stays as it was. close() on such a handle aborts.
-    int beginReplace(const std::string& path, int& handle);
+    int beginReplace(const std::string& path, int& handle, bool followLinks = true);
     int commitReplace(int handle);
     void abortReplace(int handle);
+
+    // Work files of rewrites that were cut short (a killed program), in the
+    // directory of the path: removed, each only when no live process holds
+    // it. Returns how many went.
+    int removeStaleWorkFiles(const std::string& pathInDir);
 
     // Tests: hold a lock on a file as another user would (a separate open
     // file description). Released by releaseOtherUserLocks.

@@ -42,18 +42,18 @@ void WriteAllOrThrow(Dos& dos, int handle, const void* buf, size_t n) {
 
 }  // namespace
 
-File File::Open(Dos& dos, const std::string& path, Access access, Share share) {
+File File::Open(Dos& dos, const std::string& path, Access access, Share share, bool followLinks) {
     int h = -1;
-    int e = dos.open(path, access, share, h);
+    int e = dos.open(path, access, share, h, followLinks);
     return Opened(dos, e, h, path);
 }
 
-File File::OpenOrCreate(Dos& dos, const std::string& path, Share share) {
+File File::OpenOrCreate(Dos& dos, const std::string& path, Share share, bool followLinks) {
     int h = -1;
-    int e = dos.open(path, Access::ReadWrite, share, h);
+    int e = dos.open(path, Access::ReadWrite, share, h, followLinks);
     if (e == DOS_FILE_NOT_FOUND) {
         e = dos.createNew(path, share, h);
-        if (e == DOS_FILE_EXISTS) e = dos.open(path, Access::ReadWrite, share, h);
+        if (e == DOS_FILE_EXISTS) e = dos.open(path, Access::ReadWrite, share, h, followLinks);
     }
     return Opened(dos, e, h, path);
 }
@@ -159,8 +159,8 @@ void File::writeRecord(int64_t number, const std::string& bytes) {
     write(bytes);
 }
 
-Replacement::Replacement(Dos& dos, const std::string& path) : dos_(dos) {
-    ThrowIfDosError(dos_.beginReplace(path, handle_), path);
+Replacement::Replacement(Dos& dos, const std::string& path, bool followLinks) : dos_(dos) {
+    ThrowIfDosError(dos_.beginReplace(path, handle_, followLinks), path);
 }
 
 Replacement::~Replacement() {
@@ -176,6 +176,23 @@ void Replacement::commit() {
     if (done_) ThrowIfDosError(DOS_INVALID_HANDLE);
     done_ = true;
     ThrowIfDosError(dos_.commitReplace(handle_));
+}
+
+void ReplaceFile(Dos& dos, const std::string& path, const std::string& bytes, bool followLinks) {
+    Replacement file(dos, path, followLinks);
+    file.write(bytes);
+    file.commit();
+}
+
+Rewrite::Rewrite(Dos& dos, const std::string& path)
+    : dos_(dos), path_(path), held_(File::Open(dos, path, Access::Read, Share::DenyWrite)) {
+    contents_ = held_.readAll();
+}
+
+void Rewrite::replace(const std::string& bytes) {
+    // The replacement sees this program's own lock on the file and keeps it.
+    ReplaceFile(dos_, path_, bytes);
+    held_.close();
 }
 
 std::vector<std::string> ReadTextLines(Dos& dos, const std::string& path, Share share) {

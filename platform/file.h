@@ -22,11 +22,14 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Open an existing file (53 / 76 / 70 / 75 ... on failure).
-    static File Open(Dos& dos, const std::string& path, Access access, Share share);
+    // Open an existing file (53 / 76 / 70 / 75 ... on failure). followLinks
+    // false: a symbolic link under the name is refused (75).
+    static File Open(Dos& dos, const std::string& path, Access access, Share share,
+                     bool followLinks = true);
     // Open for read and write, creating an empty file when it is missing
     // (BASIC's OPEN ... FOR RANDOM / BINARY).
-    static File OpenOrCreate(Dos& dos, const std::string& path, Share share);
+    static File OpenOrCreate(Dos& dos, const std::string& path, Share share,
+                             bool followLinks = true);
     // Create or truncate.
     static File Create(Dos& dos, const std::string& path, Share share, uint16_t attr = 0);
     // Create exclusively (a work file made afresh; 58 when it exists).
@@ -62,9 +65,12 @@ private:
 
 // The whole file written anew: contents go to a work file and replace the
 // target only on commit(). Without commit the target stays as it was.
+// Meanwhile the old file is held deny-write. followLinks false: a link
+// under the name is replaced by the new file, never written through (the
+// report and hand-off files).
 class Replacement {
 public:
-    Replacement(Dos& dos, const std::string& path);
+    Replacement(Dos& dos, const std::string& path, bool followLinks = true);
     ~Replacement();
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
@@ -76,6 +82,28 @@ private:
     Dos& dos_;
     int handle_ = -1;
     bool done_ = false;
+};
+
+// A whole file written anew from bytes through a Replacement.
+void ReplaceFile(Dos& dos, const std::string& path, const std::string& bytes,
+                 bool followLinks = true);
+
+// A file read and written anew as one step: it is held deny-write from the
+// read until the new contents have replaced it, so no other user can write
+// it in between (what they would write there would be lost).
+class Rewrite {
+public:
+    // Opens the file deny-write (the failures of File::Open) and reads it.
+    Rewrite(Dos& dos, const std::string& path);
+    const std::string& contents() const { return contents_; }
+    // The new contents in place of the old, then the file is let go.
+    void replace(const std::string& bytes);
+
+private:
+    Dos& dos_;
+    std::string path_;
+    File held_;
+    std::string contents_;
 };
 
 // Text files: lines split at LF or CR LF, reading stops at Ctrl-Z.

@@ -34,6 +34,7 @@ struct RestoreState {
     volatile sig_atomic_t screenActive = 0;  // the escape modes below entered
     volatile sig_atomic_t resized = 0;       // SIGWINCH seen
     volatile sig_atomic_t redraw = 0;        // resumed: everything must be sent again
+    volatile sig_atomic_t leftForStop = 0;   // a stop left the full-screen modes
     int ttyFd = -1;
     int outFd = -1;
     struct termios saved {};
@@ -74,11 +75,16 @@ void LeaveTerminal() {
     errno = saved;
 }
 
-// Async-signal-safe: take the terminal again after a resume.
+// Async-signal-safe: take the terminal again after a stop (or a stop that
+// did not happen). The full-screen modes are entered again only when the
+// stop left them, so a second call, or a resume from a stop nobody asked
+// this program about, sends them once at most.
 void ReenterTerminal() {
     int saved = errno;
     if (g_state.rawActive) tcsetattr(g_state.ttyFd, TCSANOW, &g_state.raw);
-    if (g_state.screenActive) WriteRaw(g_state.outFd, g_state.enter, g_state.enterLen);
+    if (g_state.screenActive && g_state.leftForStop)
+        WriteRaw(g_state.outFd, g_state.enter, g_state.enterLen);
+    g_state.leftForStop = 0;
     g_state.redraw = 1;
     errno = saved;
 }
@@ -92,7 +98,10 @@ void OnEndSignal(int sig) {
 
 void OnStopSignal(int) {
     LeaveTerminal();
-    // Stop for real with the default action, then come back here.
+    g_state.leftForStop = 1;
+    // Stop for real with the default action, then come back here. Without
+    // job control (an orphaned process group) the system discards the stop
+    // and no resume follows: the terminal is taken back here either way.
     struct sigaction dfl {}, mine {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -103,6 +112,7 @@ void OnStopSignal(int) {
     sigaddset(&set, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);  // the stop happens here
     sigaction(SIGTSTP, &mine, nullptr);
+    ReenterTerminal();
 }
 
 void OnContinueSignal(int) { ReenterTerminal(); }

@@ -2,6 +2,8 @@
 // Config menu item writes into it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -106,6 +108,21 @@ TEST(ConfigStartUp, FileIsKeptOrRecreatedBySize) {
         EXPECT_EQ(v.DateFormat, c.dateFormat);
         EXPECT_EQ(rig.p().ScreenAttribute, c.colour == -1 ? 48 : 112);
     }
+}
+
+// A link to nothing in place of NORVAN.CFG: the first start writes the file
+// in the link's place and creates nothing where the link points.
+TEST(ConfigStartUp, ALinkToNothingIsReplacedNotFollowed) {
+    ProgramRig rig;
+    testsupport::TempDir elsewhere;
+    const std::string target = elsewhere.file("made-here");
+    ASSERT_EQ(::symlink(target.c_str(), rig.CfgPath().c_str()), 0);
+    ASSERT_EQ(rig.Run("Enter F10"), 0);
+    EXPECT_FALSE(testsupport::FileExists(target));
+    struct stat st;
+    ASSERT_EQ(::lstat(rig.CfgPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(rig.Cfg(), ConfigBytes("-1-1-1 0"));
 }
 
 // Each Config item by its access letter, from a file with its own item names.

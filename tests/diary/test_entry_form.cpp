@@ -280,4 +280,34 @@ TEST(EntryFormTest, APickedCalendarDayFillsTheDate) {
     EXPECT_EQ(rig.shared.CalendarPickedDay, 0);
 }
 
+// No wait of the form ends the program: with the focus on Item after the
+// help-topic chooser, half an hour without a key leaves the form as it was.
+TEST(EntryFormTest, HalfAnHourWithoutAKeyLeavesTheFormOpen) {
+    uitest::ProgramRig rig({});
+    rig.write("NORVAN.FIL", "");
+    long pausedAt = -1;
+    constexpr int kPolls = 33000;  // a tick each: about half an hour
+    bool formStillOpen = false;
+    rig.backend->keys("Enter F2");
+    // Down to "Input OK", Right to "Help", Enter opens the chooser.
+    rig.backend->When("Name     :", [&] { rig.backend->keys("Down Down Down Down Right Enter"); });
+    rig.backend->When("Select Subject:", [&] {
+        rig.backend->keys("Down Enter");  // Item
+        pausedAt = rig.backend->pollsUsed();
+        rig.backend->pause(kPolls);
+    });
+    rig.backend->When(
+        [&](const platform::Screen&) {
+            return pausedAt >= 0 && rig.backend->pollsUsed() >= pausedAt + kPolls;
+        },
+        [&] {
+            formStillOpen = rig.Dump().find("Name     :") != std::string::npos &&
+                            rig.Dump().find("Select Subject:") == std::string::npos;
+            rig.backend->keys("Esc F10");
+        });
+    EXPECT_EQ(rig.Run(), 0);
+    EXPECT_TRUE(formStillOpen);
+    EXPECT_EQ(rig.backend->PendingWatches(), 0u);
+}
+
 }  // namespace

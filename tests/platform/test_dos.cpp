@@ -381,6 +381,71 @@ TEST_F(DosTest, ReplaceFailingOnAFullDriveKeepsTheOldFile) {
     EXPECT_EQ(dos.openHandleCount(), 0u);
 }
 
+// Another user can neither lock nor write the old file while its
+// replacement is written, nor, for a rewrite, between the read and the
+// replacement.
+TEST_F(DosTest, TheOldFileIsHeldDenyWriteUntilItsReplacementIsInPlace) {
+    WriteFileBytes(at("NORVAN.FIL"), "old");
+    {
+        Replacement r(dos, "NORVAN.FIL");
+        r.write("new");
+        EXPECT_EQ(dos.holdLockAsOtherUser("NORVAN.FIL", false), DOS_SHARING_VIOLATION);
+        r.commit();
+    }
+    EXPECT_EQ(dos.holdLockAsOtherUser("NORVAN.FIL", false), DOS_OK);
+    dos.releaseOtherUserLocks();
+    {
+        Rewrite file(dos, "NORVAN.FIL");
+        EXPECT_EQ(file.contents(), "new");
+        EXPECT_EQ(dos.holdLockAsOtherUser("NORVAN.FIL", false), DOS_SHARING_VIOLATION);
+        file.replace("newer");
+        EXPECT_EQ(dos.holdLockAsOtherUser("NORVAN.FIL", false), DOS_OK);
+    }
+    dos.releaseOtherUserLocks();
+    EXPECT_EQ(ReadFileBytes(at("NORVAN.FIL")), "newer");
+    EXPECT_EQ(DirNames(dir.path()), std::vector<std::string>{"NORVAN.FIL"});
+    EXPECT_EQ(dos.openHandleCount(), 0u);
+}
+
+// A report file under a symbolic link: the link is replaced, and the file it
+// named is never written or created. A data file's link to a file stays, and
+// that file is replaced; a link to nothing is replaced either way.
+TEST_F(DosTest, AReportFileReplacesALinkUnderItsName) {
+    struct Case {
+        const char* name;
+        bool dangling;
+        bool followLinks;
+    } cases[] = {
+        {"to a file, report", false, false},
+        {"to nothing, report", true, false},
+        {"to a file, data", false, true},
+        {"to nothing, data", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir other;
+        const std::string victim = other.file("victim");
+        if (!c.dangling) WriteFileBytes(victim, "precious");
+        ::unlink(at("NORVAN.FRQ").c_str());
+        ASSERT_EQ(::symlink(victim.c_str(), at("NORVAN.FRQ").c_str()), 0);
+        ReplaceFile(dos, "NORVAN.FRQ", "12-27-2026\r\n", c.followLinks);
+        const bool linkStays = c.followLinks && !c.dangling;
+        struct stat st;
+        ASSERT_EQ(::lstat(at("NORVAN.FRQ").c_str(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), linkStays);
+        EXPECT_EQ(ReadFileBytes(at("NORVAN.FRQ")), "12-27-2026\r\n");
+        if (c.dangling)
+            EXPECT_FALSE(testsupport::FileExists(victim));
+        else
+            EXPECT_EQ(ReadFileBytes(victim), linkStays ? "12-27-2026\r\n" : "precious");
+    }
+    // Nor is a file made through a link to nothing by a plain create.
+    TempDir other;
+    ASSERT_EQ(::symlink(other.file("made").c_str(), at("NORVAN.CFG").c_str()), 0);
+    EXPECT_EQ(FailureOf([&] { File::Create(dos, "NORVAN.CFG", Share::Compat); }), 75);
+    EXPECT_FALSE(testsupport::FileExists(other.file("made")));
+}
+
 TEST_F(DosTest, ShortWriteOnAFullDriveIsDiskFull) {
     dos.setCapacity('C', 100);
     File f = File::Create(dos, "BIG.FIL", Share::DenyWrite);

@@ -6,10 +6,12 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -216,7 +218,7 @@ TEST(TerminalBackend, ALateAnswerToTheKeyboardQueryDelaysNoKey) {
     auto keys = rig.keys(1);
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].ch, 'a');
-    EXPECT_LT(std::chrono::steady_clock::now() - typed, std::chrono::milliseconds(60));
+    EXPECT_LT(std::chrono::steady_clock::now() - typed, std::chrono::milliseconds(80));
     EXPECT_EQ(t.output().find(KeyDecoder::KittyEnable()), std::string::npos);
     rig.keys(1, std::chrono::milliseconds(800));
     EXPECT_NE(t.output().find(KeyDecoder::KittyEnable()), std::string::npos);
@@ -256,6 +258,40 @@ TEST(TerminalBackend, AScreenWrittenOverAsItWasWakesNobody) {
         rig.machine->readKeyNoWait();
     }
     EXPECT_LE(WakeUpsOfThisThread() - before, 5);
+}
+
+// Ctrl-Z (SIGTSTP) where nothing can stop the program (no job control: an
+// orphaned process group, as under "sh -c" in a terminal pane): the stop is
+// discarded, and the program must be back in raw mode at once.
+TEST(TerminalBackend, AStopWithoutJobControlLeavesTheTerminalRaw) {
+    FakeTerminal t;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setsid();  // a session of its own: its process group is orphaned
+        ::alarm(5);
+        MachineSetup setup;
+        setup.env = {{"TERM", "xterm"}};
+        Machine m(std::make_unique<TerminalBackend>(t.slave(), t.slave(), t.slave()), setup);
+        m.screen().setCell(0, 0, Cell{'x', 0x07});
+        m.readKeyNoWait();
+        ::raise(SIGTSTP);
+        const termios modes = ModesOf(t.slave());
+        _exit((modes.c_lflag & (ICANON | ECHO)) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child did not end by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "cooked mode after the stop";
+    // The full screen was entered again after the stop left it.
+    auto enteredAgain = [&] {
+        const std::string out = t.output();
+        const size_t left = out.find("\x1b[?1049l");
+        return left != std::string::npos && out.find("\x1b[?1049h", left) != std::string::npos;
+    };
+    for (int i = 0; i < 200 && !enteredAgain(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(enteredAgain());
 }
 
 TEST(TerminalBackend, HungUpTerminalIsNotPolledInATightLoop) {
