@@ -24,6 +24,9 @@ public:
     void PlayErrorTones() override {}
     void OpenStatusWindow(const std::string&) override {}
     void CloseStatusWindow() override {}
+    void OpenStatusWindowAt(toolkit::Rect, diary::BoxColours) override {}
+    void WriteStatusText(int, int, const std::string&) override {}
+    void ClearStatusWindow() override {}
     void OpenReportList(const std::string&) override {}
     void WriteReportListLine(int, const std::string&) override {}
     std::string AskForMorePage() override { return ""; }
@@ -106,9 +109,10 @@ BENCHMARK(BM_SortDiaryFile)->Unit(benchmark::kMillisecond);
 
 void BM_RewriteDiaryFromRows(benchmark::State& state) {
     BenchRig rig;
-    rig.write("NORVAN.FIL", FullDiary());
+    std::string loaded = FullDiary();
+    rig.write("NORVAN.FIL", loaded);
     std::vector<diary::DiaryRow> rows = diary::LoadDiaryRows(rig.machine->dos(), "NORVAN.FIL", -1);
-    for (auto _ : state) diary::RewriteDiaryFromRows(*rig.services, rows, "NORVAN.FIL");
+    for (auto _ : state) diary::RewriteDiaryFromRows(*rig.services, rows, "NORVAN.FIL", loaded);
 }
 BENCHMARK(BM_RewriteDiaryFromRows)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include "diary/item_list.h"
 #include "diary/item_report.h"
 #include "diary/month_calendar.h"
+#include "diary/pastsweep.h"
 #include "diary/report_scan.h"
 #include "diary/today_page.h"
 
@@ -85,6 +86,14 @@ void InstallDiaryCommands(core::Program& program) {
     };
     c.CheckOnceADay = [st] { RunReport(*st, true); };
     c.ScanDiaryForReport = [st] { RunReport(*st, false); };
+    c.RunPastsweep = [st](const std::string& diaryFilePath, const std::string& historyFilePath,
+                          int16_t& diaryToolStatus) {
+        RunPastsweep(st->services, diaryFilePath, historyFilePath, diaryToolStatus);
+    };
+    c.WarnDiarySize = [st](const std::string& diaryFilePath) {
+        int64_t recordCount = 0;
+        WarnDiarySize(st->services, diaryFilePath, recordCount);
+    };
     c.HandOffAlarms = [st](const std::string& diaryFilePath, const std::string& alarmFilePath,
                            int16_t reporterContinued) {
         HandOffAlarms(st->services, diaryFilePath, alarmFilePath, reporterContinued);

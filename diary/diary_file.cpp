@@ -203,7 +203,10 @@ DiaryRow MakeDiaryRow(const DiaryRecord& record, int32_t recordNo, int16_t dateF
 
 std::vector<DiaryRow> LoadDiaryRows(platform::Dos& dos, const std::string& path,
                                     int16_t dateFormat) {
-    const std::string bytes = ReadDiaryFile(dos, path);
+    return RowsOfDiaryBytes(ReadDiaryFile(dos, path), dateFormat);
+}
+
+std::vector<DiaryRow> RowsOfDiaryBytes(std::string_view bytes, int16_t dateFormat) {
     const int64_t n = WholeRecordCount(bytes.size());
     std::vector<DiaryRow> rows;
     rows.reserve(static_cast<size_t>(n));

@@ -122,6 +122,8 @@ struct DiaryRow {
 // i - 1, RecordNo i). The file is opened deny-write and closed again.
 std::vector<DiaryRow> LoadDiaryRows(platform::Dos& dos, const std::string& path,
                                     int16_t dateFormat);
+// The same from the file's bytes; a trailing fragment of a record gives no row.
+std::vector<DiaryRow> RowsOfDiaryBytes(std::string_view bytes, int16_t dateFormat);
 // A row made from a record, as the lists load it.
 DiaryRow MakeDiaryRow(const DiaryRecord& record, int32_t recordNo, int16_t dateFormat);
 

@@ -388,6 +388,15 @@ int Dos::resolve(const std::string& dosPath, std::string& host) const {
 }
 
 int Dos::open(const std::string& path, Access access, Share share, int& handle) {
+    return openWith(path, access, share, handle, 0);
+}
+
+int Dos::openNoFollow(const std::string& path, Access access, Share share, int& handle) {
+    return openWith(path, access, share, handle, O_NOFOLLOW);
+}
+
+int Dos::openWith(const std::string& path, Access access, Share share, int& handle,
+                  int hostFlags) {
     handle = -1;
     std::string host;
     char drive = 0;
@@ -398,7 +407,7 @@ int Dos::open(const std::string& path, Access access, Share share, int& handle) 
     if (access != Access::Read && !(st.st_mode & S_IWUSR)) return DOS_ACCESS_DENIED;
     if (impl_->freeSlot() < 0) return DOS_TOO_MANY_FILES;
     int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
-    int fd = ::open(host.c_str(), flags | O_CLOEXEC);
+    int fd = ::open(host.c_str(), flags | O_CLOEXEC | hostFlags);
     if (fd < 0) return DosErrorForErrno(errno);
     if (int e = LockFor(fd, share)) {
         ::close(fd);

@@ -108,6 +108,9 @@ public:
 
     // Handles.
     int open(const std::string& path, Access access, Share share, int& handle);
+    // The same, but a symbolic link in the file's place is refused (path not
+    // found) instead of followed.
+    int openNoFollow(const std::string& path, Access access, Share share, int& handle);
     // AH=3Ch: create or truncate, with an attribute word.
     int create(const std::string& path, uint16_t attr, Share share, int& handle);
     // AH=5Bh: create exclusively, never through a symbolic link.
@@ -161,6 +164,8 @@ public:
     void releaseOtherUserLocks();
 
 private:
+    int openWith(const std::string& path, Access access, Share share, int& handle, int hostFlags);
+
     struct Impl;
     Impl* impl_;
 };
