@@ -63,4 +63,24 @@ bool WriteDiaryAndCarryThrough(DiaryServices& s, const std::string& path,
                                const CarrySeries& series, int16_t& dateChanged,
                                int16_t& alarmTimeChanged, const std::string& loaded);
 
+// ---- The dialog ----
+
+enum class CarryOutcome {
+    Cancelled,   // nothing written; the list's changes stay pending
+    Written,     // the diary holds the rows and the copies; the list loads it again
+    NotWritten,  // another user had changed the diary; the list loads it again
+};
+
+// The dialog for row `chosen` (1-based, a one-time event with a date): the
+// period, the interval and the until date, checked and confirmed; then
+// WriteDiaryAndCarryThrough.
+CarryOutcome RunCarryThroughDialog(toolkit::Toolkit& tk, DiaryServices& s, const std::string& path,
+                                   std::vector<DiaryRow>& rows, size_t chosen,
+                                   int16_t& dateChanged, int16_t& alarmTimeChanged,
+                                   const std::string& loaded);
+
+// The green help box of the dialog's HELP button.
+void ShowCarryThroughHelp(DiaryServices& s);
+BoxRequest CarryThroughHelpBox();
+
 }  // namespace diary

@@ -13,6 +13,10 @@
 #include "diary/diary_file.h"
 #include "diary/diary_ui.h"
 
+namespace toolkit {
+class Toolkit;
+}
+
 namespace diary {
 
 // What the field dialogs changed in the list since it was loaded (1 changed).
@@ -37,5 +41,29 @@ struct ChangeMarks {
 // box, when the file is no longer the one loaded.
 void SaveChangeList(DiaryServices& s, std::vector<DiaryRow>& rows, const ChangeMarks& marks,
                     const std::string& path, std::string& loaded);
+
+// Diary > Change. status: 0 done, 1 the diary missing, 2 empty, 4 of the
+// previous layout. A read-only diary is paged and searched, but Select and
+// CarryThrough refuse.
+void ChangeDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,
+                       const std::string& diaryFilePath, int16_t diaryReadOnly);
+
+// What became of a Select or CarryThrough.
+enum class ChosenRecord {
+    Done,        // changed, refused or stopped: the list shows its page again
+    CarriedOut,  // a carry-through was written, or found the diary changed: load it again
+};
+
+// Asks for a record number and runs the field change (carryThrough false) or
+// the carry-through (true) for it.
+ChosenRecord ChooseRecordToChange(toolkit::Toolkit& tk, DiaryServices& s,
+                                  const std::string& diaryFilePath, std::vector<DiaryRow>& rows,
+                                  ChangeMarks& marks, int16_t diaryReadOnly, bool carryThrough,
+                                  const std::string& loaded);
+
+BoxRequest ChangeReadOnlyBox();
+BoxRequest YearlyCarryThroughBox();
+BoxRequest UndatedCarryThroughBox();
+BoxRequest PinboardItemBox();
 
 }  // namespace diary

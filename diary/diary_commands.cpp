@@ -6,12 +6,14 @@
 
 #include "core/program.h"
 #include "core/program_exit.h"
+#include "diary/change_list.h"
 #include "diary/diary_screen.h"
 #include "diary/entry_form.h"
 #include "diary/item_list.h"
 #include "diary/item_report.h"
 #include "diary/month_calendar.h"
 #include "diary/pastsweep.h"
+#include "diary/remove_list.h"
 #include "diary/report_scan.h"
 #include "diary/today_page.h"
 
@@ -86,6 +88,16 @@ void InstallDiaryCommands(core::Program& program) {
     };
     c.CheckOnceADay = [st] { RunReport(*st, true); };
     c.ScanDiaryForReport = [st] { RunReport(*st, false); };
+    c.ChangeDiaryEvents = [st](int16_t& commandStatus, const std::string& diaryFilePath,
+                               int16_t diaryReadOnly) {
+        ChangeDiaryEvents(st->program.tk, st->services, commandStatus, diaryFilePath,
+                          diaryReadOnly);
+    };
+    c.RemoveDiaryEvents = [st](int16_t& commandStatus, const std::string& diaryFilePath,
+                               int16_t diaryReadOnly) {
+        RemoveDiaryEvents(st->program.tk, st->services, commandStatus, diaryFilePath,
+                          diaryReadOnly);
+    };
     c.RunPastsweep = [st](const std::string& diaryFilePath, const std::string& historyFilePath,
                           int16_t& diaryToolStatus) {
         RunPastsweep(st->services, diaryFilePath, historyFilePath, diaryToolStatus);

@@ -58,7 +58,7 @@ void DiaryScreen::OpenStatusWindowAt(toolkit::Rect interior, BoxColours colours)
 void DiaryScreen::WriteStatusText(int row, int column, const std::string& text) {
     if (statusHandle_ == 0 || tk_.window.GetTopWindowHandle() != statusHandle_) return;
     tk_.window.SetWindowCursor(row, column);
-    tk_.window.WriteInWindow(toolkit::TextMode::PlainLine, text);
+    tk_.window.WriteInWindow(toolkit::TextMode::PlainStay, text);
 }
 
 void DiaryScreen::ClearStatusWindow() {

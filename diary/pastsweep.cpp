@@ -71,14 +71,7 @@ BoxRequest DiarySizeWarningBox() {
 void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
                   const std::string& historyFilePath, int16_t& status) {
     platform::Dos& dos = s.machine.dos();
-    status = 0;
-    if (!DiaryFileExists(dos, diaryFilePath)) {
-        status = 1;
-        return;
-    }
-    CheckDiaryLayout(dos, diaryFilePath, status);
-    if (status == STATUS_OLD_DIARY_LAYOUT) return;
-    status = 0;
+    if (!CheckDiaryBeforeReading(dos, diaryFilePath, status)) return;
     if (WholeRecordCount(ReadDiaryFile(dos, diaryFilePath).size()) < 1) {
         status = 2;
         return;
@@ -87,8 +80,10 @@ void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
     if (s.ui.ShowMessageBox(PastsweepQuestionBox()) == 2) return;
 
     // The diary stays held from the reading to its replacement, so nobody
-    // can add a record in between that the new contents would lack.
-    platform::File held = platform::File::Open(dos, diaryFilePath, platform::Access::Read,
+    // can add a record in between that the new contents would lack; held for
+    // writing, so a diary that cannot be written fails before the history
+    // takes any of its records.
+    platform::File held = platform::File::Open(dos, diaryFilePath, platform::Access::ReadWrite,
                                                platform::Share::DenyWrite);
     const std::string bytes = held.readAll();
     int16_t day = 0, month = 0, year = 0;

@@ -103,20 +103,33 @@ TEST(PastsweepTest, StatusesWithoutASweep) {
     }
 }
 
-// The history is only ever appended to a file of its own name: a link in
-// its place is not followed, and a locked history keeps the diary whole.
-TEST(PastsweepTest, HistoryThatCannotBeWrittenKeepsTheDiary) {
-    enum class Fault { LinkInPlace, LockedByOtherUser };
-    for (Fault fault : {Fault::LinkInPlace, Fault::LockedByOtherUser}) {
+// A file that cannot be written stops the sweep through the error handler
+// with nothing lost: the diary keeps every record, and the history is only
+// ever appended to a file of its own name, never through a link.
+TEST(PastsweepTest, FilesThatCannotBeWrittenKeepTheDiary) {
+    enum class Fault { LinkInPlaceOfHistory, HistoryLocked, DiaryLocked, WorkCopyLocked, DiaryReadOnly };
+    for (Fault fault : {Fault::LinkInPlaceOfHistory, Fault::HistoryLocked, Fault::DiaryLocked,
+                        Fault::WorkCopyLocked, Fault::DiaryReadOnly}) {
+        SCOPED_TRACE(int(fault));
         Rig rig;
         const std::string diary = kYesterday + kToday;
         rig.write("NORVAN.FIL", diary);
         rig.write("ELSEWHERE.TXT", "not the history\r\n");
-        if (fault == Fault::LinkInPlace) {
+        rig.write("NORVAN.HIS", "old history\r\n");
+        switch (fault) {
+        case Fault::LinkInPlaceOfHistory:
+            std::filesystem::remove(rig.host("NORVAN.HIS"));
             std::filesystem::create_symlink(rig.host("ELSEWHERE.TXT"), rig.host("NORVAN.HIS"));
-        } else {
-            rig.write("NORVAN.HIS", "old history\r\n");
-            ASSERT_EQ(rig.dos().holdLockAsOtherUser("NORVAN.HIS"), 0);
+            break;
+        case Fault::HistoryLocked: ASSERT_EQ(rig.dos().holdLockAsOtherUser("NORVAN.HIS"), 0); break;
+        case Fault::DiaryLocked: ASSERT_EQ(rig.dos().holdLockAsOtherUser("NORVAN.FIL"), 0); break;
+        case Fault::WorkCopyLocked:
+            rig.write("NORVAN.WRK", "");
+            ASSERT_EQ(rig.dos().holdLockAsOtherUser("NORVAN.WRK"), 0);
+            break;
+        case Fault::DiaryReadOnly:
+            ASSERT_EQ(rig.dos().setAttributes("NORVAN.FIL", platform::fileattr::ReadOnly), 0);
+            break;
         }
         int code = 0;
         try {
@@ -125,10 +138,10 @@ TEST(PastsweepTest, HistoryThatCannotBeWrittenKeepsTheDiary) {
             code = f.code();
         }
         rig.dos().releaseOtherUserLocks();
-        EXPECT_NE(code, 0) << int(fault);
-        EXPECT_EQ(rig.read("NORVAN.FIL"), diary) << int(fault);
+        EXPECT_NE(code, 0);
+        EXPECT_EQ(rig.read("NORVAN.FIL"), diary);
         EXPECT_EQ(rig.read("ELSEWHERE.TXT"), "not the history\r\n");
-        if (fault == Fault::LockedByOtherUser) {
+        if (fault != Fault::LinkInPlaceOfHistory) {
             EXPECT_EQ(rig.read("NORVAN.HIS"), "old history\r\n");
         }
     }
