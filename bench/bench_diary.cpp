@@ -1,9 +1,11 @@
-// The diary at its limit of 1800 records: the boot report scan, and the sort
-// and rewrites that write the whole file anew.
+// The diary at its limit of 1800 records: the boot report scan, the sort and
+// rewrites that write the whole file anew, the lists' opening and a removal,
+// a carry-through that fills the diary, and Pastsweep.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -11,9 +13,15 @@
 
 #include "bench/bench_diary_data.h"
 #include "core/progress_picture.h"
+#include "diary/carry_through.h"
+#include "diary/change_list.h"
 #include "diary/diary_rewrite.h"
+#include "diary/diary_screen.h"
+#include "diary/pastsweep.h"
+#include "diary/remove_list.h"
 #include "diary/report_scan.h"
 #include "platform/headless.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -24,6 +32,9 @@ public:
     void PlayErrorTones() override {}
     void OpenStatusWindow(const std::string&) override {}
     void CloseStatusWindow() override {}
+    void OpenStatusWindowAt(toolkit::Rect, diary::BoxColours) override {}
+    void WriteStatusText(int, int, const std::string&) override {}
+    void ClearStatusWindow() override {}
     void OpenReportList(const std::string&) override {}
     void WriteReportListLine(int, const std::string&) override {}
     std::string AskForMorePage() override { return ""; }
@@ -40,6 +51,8 @@ struct BenchRig {
               ("nv_bench_diary_" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(dir);
         auto backend = std::make_unique<platform::HeadlessBackend>(2026, 12, 30, 10, 0, 0);
+        backend->setPollBudget(std::numeric_limits<long>::max());
+        this->backend = backend.get();
         platform::MachineSetup setup{dir.string(), {}, {}, "/usr/local/bin/norvan"};
         machine = std::make_unique<platform::Machine>(std::move(backend), std::move(setup));
         shared.MakeAlarm = -1;
@@ -57,6 +70,7 @@ struct BenchRig {
     }
 
     std::filesystem::path dir;
+    platform::HeadlessBackend* backend = nullptr;
     std::unique_ptr<platform::Machine> machine;
     toolkit::SharedValues shared;
     QuietUi ui;
@@ -106,11 +120,92 @@ BENCHMARK(BM_SortDiaryFile)->Unit(benchmark::kMillisecond);
 
 void BM_RewriteDiaryFromRows(benchmark::State& state) {
     BenchRig rig;
-    rig.write("NORVAN.FIL", FullDiary());
+    std::string loaded = FullDiary();
+    rig.write("NORVAN.FIL", loaded);
     std::vector<diary::DiaryRow> rows = diary::LoadDiaryRows(rig.machine->dos(), "NORVAN.FIL", -1);
-    for (auto _ : state) diary::RewriteDiaryFromRows(*rig.services, rows, "NORVAN.FIL");
+    for (auto _ : state) diary::RewriteDiaryFromRows(*rig.services, rows, "NORVAN.FIL", loaded);
 }
 BENCHMARK(BM_RewriteDiaryFromRows)->Unit(benchmark::kMillisecond);
+
+// The lists on the headless screen: the toolkit and the diary's real screen side.
+struct ListBenchRig : BenchRig {
+    ListBenchRig() : tk(*machine, shared), screen(tk), listServices{*machine, shared, screen} {
+        tk.window.ResetWindowTables();
+        tk.menu.ResetMenuTables();
+    }
+    toolkit::Toolkit tk;
+    diary::DiaryScreen screen;
+    diary::DiaryServices listServices;
+};
+
+// Opening a list on the full diary, its first page drawn, and leaving it.
+void BM_OpenDiaryList(benchmark::State& state) {
+    ListBenchRig rig;
+    rig.write("NORVAN.FIL", FullDiary());
+    const bool change = state.range(0) == 1;
+    for (auto _ : state) {
+        rig.backend->keys("Esc");
+        int16_t status = 0;
+        if (change)
+            diary::ChangeDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", 0);
+        else
+            diary::RemoveDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", 0);
+    }
+}
+BENCHMARK(BM_OpenDiaryList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One event removed by its number through the list, with the rewrite and
+// the dialogs and boxes on the way; the list's opening included.
+void BM_RemoveOneEvent(benchmark::State& state) {
+    ListBenchRig rig;
+    const std::string bytes = FullDiary();
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.write("NORVAN.FIL", bytes);
+        rig.backend->keys("Tab Tab Enter");
+        rig.backend->text("5");
+        rig.backend->keys("Enter Enter Enter Esc");  // the number, OK, the notice, leave
+        state.ResumeTiming();
+        int16_t status = 0;
+        diary::RemoveDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", 0);
+    }
+}
+BENCHMARK(BM_RemoveOneEvent)->Unit(benchmark::kMillisecond);
+
+// A daily series that takes a diary of 900 records to its limit of 1800,
+// sorted and written once (the status window's pauses pass at once on the
+// headless clock).
+void BM_CarryThroughFillsTheDiary(benchmark::State& state) {
+    BenchRig rig;
+    const std::string bytes = FullDiary().substr(0, 900 * diary::DIARY_RECORD_LENGTH);
+    const diary::CarrySeries series{diary::CarryPeriod::Day, 1,
+                                    core::DateToDayNumber(1990, 1, 1),
+                                    core::DateToDayNumber(2098, 12, 31)};
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.write("NORVAN.FIL", bytes);
+        std::vector<diary::DiaryRow> rows = diary::RowsOfDiaryBytes(bytes, -1);
+        int16_t dateChanged = 0, alarmChanged = 0;
+        state.ResumeTiming();
+        diary::WriteDiaryAndCarryThrough(*rig.services, "NORVAN.FIL", rows, 2, series, dateChanged,
+                                         alarmChanged, bytes);
+    }
+}
+BENCHMARK(BM_CarryThroughFillsTheDiary)->Unit(benchmark::kMillisecond);
+
+void BM_Pastsweep(benchmark::State& state) {
+    BenchRig rig;
+    const std::string bytes = FullDiary();
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.write("NORVAN.FIL", bytes);
+        std::filesystem::remove(rig.dir / "NORVAN.HIS");
+        state.ResumeTiming();
+        int16_t status = 0;
+        diary::RunPastsweep(*rig.services, "NORVAN.FIL", "\\NORVAN.HIS", status);
+    }
+}
+BENCHMARK(BM_Pastsweep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -109,7 +109,7 @@ After NoticeOr(Program& p, int16_t status, std::initializer_list<int16_t> codes,
     case STATUS_FILE_MISSING: ShowDiaryNotFound(p.tk, p.SelectedMenu, p.files.DiaryFilePath); break;
     case STATUS_FILE_EMPTY: ShowDataFileEmpty(p.tk); break;
     default:  // the two old layouts
-        ShowOldLayoutNotice(p.tk, p.CommandStatus);
+        ShowOldLayoutNotice(p.tk, status);
         break;
     }
     return After::Again;
@@ -144,7 +144,8 @@ After RunDiaryItem(Program& p, int item) {
         p.RunStep([&] {
             CallHook(c.RunPastsweep, f.DiaryFilePath, f.HistoryFilePath, p.DiaryToolStatus);
         });
-        return NoticeOr(p, p.DiaryToolStatus, {1, 2}, After::Return);
+        // An old-layout diary is refused like in every other writing command.
+        return NoticeOr(p, p.DiaryToolStatus, {4, 1, 2}, After::Return);
     case 6: p.QuitRequested = -1; return After::Return;
     default: return After::Return;
     }

@@ -6,11 +6,14 @@
 
 #include "core/program.h"
 #include "core/program_exit.h"
+#include "diary/change_list.h"
 #include "diary/diary_screen.h"
 #include "diary/entry_form.h"
 #include "diary/item_list.h"
 #include "diary/item_report.h"
 #include "diary/month_calendar.h"
+#include "diary/pastsweep.h"
+#include "diary/remove_list.h"
 #include "diary/report_scan.h"
 #include "diary/today_page.h"
 
@@ -85,6 +88,24 @@ void InstallDiaryCommands(core::Program& program) {
     };
     c.CheckOnceADay = [st] { RunReport(*st, true); };
     c.ScanDiaryForReport = [st] { RunReport(*st, false); };
+    c.ChangeDiaryEvents = [st](int16_t& commandStatus, const std::string& diaryFilePath,
+                               int16_t diaryReadOnly) {
+        ChangeDiaryEvents(st->program.tk, st->services, commandStatus, diaryFilePath,
+                          diaryReadOnly);
+    };
+    c.RemoveDiaryEvents = [st](int16_t& commandStatus, const std::string& diaryFilePath,
+                               int16_t diaryReadOnly) {
+        RemoveDiaryEvents(st->program.tk, st->services, commandStatus, diaryFilePath,
+                          diaryReadOnly);
+    };
+    c.RunPastsweep = [st](const std::string& diaryFilePath, const std::string& historyFilePath,
+                          int16_t& diaryToolStatus) {
+        RunPastsweep(st->services, diaryFilePath, historyFilePath, diaryToolStatus);
+    };
+    c.WarnDiarySize = [st](const std::string& diaryFilePath) {
+        int64_t recordCount = 0;
+        WarnDiarySize(st->services, diaryFilePath, recordCount);
+    };
     c.HandOffAlarms = [st](const std::string& diaryFilePath, const std::string& alarmFilePath,
                            int16_t reporterContinued) {
         HandOffAlarms(st->services, diaryFilePath, alarmFilePath, reporterContinued);

@@ -1,9 +1,10 @@
 #pragma once
-// The diary's commands hooked into the program: Diary > Entry, the layout
-// check before the Diary-Reports items, LookBack and LookAhead with their
-// item chooser, the printed item report, the Today page, the month calendar,
-// the boot report of the start-up (with and without the once-a-day check)
-// and the alarm hand-off at exit.
+// The diary's commands hooked into the program: Diary > Entry, Change,
+// Remove and Pastsweep, the size warning of the start-up, the layout check
+// before the Diary-Reports items, LookBack and LookAhead with their item
+// chooser, the printed item report, the Today page, the month calendar, the
+// boot report of the start-up (with and without the once-a-day check) and
+// the alarm hand-off at exit.
 
 namespace core {
 class Program;

@@ -148,6 +148,16 @@ void CheckDiaryLayout(platform::Dos& dos, const std::string& path, int16_t& stat
     status = first[9] == ':' ? 0 : STATUS_OLD_DIARY_LAYOUT;
 }
 
+bool CheckDiaryBeforeReading(platform::Dos& dos, const std::string& path, int16_t& status) {
+    status = 0;
+    if (!DiaryFileExists(dos, path)) {
+        status = 1;
+        return false;
+    }
+    CheckDiaryLayout(dos, path, status);
+    return status == 0;
+}
+
 // ---- Display dates ----
 
 std::string DisplayDateText(int32_t dayNumber, int16_t dateFormat) {
@@ -162,18 +172,23 @@ std::string DisplayDateText(int32_t dayNumber, int16_t dateFormat) {
     return FitText(text, DATE_TEXT_WIDTH);
 }
 
-int32_t DisplayDateToDayNumber(std::string_view text, int16_t dateFormat) {
+void SplitDisplayDate(std::string_view text, int16_t dateFormat, int16_t& year, int16_t& month,
+                      int16_t& day) {
     const std::string t = FitText(text, DATE_TEXT_WIDTH);
-    const int32_t year = RoundedValue(std::string_view(t).substr(6, 4));
-    const int32_t first = RoundedValue(std::string_view(t).substr(0, 2));
-    const int32_t second = RoundedValue(std::string_view(t).substr(3, 2));
-    const int32_t month = dateFormat == -1 ? second : first;
-    const int32_t day = dateFormat == -1 ? first : second;
-    // Values beyond 16 bits are no date at all.
-    auto fits = [](int32_t v) { return v >= -32768 && v <= 32767; };
-    if (!fits(year) || !fits(month) || !fits(day)) return -1;
-    return core::DateToDayNumber(static_cast<int16_t>(year), static_cast<int16_t>(month),
-                                 static_cast<int16_t>(day));
+    auto part = [&t](size_t at, size_t length) {
+        return static_cast<int16_t>(std::clamp<int32_t>(
+            RoundedValue(std::string_view(t).substr(at, length)), -32768, 32767));
+    };
+    year = part(6, 4);
+    const int16_t first = part(0, 2), second = part(3, 2);
+    month = dateFormat == -1 ? second : first;
+    day = dateFormat == -1 ? first : second;
+}
+
+int32_t DisplayDateToDayNumber(std::string_view text, int16_t dateFormat) {
+    int16_t year = 0, month = 0, day = 0;
+    SplitDisplayDate(text, dateFormat, year, month, day);
+    return core::DateToDayNumber(year, month, day);
 }
 
 // ---- Rows ----
@@ -192,7 +207,10 @@ DiaryRow MakeDiaryRow(const DiaryRecord& record, int32_t recordNo, int16_t dateF
 
 std::vector<DiaryRow> LoadDiaryRows(platform::Dos& dos, const std::string& path,
                                     int16_t dateFormat) {
-    const std::string bytes = ReadDiaryFile(dos, path);
+    return RowsOfDiaryBytes(ReadDiaryFile(dos, path), dateFormat);
+}
+
+std::vector<DiaryRow> RowsOfDiaryBytes(std::string_view bytes, int16_t dateFormat) {
     const int64_t n = WholeRecordCount(bytes.size());
     std::vector<DiaryRow> rows;
     rows.reserve(static_cast<size_t>(n));

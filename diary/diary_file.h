@@ -91,12 +91,21 @@ bool DiaryFileExists(platform::Dos& dos, const std::string& path);
 // colon of the alarm time.
 void CheckDiaryLayout(platform::Dos& dos, const std::string& path, int16_t& status);
 
+// The checks of a command that reads the whole diary: status 1 when the file
+// is missing, STATUS_OLD_DIARY_LAYOUT for the previous layout; otherwise
+// status 0 and true.
+bool CheckDiaryBeforeReading(platform::Dos& dos, const std::string& path, int16_t& status);
+
 // ---- Display dates ----
 
 // The 10-character date text of a list: dd/mm/yyyy or mm/dd/yyyy by
 // dateFormat (-1 day first); "dd/mm" and blanks for NO_YEAR; the pinboard
 // marker for PINBOARD_YEAR.
 std::string DisplayDateText(int32_t dayNumber, int16_t dateFormat);
+// Year (the last four characters), month and day (characters 1-2 and 4-5 by
+// dateFormat) of a date text padded to 10, each rounded and kept to 16 bits.
+void SplitDisplayDate(std::string_view text, int16_t dateFormat, int16_t& year, int16_t& month,
+                      int16_t& day);
 // The day number of a date text by its last four characters as the year and
 // the day and month in the order of dateFormat; -1 for an invalid date.
 int32_t DisplayDateToDayNumber(std::string_view text, int16_t dateFormat);
@@ -121,6 +130,8 @@ struct DiaryRow {
 // i - 1, RecordNo i). The file is opened deny-write and closed again.
 std::vector<DiaryRow> LoadDiaryRows(platform::Dos& dos, const std::string& path,
                                     int16_t dateFormat);
+// The same from the file's bytes; a trailing fragment of a record gives no row.
+std::vector<DiaryRow> RowsOfDiaryBytes(std::string_view bytes, int16_t dateFormat);
 // A row made from a record, as the lists load it.
 DiaryRow MakeDiaryRow(const DiaryRecord& record, int32_t recordNo, int16_t dateFormat);
 

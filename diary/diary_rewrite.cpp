@@ -115,23 +115,68 @@ void SortDiaryFile(DiaryServices& s, const std::string& path) {
     }
 }
 
-void RewriteDiaryFromRows(DiaryServices& s, std::span<DiaryRow> rows, const std::string& path) {
+bool ReplaceDiaryIfUnchanged(platform::Dos& dos, const std::string& path,
+                             const std::string& loaded, const std::string& bytes) {
+    if (!DiaryFileExists(dos, path)) return false;
+    platform::File held =
+        platform::File::Open(dos, path, platform::Access::Read, platform::Share::DenyWrite);
+    if (held.readAll() != loaded) return false;
+    // The program's own hold does not stop its replacement.
+    ReplaceDiaryFile(dos, path, bytes);
+    return true;
+}
+
+BoxRequest DiaryChangedBox() {
+    return MakeBox(toolkit::Rect{9, 15, 15, 64}, BoxColours::WhiteOnRed,
+                   "|The diary-file was changed by another user|"
+                   "while you were working on it.||Your change has not been saved.");
+}
+
+void ShowDiaryChangedByOtherUser(DiaryServices& s) {
+    s.ui.PlayErrorTones();
+    s.ui.ShowMessageBox(DiaryChangedBox());
+}
+
+std::string BytesOfDisplayRows(std::span<DiaryRow> rows, int16_t dateFormat) {
     std::string bytes;
     bytes.reserve(rows.size() * DIARY_RECORD_LENGTH);
     for (DiaryRow& row : rows)
-        if (row.RecordNo != 0) bytes += RecordFromDisplayRow(row, s.shared.DateFormat).ToBytes();
-    ReplaceDiaryFile(s.machine.dos(), path, bytes);
-    s.ui.ShowNoticeBox(DoneReorganizingBox());
+        if (row.RecordNo != 0) bytes += RecordFromDisplayRow(row, dateFormat).ToBytes();
+    return bytes;
 }
 
-void RewriteDiaryAfterChange(DiaryServices& s, std::span<const DiaryRow> rows,
-                             const std::string& path) {
+std::string BytesOfKeyedRows(std::span<const DiaryRow> rows) {
     std::string bytes;
     bytes.reserve(rows.size() * DIARY_RECORD_LENGTH);
     for (const DiaryRow& row : rows)
         if (row.RecordNo != 0) bytes += RecordFromKeyedRow(row).ToBytes();
-    ReplaceDiaryFile(s.machine.dos(), path, bytes);
+    return bytes;
+}
+
+namespace {
+
+// The whole file anew when it is still the one loaded, and the notice that says so.
+bool RewriteIfUnchanged(DiaryServices& s, const std::string& path, std::string& loaded,
+                        std::string bytes) {
+    if (!ReplaceDiaryIfUnchanged(s.machine.dos(), path, loaded, bytes)) {
+        ShowDiaryChangedByOtherUser(s);
+        return false;
+    }
+    loaded = std::move(bytes);
     s.ui.ShowNoticeBox(DoneReorganizingBox());
+    return true;
+}
+
+}  // namespace
+
+bool RewriteDiaryFromRows(DiaryServices& s, std::span<DiaryRow> rows, const std::string& path,
+                          std::string& loaded) {
+    return RewriteIfUnchanged(s, path, loaded, BytesOfDisplayRows(rows, s.shared.DateFormat));
+}
+
+bool RewriteDiaryAfterChange(DiaryServices& s, std::span<const DiaryRow> rows,
+                             const std::string& path, std::string& loaded) {
+    return RewriteIfUnchanged(s, path, loaded, BytesOfKeyedRows(rows));
 }
 
 }  // namespace diary

@@ -47,12 +47,39 @@ DiaryRecord RecordFromKeyedRow(const DiaryRow& row);
 // file is held deny-write from the read to the replacement.
 void SortDiaryFile(DiaryServices& s, const std::string& path);
 
-// Writes the removal list's rows as the whole file.
-void RewriteDiaryFromRows(DiaryServices& s, std::span<DiaryRow> rows, const std::string& path);
+// ---- Writing what a list holds ----
+//
+// A list holds the diary in memory from its opening on; `loaded` is the file
+// as the list read it, byte for byte. Before it writes, a list makes sure the
+// file is still that one: when another user changed it meanwhile nothing is
+// written, so no record of theirs is lost.
 
-// Writes the change list's rows (dates already turned into day numbers by
-// ConvertRowDatesToKeys) as the whole file.
-void RewriteDiaryAfterChange(DiaryServices& s, std::span<const DiaryRow> rows,
-                             const std::string& path);
+// Replaces the file's contents by the bytes when it still holds exactly the
+// loaded ones; false, with nothing written, when it holds anything else or
+// is gone. The file is held deny-write from the comparison to the
+// replacement, so no other user can write in between.
+bool ReplaceDiaryIfUnchanged(platform::Dos& dos, const std::string& path,
+                             const std::string& loaded, const std::string& bytes);
+
+// The red box that another user changed the diary and the change was not
+// saved, after the error tones.
+BoxRequest DiaryChangedBox();
+void ShowDiaryChangedByOtherUser(DiaryServices& s);
+
+// The records of a removal list's rows (see RecordFromDisplayRow) and of a
+// change list's keyed rows, as file bytes; free slots (RecordNo 0) give none.
+std::string BytesOfDisplayRows(std::span<DiaryRow> rows, int16_t dateFormat);
+std::string BytesOfKeyedRows(std::span<const DiaryRow> rows);
+
+// Writes the removal list's rows as the whole file and shows "Done
+// reorganizing file"; loaded then holds the new contents. False after the
+// changed-by-another-user box, nothing written.
+bool RewriteDiaryFromRows(DiaryServices& s, std::span<DiaryRow> rows, const std::string& path,
+                          std::string& loaded);
+
+// The same for the change list's rows (dates already turned into day numbers
+// by ConvertRowDatesToKeys).
+bool RewriteDiaryAfterChange(DiaryServices& s, std::span<const DiaryRow> rows,
+                             const std::string& path, std::string& loaded);
 
 }  // namespace diary

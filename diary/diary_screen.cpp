@@ -16,6 +16,9 @@ toolkit::ColourSet BoxColoursOf(toolkit::Toolkit& tk, BoxColours colours) {
     switch (colours) {
     case BoxColours::WhiteOnRed: return core::GetSchemeWhiteOnRed(tk.shared);
     case BoxColours::WhiteOnLightGreen: return core::GetSchemeWhiteOnLightGreen(tk.shared);
+    case BoxColours::WhiteOnYellow: return core::GetSchemeWhiteOnYellow(tk.shared);
+    case BoxColours::WhiteOnLightCyan: return core::GetSchemeWhiteOnLightCyan(tk.shared);
+    case BoxColours::BlackOnWhite: return core::GetSchemeBlackOnWhite(tk.shared);
     case BoxColours::OwnColours: break;
     }
     return tk.window.StandardColours();
@@ -41,13 +44,26 @@ int DiaryScreen::ShowNoticeBox(const BoxRequest& box) {
 void DiaryScreen::PlayErrorTones() { core::PlayErrorTones(tk_); }
 
 void DiaryScreen::OpenStatusWindow(const std::string& text) {
+    OpenStatusWindowAt(toolkit::Rect{10, 24, 15, 56}, BoxColours::WhiteOnRed);
+    WriteStatusText(3, 2, text);
+}
+
+void DiaryScreen::OpenStatusWindowAt(toolkit::Rect interior, BoxColours colours) {
     statusHandle_ = tk_.window.FindFreeWindowHandle();
     if (statusHandle_ == 0) return;
-    tk_.window.PushWindow(statusHandle_, toolkit::Rect{10, 24, 15, 56},
-                          core::GetSchemeWhiteOnRed(tk_.shared), 15, toolkit::kPlainWindow,
-                          toolkit::FrameKind::Single, "");
-    tk_.window.SetWindowCursor(3, 2);
-    tk_.window.WriteInWindow(toolkit::TextMode::PlainLine, text);
+    tk_.window.PushWindow(statusHandle_, interior, BoxColoursOf(tk_, colours), 15,
+                          toolkit::kPlainWindow, toolkit::FrameKind::Single, "");
+}
+
+void DiaryScreen::WriteStatusText(int row, int column, const std::string& text) {
+    if (statusHandle_ == 0 || tk_.window.GetTopWindowHandle() != statusHandle_) return;
+    tk_.window.SetWindowCursor(row, column);
+    tk_.window.WriteInWindow(toolkit::TextMode::PlainStay, text);
+}
+
+void DiaryScreen::ClearStatusWindow() {
+    if (statusHandle_ != 0 && tk_.window.GetTopWindowHandle() == statusHandle_)
+        tk_.window.ClearWindow();
 }
 
 void DiaryScreen::CloseStatusWindow() {

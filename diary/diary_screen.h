@@ -27,6 +27,9 @@ public:
     void PlayErrorTones() override;
     void OpenStatusWindow(const std::string& text) override;
     void CloseStatusWindow() override;
+    void OpenStatusWindowAt(toolkit::Rect interior, BoxColours colours) override;
+    void WriteStatusText(int row, int column, const std::string& text) override;
+    void ClearStatusWindow() override;
     void OpenReportList(const std::string& heading) override;
     void WriteReportListLine(int row, const std::string& text) override;
     std::string AskForMorePage() override;

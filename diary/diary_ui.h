@@ -18,8 +18,16 @@ namespace diary {
 struct ReportLine;
 struct TodayAlarmTable;
 
-// OwnColours: the box's own colours (the toolkit's notice box).
-enum class BoxColours { OwnColours, WhiteOnRed, WhiteOnLightGreen };
+// OwnColours: the box's own colours (the toolkit's notice box); the others
+// name the program's colour schemes.
+enum class BoxColours {
+    OwnColours,
+    WhiteOnRed,
+    WhiteOnLightGreen,
+    WhiteOnYellow,
+    WhiteOnLightCyan,
+    BlackOnWhite,
+};
 
 // A box: the write mode of its lines, the rectangle (screen rows and
 // columns of the interior), its colours, the text (lines separated by "|")
@@ -65,6 +73,12 @@ public:
     // column 2; closed again by CloseStatusWindow.
     virtual void OpenStatusWindow(const std::string& text) = 0;
     virtual void CloseStatusWindow() = 0;
+    // A status window of another place and scheme on a free handle (single
+    // frame, no title), empty; texts go in at window rows and columns, and
+    // ClearStatusWindow empties it again. Closed by CloseStatusWindow.
+    virtual void OpenStatusWindowAt(toolkit::Rect interior, BoxColours colours) = 0;
+    virtual void WriteStatusText(int row, int column, const std::string& text) = 0;
+    virtual void ClearStatusWindow() = 0;
 
     // The menu reports' list window, handle 1 (rows 4 to 19, columns 6 to
     // 76, standard colours, modal, single frame), with its heading on the

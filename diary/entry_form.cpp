@@ -14,6 +14,7 @@
 #include "diary/diary_checks.h"
 #include "diary/diary_file.h"
 #include "diary/diary_rewrite.h"
+#include "diary/edit_box_loop.h"
 #include "diary/report_window.h"
 #include "platform/file.h"
 #include "toolkit/toolkit.h"
@@ -104,9 +105,7 @@ private:
         At(kAlarmMessageRow, kAlarmMessageColumn, text);
         FocusField(ENTRY_ALARM_FIELD);
     }
-    void WriteInsertIndicator() {
-        WriteOnWindowTopLine(tk_, 2, tk_.shared.InsertMode == -1 ? "Insert= On " : "Insert= Off");
-    }
+    void WriteInsertIndicator() { diary::WriteInsertIndicator(tk_); }
 
     toolkit::Toolkit& tk_;
     DiaryServices& s_;
@@ -499,14 +498,7 @@ void EntryForm::ActOnDown() {
 }
 
 void EntryForm::ActOnControlA() {
-    if (button_ != 0 || tk_.controls.LookUpEditFieldSlot(field_) == 0) return;
-    int index = 0;
-    std::string chosen;
-    core::ChooseSpecialCharacter(tk_, index, chosen);
-    if (index == 0) return;
-    std::string text = FieldText(field_);
-    core::InsertCharacterAtCursor(text, cursor_, tk_.shared.InsertMode, chosen);
-    SetFieldText(field_, text);
+    if (button_ == 0) InsertSpecialCharacter(tk_, field_, cursor_);
 }
 
 void EntryForm::RunHelpChooser() {

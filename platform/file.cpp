@@ -70,8 +70,11 @@ File File::CreateNew(Dos& dos, const std::string& path, Share share) {
     return Opened(dos, e, h, path);
 }
 
-File File::Append(Dos& dos, const std::string& path, Share share) {
-    File f = OpenOrCreate(dos, path, share);
+namespace {
+
+// A file opened for appending: the position after its last byte, over a
+// closing Ctrl-Z.
+void SeekToAppend(File& f) {
     int64_t end = f.size();
     // A closing Ctrl-Z is written over, or reading would stop before the new lines.
     if (end > 0) {
@@ -80,6 +83,23 @@ File File::Append(Dos& dos, const std::string& path, Share share) {
         if (f.read(&last, 1) == 1 && last == 0x1A) --end;
     }
     f.seek(end);
+}
+
+}  // namespace
+
+File File::Append(Dos& dos, const std::string& path, Share share) {
+    File f = OpenOrCreate(dos, path, share);
+    SeekToAppend(f);
+    return f;
+}
+
+File File::AppendNoFollow(Dos& dos, const std::string& path, Share share) {
+    int h = -1;
+    int e = dos.openNoFollow(path, Access::ReadWrite, share, h);
+    // createNew never follows a link, and a link left dangling makes it fail.
+    if (e == DOS_FILE_NOT_FOUND) e = dos.createNew(path, share, h);
+    File f = Opened(dos, e, h, path);
+    SeekToAppend(f);
     return f;
 }
 

@@ -200,6 +200,7 @@ TEST(Dispatcher, StatusesBecomeNoticesAndDecideWhatComesNext) {
         std::string notice;        // a line of the notice, empty for none
         bool again;                // the next pending choice is taken at once
         std::string skipped = "";  // a command that must not run
+        int16_t commandStatusBefore = 0;  // left by an earlier command
     };
     const std::string notFound = "Norvane data-file not found..";
     const std::string empty = "The Norvane data-file is empty";
@@ -215,6 +216,8 @@ TEST(Dispatcher, StatusesBecomeNoticesAndDecideWhatComesNext) {
         {1, 3, "RemoveDiaryEvents", 4, mendlo, true},
         {1, 4, "RunPastsweep", 0, "", false},
         {1, 4, "RunPastsweep", 2, empty, true},
+        // The diary's notice, whatever an address command left before.
+        {1, 4, "RunPastsweep", 4, mendlo, true, "", 5},
         {2, 1, "CheckDiaryLayout", 4, mendlo, true, "ShowTodayPage"},
         {2, 1, "ShowTodayPage", 1, notFound, true},
         {2, 2, "ChooseDiaryItem", 99, "", true, "ScanDiaryForReport"},
@@ -233,6 +236,7 @@ TEST(Dispatcher, StatusesBecomeNoticesAndDecideWhatComesNext) {
         SCOPED_TRACE(c.hook + " " + std::to_string(c.status));
         DispatchRig rig;
         rig.leave[c.hook] = c.status;
+        rig.p().CommandStatus = c.commandStatusBefore;
         Shot box;
         rig.backend->onWait = [&] {
             if (box.empty()) box = Shot::Of(rig.screen());

@@ -27,7 +27,10 @@ public:
     int ShowMessageBox(const diary::BoxRequest& box) override {
         messageBoxes.push_back(box);
         calls.push_back("message:" + box.Text);
-        return 1;
+        if (messageAnswers.empty()) return 1;
+        const int answer = messageAnswers.front();
+        messageAnswers.pop_front();
+        return answer;
     }
     int ShowNoticeBox(const diary::BoxRequest& box) override {
         noticeBoxes.push_back(box);
@@ -38,6 +41,13 @@ public:
     void PlayErrorTones() override { calls.push_back("error tones"); }
     void OpenStatusWindow(const std::string& text) override { calls.push_back("status:" + text); }
     void CloseStatusWindow() override { calls.push_back("close status"); }
+    void OpenStatusWindowAt(toolkit::Rect, diary::BoxColours) override {
+        calls.push_back("status window");
+    }
+    void WriteStatusText(int row, int column, const std::string& text) override {
+        statusTexts.push_back(std::to_string(row) + "," + std::to_string(column) + ":" + text);
+    }
+    void ClearStatusWindow() override { statusTexts.push_back("(cleared)"); }
     void OpenReportList(const std::string& heading) override {
         calls.push_back("list:" + heading);
     }
@@ -70,6 +80,9 @@ public:
     std::vector<diary::BoxRequest> messageBoxes;
     std::vector<diary::BoxRequest> noticeBoxes;
     std::vector<std::string> listLines;
+    std::vector<std::string> statusTexts;
+    // Answers of the message boxes in turn; 1 once they are used up.
+    std::deque<int> messageAnswers;
     std::deque<std::string> moreAnswers;
     size_t tonesAtNotice = 0;
     // The reporter.

@@ -94,12 +94,13 @@ TEST(BadInputTest, ListRewritesKeepEveryRecordByteForByte) {
     Rig rig;
     const std::string bytes = BadDiary();
     rig.write("NORVAN.FIL", bytes);
+    std::string loaded = bytes;
     std::vector<DiaryRow> rows = LoadDiaryRows(rig.dos(), "NORVAN.FIL", 0);
-    RewriteDiaryFromRows(*rig.services, rows, "NORVAN.FIL");
+    RewriteDiaryFromRows(*rig.services, rows, "NORVAN.FIL", loaded);
     EXPECT_EQ(rig.read("NORVAN.FIL"), bytes);
     rows = LoadDiaryRows(rig.dos(), "NORVAN.FIL", -1);
     ConvertRowDatesToKeys(rows, -1);
-    RewriteDiaryAfterChange(*rig.services, rows, "NORVAN.FIL");
+    RewriteDiaryAfterChange(*rig.services, rows, "NORVAN.FIL", loaded);
     EXPECT_EQ(rig.read("NORVAN.FIL"), bytes);
 }
 

@@ -80,8 +80,10 @@ TEST(RewriteDiaryTest, FromRowsReadsTheDisplayDatesBack) {
     rows[2] = {3, "24/12/1994", "08:00", std::string(40, 'N'), "Diary", "E", ""};
     rows[3] = {0, "01/01/1995", "00:00", "Free slot", "Diary", "E", ""};  // not written
 
-    RewriteDiaryFromRows(*rig.services, rows, "NORVAN.FIL");
+    std::string loaded;
+    EXPECT_TRUE(RewriteDiaryFromRows(*rig.services, rows, "NORVAN.FIL", loaded));
 
+    EXPECT_EQ(loaded, rig.read("NORVAN.FIL"));
     EXPECT_EQ(rig.read("NORVAN.FIL"),
               "248806900:00" + Pad("Stamps", 30) + Pad("Pinboard", 20) + "J" +
                   "241537900:00" + Pad("Christmas", 30) + Pad("Birthday", 20) + "J" +
@@ -100,7 +102,8 @@ TEST(RewriteDiaryTest, AfterChangeWritesTheKeysOfTheRows) {
         {1, " 2449711", "00:00", "Christmas shopping", "Diary", "E", ""},
         {2, " 2488069", "00:00", "Stamps", "Pinboard", "J", ""},
     };
-    RewriteDiaryAfterChange(*rig.services, rows, "NORVAN.FIL");
+    std::string loaded = kEarly;
+    EXPECT_TRUE(RewriteDiaryAfterChange(*rig.services, rows, "NORVAN.FIL", loaded));
     EXPECT_EQ(rig.read("NORVAN.FIL"),
               Rec(1994, 12, 24, "00:00", "Christmas shopping", "Diary", "E") +
                   Rec(2099, 12, 31, "00:00", "Stamps", "Pinboard", "J"));
@@ -118,13 +121,14 @@ TEST(RewriteDiaryTest, LoadedRowsComeBackUnchanged) {
         Rig rig;
         rig.shared.DateFormat = format;
         rig.write("NORVAN.FIL", file);
+        std::string loaded = file;
         std::vector<DiaryRow> rows = LoadDiaryRows(rig.dos(), "NORVAN.FIL", format);
-        RewriteDiaryFromRows(*rig.services, rows, "NORVAN.FIL");
+        RewriteDiaryFromRows(*rig.services, rows, "NORVAN.FIL", loaded);
         EXPECT_EQ(rig.read("NORVAN.FIL"), file) << "from rows, format " << format;
 
         rows = LoadDiaryRows(rig.dos(), "NORVAN.FIL", format);
         ConvertRowDatesToKeys(rows, format);
-        RewriteDiaryAfterChange(*rig.services, rows, "NORVAN.FIL");
+        RewriteDiaryAfterChange(*rig.services, rows, "NORVAN.FIL", loaded);
         EXPECT_EQ(rig.read("NORVAN.FIL"), file) << "after change, format " << format;
     }
 }
@@ -152,10 +156,12 @@ TEST(RewriteDiaryTest, FailurePartWayLeavesTheOldDiary) {
                 ASSERT_EQ(rig.dos().holdLockAsOtherUser(path), 0);
             }
             int code = 0;
+            std::string loaded = old;
             try {
                 if (op == Op::Sort) SortDiaryFile(*rig.services, path);
-                if (op == Op::FromRows) RewriteDiaryFromRows(*rig.services, rows, path);
-                if (op == Op::AfterChange) RewriteDiaryAfterChange(*rig.services, rows, path);
+                if (op == Op::FromRows) RewriteDiaryFromRows(*rig.services, rows, path, loaded);
+                if (op == Op::AfterChange)
+                    RewriteDiaryAfterChange(*rig.services, rows, path, loaded);
             } catch (const platform::RuntimeFailure& f) {
                 code = f.code();
             }

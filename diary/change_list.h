@@ -1,0 +1,69 @@
+#pragma once
+// Diary > Change: the diary ten events to a page in the window "Change",
+// paged and searched like the removal list; Select changes one field of an
+// event through the field dialogs, CarryThrough books a series of copies of
+// a one-time event. Changes are made on the rows in memory and written once
+// when the list is left; a carry-through writes at once and the list loads
+// the diary again.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "diary/diary_file.h"
+#include "diary/diary_ui.h"
+
+namespace toolkit {
+class Toolkit;
+}
+
+namespace diary {
+
+// What the field dialogs changed in the list since it was loaded (1 changed).
+struct ChangeMarks {
+    int16_t DateChanged = 0;
+    int16_t NameChanged = 0;
+    int16_t ItemChanged = 0;
+    int16_t FrequencyChanged = 0;
+    int16_t AlarmTimeChanged = 0;
+
+    bool OrderChanged() const { return DateChanged == 1 || AlarmTimeChanged == 1; }
+    bool TextChanged() const {
+        return NameChanged == 1 || ItemChanged == 1 || FrequencyChanged == 1;
+    }
+};
+
+// The write when the list is left: nothing when nothing changed; sorted on
+// day and alarm time, with the sort's status window and the cyclist, when a
+// date or an alarm time changed; in list order otherwise. The rows' dates
+// become day keys on the way. The list's window must be closed already when
+// the order changed. Nothing is written, after the changed-by-another-user
+// box, when the file is no longer the one loaded.
+void SaveChangeList(DiaryServices& s, std::vector<DiaryRow>& rows, const ChangeMarks& marks,
+                    const std::string& path, std::string& loaded);
+
+// Diary > Change. status: 0 done, 1 the diary missing, 2 empty, 4 of the
+// previous layout. A read-only diary is paged and searched, but Select and
+// CarryThrough refuse.
+void ChangeDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,
+                       const std::string& diaryFilePath, int16_t diaryReadOnly);
+
+// What became of a Select or CarryThrough.
+enum class ChosenRecord {
+    Done,        // changed, refused or stopped: the list shows its page again
+    CarriedOut,  // a carry-through was written, or found the diary changed: load it again
+};
+
+// Asks for a record number and runs the field change (carryThrough false) or
+// the carry-through (true) for it.
+ChosenRecord ChooseRecordToChange(toolkit::Toolkit& tk, DiaryServices& s,
+                                  const std::string& diaryFilePath, std::vector<DiaryRow>& rows,
+                                  ChangeMarks& marks, int16_t diaryReadOnly, bool carryThrough,
+                                  const std::string& loaded);
+
+BoxRequest ChangeReadOnlyBox();
+BoxRequest YearlyCarryThroughBox();
+BoxRequest UndatedCarryThroughBox();
+BoxRequest PinboardItemBox();
+
+}  // namespace diary

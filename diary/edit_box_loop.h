@@ -1,0 +1,46 @@
+#pragma once
+// The event loop of the diary's small edit dialogs (one edit field, id 2,
+// with OK, id 7, and Stop, id 8), the Insert indicator on a dialog's top
+// line, and the special-character chooser that Control-A opens in a field.
+
+#include <string>
+
+namespace toolkit {
+class Toolkit;
+}
+
+namespace diary {
+
+inline constexpr int EDIT_BOX_FIELD = 2, EDIT_BOX_OK = 7, EDIT_BOX_STOP = 8;
+
+// Where an edit dialog's loop stands: the focus (a button or the field, the
+// other 0) and the field's cursor and editing mode between events.
+struct EditBoxFocus {
+    int button = 0;
+    int field = EDIT_BOX_FIELD;
+    int cursor = 0;
+    int mode = 0;
+};
+
+// Runs the top window's events until the entry is accepted (OK, or Enter on
+// the field or OK) or cancelled (Stop, Enter on Stop, Esc); cancelled is
+// set to -1 then and never cleared. Control-A opens the chooser while the
+// field has the focus, unless controlA is false. The field's text stays in
+// the field for the caller to read.
+void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, int& cancelled,
+                    bool controlA = true);
+
+// Text at a row and column of the top window; the print position stays on
+// that row, so the window never scrolls, not even on its last row.
+void WriteAt(toolkit::Toolkit& tk, int row, int column, const std::string& text);
+
+// "Insert= On " or "Insert= Off" by InsertMode, on the top window's top
+// line at column 2.
+void WriteInsertIndicator(toolkit::Toolkit& tk);
+
+// The special-character chooser for a field of the top window; a chosen
+// character goes into the field's text at the 0-based cursor, inserted or
+// over the one there by InsertMode.
+void InsertSpecialCharacter(toolkit::Toolkit& tk, int field, int cursor);
+
+}  // namespace diary

@@ -1,0 +1,139 @@
+// Pastsweep and the diary size warning.
+
+#include "diary/pastsweep.h"
+
+#include "core/dates.h"
+#include "core/device_services.h"
+#include "diary/diary_rewrite.h"
+#include "platform/file.h"
+
+namespace diary {
+
+namespace {
+
+// Today as DOS writes the date: MM-DD-YYYY.
+std::string SystemDateText(const platform::Clock& clock) {
+    const platform::DosDate d = clock.getDate();
+    std::string year = std::to_string(d.year);
+    year.insert(0, year.size() < 4 ? 4 - year.size() : 0, '0');
+    return TwoDigits(d.month) + "-" + TwoDigits(d.day) + "-" + year;
+}
+
+// Deletes a file when it is there (a link in its place goes, not what it names).
+void RemoveIfPresent(platform::Dos& dos, const std::string& path) {
+    const int e = dos.remove(path);
+    if (e != platform::DOS_FILE_NOT_FOUND) platform::ThrowIfDosError(e, path);
+}
+
+}  // namespace
+
+std::string PastsweepWorkPath(const std::string& historyFilePath) {
+    const size_t slash = historyFilePath.rfind('\\');
+    return (slash == std::string::npos ? std::string() : historyFilePath.substr(0, slash + 1)) +
+           WORK_COPY_NAME;
+}
+
+std::string HistoryLine(const DiaryRecord& record, int16_t dateFormat) {
+    return DisplayDateText(record.DayNumber(), dateFormat) + " " + FitText(record.AlarmTime, ALARM_WIDTH) +
+           " " + FitText(record.Name, NAME_WIDTH) + " " + FitText(record.Item, ITEM_WIDTH);
+}
+
+BoxRequest PastsweepQuestionBox() {
+    return MakeBox(toolkit::Rect{9, 17, 19, 63}, BoxColours::WhiteOnLightGreen,
+                   std::string("Pastsweep removes all one-time events|") +
+                       "that lie in the past and therefore will|" +
+                       "never be needed by the Reporter.||" +
+                       "Removed records will be appended to an ASCII|" +
+                       "text-file <NORVAN.HIS> so you may always|" +
+                       "look them up with the DOS-command TYPE|" + "or an other file-viewer.",
+                   {"OK", "Stop"});
+}
+
+BoxRequest PastsweepResultBox(int64_t freed) {
+    return MakeBox(toolkit::Rect{12, 20, 17, 45}, BoxColours::WhiteOnLightGreen,
+                   std::string(" | Pastsweep result :| ").append(std::to_string(freed)) +
+                       " records freed.");
+}
+
+BoxRequest DiarySizeWarningBox() {
+    return MakeBox(toolkit::Rect{5, 12, 19, 65}, BoxColours::WhiteOnLightGreen,
+                   std::string("                      ATTENTION!||") +
+                       "The Norvane diary-file has over 950 records.|" +
+                       "Since all records are loaded in memory for optimal|" +
+                       "performance there is an absolute maximum to the|" +
+                       "number of records ( appr. 1000 ).||" + "Advice:|" +
+                       "Choose menu-option 'Diary: Pastsweep' and remove|" +
+                       "all absolete one-time event that lie in the past.|" +
+                       "Removed entries are appended to a historical file|" +
+                       "in ASCII text-format (NORVAN.HIS).");
+}
+
+void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
+                  const std::string& historyFilePath, int16_t& status) {
+    platform::Dos& dos = s.machine.dos();
+    if (!CheckDiaryBeforeReading(dos, diaryFilePath, status)) return;
+    if (WholeRecordCount(ReadDiaryFile(dos, diaryFilePath).size()) < 1) {
+        status = 2;
+        return;
+    }
+    // Stop (2) keeps the diary; Esc (0) sweeps like OK.
+    if (s.ui.ShowMessageBox(PastsweepQuestionBox()) == 2) return;
+
+    // The diary stays held from the reading to its replacement, so nobody
+    // can add a record in between that the new contents would lack; held for
+    // writing, so a diary that cannot be written fails before the history
+    // takes any of its records.
+    platform::File held = platform::File::Open(dos, diaryFilePath, platform::Access::ReadWrite,
+                                               platform::Share::DenyWrite);
+    const std::string bytes = held.readAll();
+    int16_t day = 0, month = 0, year = 0;
+    core::GetToday(s.machine.clock(), day, month, year);
+    const int32_t today = core::DateToDayNumber(year, month, day);
+
+    std::string kept;
+    std::vector<std::string> history;
+    kept.reserve(bytes.size());
+    for (int64_t i = 1, n = WholeRecordCount(bytes.size()); i <= n; ++i) {
+        const std::string_view raw = RecordBytes(bytes, i);
+        const DiaryRecord record = DiaryRecord::FromBytes(raw);
+        if (record.Frequency != "J" && record.DayNumber() < today)
+            history.push_back(HistoryLine(record, s.shared.DateFormat));
+        else
+            kept += raw;
+    }
+
+    const std::string workPath = PastsweepWorkPath(historyFilePath);
+    RemoveIfPresent(dos, workPath);
+    platform::File work = platform::File::CreateNew(dos, workPath, platform::Share::DenyWrite);
+    work.write(kept);
+    work.close();
+    if (!history.empty()) {
+        platform::File his =
+            platform::File::AppendNoFollow(dos, historyFilePath, platform::Share::DenyWrite);
+        platform::WriteTextLine(his, "             ******** Pastsweep on " +
+                                         SystemDateText(s.machine.clock()) + " ********");
+        for (const std::string& line : history) platform::WriteTextLine(his, line);
+        his.close();
+    }
+    // The new contents take the diary's place whole, also when the work copy
+    // lies on another drive; a failure leaves the old diary where it was.
+    ReplaceDiaryFile(dos, diaryFilePath, kept);
+    held.close();
+    RemoveIfPresent(dos, workPath);
+
+    s.ui.ShowMessageBox(PastsweepResultBox(static_cast<int64_t>(history.size())));
+}
+
+void WarnDiarySize(DiaryServices& s, const std::string& diaryFilePath, int64_t& recordCount) {
+    platform::Dos& dos = s.machine.dos();
+    if (!DiaryFileExists(dos, diaryFilePath)) return;
+    platform::File f =
+        platform::File::Open(dos, diaryFilePath, platform::Access::Read, platform::Share::DenyWrite);
+    recordCount = f.recordCount(DIARY_RECORD_LENGTH);
+    f.close();
+    if (recordCount <= DIARY_SIZE_WARNING) return;
+    core::Chirp(s.machine);
+    s.ui.ShowMessageBox(DiarySizeWarningBox());
+}
+
+}  // namespace diary
