@@ -1,7 +1,7 @@
 // What a waiting dialog costs: the processor time of the process, and how
-// often its thread woke, while a message box waits for the user on a
-// pseudo-terminal nobody types into, until Esc arrives after the wait (the
-// argument, in seconds).
+// often its thread woke, while a message box, or the desk calculator with
+// its clock, waits for the user on a pseudo-terminal nobody types into,
+// until Esc arrives after the wait (the argument, in seconds).
 
 #include <benchmark/benchmark.h>
 
@@ -14,12 +14,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "core/message_box.h"
 #include "platform/machine.h"
 #include "platform/terminal_backend.h"
 #include "toolkit/toolkit.h"
+#include "utilities/calculator.h"
 
 namespace {
 
@@ -49,14 +51,18 @@ void FarEnd(int master, std::chrono::steady_clock::time_point escAt, std::atomic
     }
 }
 
-void BM_MessageBoxIdleCpu(benchmark::State& state) {
+// Runs a wait on the terminal backend over a pseudo-terminal until Esc
+// comes after the benchmark's argument in seconds: the process's processor
+// time over that wall time, in percent of one core, and the wake-ups of its
+// thread a second.
+void MeasureIdle(benchmark::State& state, const std::function<bool(toolkit::Toolkit&)>& wait) {
     int master = -1, slave = -1;
     if (!benchsupport::OpenScreenPty(master, slave)) {
         state.SkipWithError("openpty failed");
         return;
     }
     double cpuPercent = 0, wakeUpsPerSecond = 0;
-    int result = -1;
+    bool ended = false;
     {
         platform::MachineSetup setup;
         setup.startDir = "/tmp";
@@ -76,10 +82,7 @@ void BM_MessageBoxIdleCpu(benchmark::State& state) {
                                std::ref(done));
             const double cpu0 = ProcessCpuSeconds();
             const long wakeUps0 = benchsupport::WakeUpsOfThread(gettid());
-            result = core::ShowMessageBox(tk, toolkit::TextMode::Centred,
-                                          "Waiting for a key|Esc ends the wait",
-                                          toolkit::Rect{9, 20, 13, 60},
-                                          core::GetSchemeWhiteOnLightGreen(values), "OK", "Cancel");
+            ended = wait(tk);
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
             cpuPercent = (ProcessCpuSeconds() - cpu0) / wall * 100;
@@ -92,11 +95,31 @@ void BM_MessageBoxIdleCpu(benchmark::State& state) {
     }
     ::close(slave);
     ::close(master);
-    if (result != 2) state.SkipWithError("the box did not end with Esc on Cancel");
+    if (!ended) state.SkipWithError("the wait did not end with Esc");
     state.counters["cpu_percent_of_core"] = cpuPercent;
     state.counters["wake_ups_per_second"] = wakeUpsPerSecond;
 }
+
+void BM_MessageBoxIdleCpu(benchmark::State& state) {
+    MeasureIdle(state, [](toolkit::Toolkit& tk) {
+        // Esc chooses Cancel.
+        return core::ShowMessageBox(tk, toolkit::TextMode::Centred,
+                                    "Waiting for a key|Esc ends the wait",
+                                    toolkit::Rect{9, 20, 13, 60},
+                                    core::GetSchemeWhiteOnLightGreen(tk.shared), "OK",
+                                    "Cancel") == 2;
+    });
+}
 BENCHMARK(BM_MessageBoxIdleCpu)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The desk calculator writes the desktop clock at every pass of its wait.
+void BM_CalculatorIdleCpu(benchmark::State& state) {
+    MeasureIdle(state, [](toolkit::Toolkit& tk) {
+        utilities::RunCalculator(tk, 1, 73, 48);
+        return true;
+    });
+}
+BENCHMARK(BM_CalculatorIdleCpu)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

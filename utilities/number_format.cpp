@@ -65,7 +65,9 @@ std::string ExpandExponentText(const std::string& text) {
     const long point = sign == '-' ? before - exponent : before + exponent;
     const long count = static_cast<long>(digits.size());
     if (point <= 0) {
-        out += "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+        out += "0.";
+        out += std::string(static_cast<size_t>(-point), '0');
+        out += digits;
     } else if (point >= count) {
         out += digits + std::string(static_cast<size_t>(point - count), '0');
     } else {

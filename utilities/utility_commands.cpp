@@ -3,6 +3,7 @@
 #include "utilities/utility_commands.h"
 
 #include "core/program.h"
+#include "utilities/calculator.h"
 #include "utilities/diskette_copies.h"
 #include "utilities/system_time.h"
 #include "utilities/utilities_help.h"
@@ -24,6 +25,9 @@ void InstallUtilityCommands(core::Program& program) {
     };
     c.ShowUtilitiesHelp = [&tk] { ShowUtilitiesHelp(tk); };
     c.SetSystemTimeAndDate = [&tk](int16_t& dateSet) { SetSystemTimeAndDate(tk, dateSet); };
+    c.RunCalculator = [&tk](int16_t clockRow, int16_t clockColumn, int16_t screenAttribute) {
+        RunCalculator(tk, clockRow, clockColumn, screenAttribute);
+    };
 }
 
 }  // namespace utilities

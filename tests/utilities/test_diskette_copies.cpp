@@ -11,7 +11,7 @@
 
 #include "core/error_handler.h"
 #include "platform/dos.h"
-#include "tests/core/core_rig.h"
+#include "tests/utilities/utilities_rig.h"
 #include "tests/support/test_support.h"
 #include "utilities/diskette_copies.h"
 
@@ -29,7 +29,7 @@ struct Stamp {
 };
 
 // Drive C: is the rig's directory, drive A: a second one.
-struct DisketteRig : coretest::Rig {
+struct DisketteRig : utilitiestest::UtilitiesRig {
     testsupport::TempDir a;
     std::vector<std::string> lines;  // the window's interior rows 1 to 17, trimmed
     std::string shown;               // the whole screen then
@@ -94,11 +94,6 @@ struct DisketteRig : coretest::Rig {
         for (int row = 2; row <= platform::Screen::kRows; ++row)
             out += platform::ScreenRow(screen(), row) + platform::ScreenAttrRow(screen(), row);
         return out;
-    }
-    int ErrorTones() const {
-        int n = 0;
-        for (const platform::ToneRecord& t : machine->toneLog()) n += t.frequency == 100;
-        return n;
     }
 };
 
