@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Utilities menu of NORVAN in a real terminal (tmux): Back-Up copies the
-# diary to drive A (a directory NORVAN_DRIVE_A names) with its date, and the
-# desk calculator works out 1 / 3 with the clock running, then gives the
-# screen back.
+# diary to drive A (a directory NORVAN_DRIVE_A names) with its date,
+# Hows&Why shows its help, and the desk calculator works out 1 / 3 with the
+# clock running, then gives the screen back.
 # Usage: utilities_menu.sh BUILD_DIR
 set -u
 
@@ -60,6 +60,16 @@ if wait_for main 'Place the BACK-UP-diskette in'; then
   fi
   tmx send-keys -t main x
   wait_gone main 'Press any key to finish'
+fi
+
+# Utilities > Hows&Why: the help box, closed by its button.
+open_utilities
+tmx send-keys -t main h
+if wait_for main "Hows&Why 'Utilities':"; then
+  screen_of main | grep -q ' RESTORE : Copies data-files FROM diskette without file-date check' ||
+    fail "the help box lacks its last line"
+  tmx send-keys -t main Enter
+  wait_gone main "Hows&Why 'Utilities':"
 fi
 
 # Utilities > Calculator: 1 / 3 = shows six decimals.
