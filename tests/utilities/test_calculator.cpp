@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/golden_screen.h"
 #include "tests/utilities/utilities_rig.h"
 #include "utilities/calculator.h"
 
@@ -144,36 +145,50 @@ TEST(CalculatorTest, KeySequences) {
     }
 }
 
+// The calculator's box as it stands over the desktop, in white on light
+// cyan's background, with its shadow, the display line and the labels.
+const std::vector<std::string> kBox = {
+    "┌─────────────────────┐",
+    "│┌───────────────────┐│",
+    "││                   ││",
+    "│└───────────────────┘│",
+    "│  MC  7  8  9  /  Q  │",
+    "│                     │",
+    "│  MR  4  5  6  *  W  │",
+    "│                     │",
+    "│  M+  1  2  3  -  C  │",
+    "│                     │",
+    "│  M-  0  .  =  +  N  │",
+    "└─────────────────────┘",
+};
+const std::vector<std::string> kBoxColours = {
+    "BBBBBBBBBBBBBBBBBBBBBBB??", "BBBBBBBBBBBBBBBBBBBBBBBSS", "BBDDDDDDDDDDDDDDDDDDDBBSS",
+    "BBBBBBBBBBBBBBBBBBBBBBBSS", "BBBLLLLLLLLLLLLLLLLLBBBSS", "BBBBBBBBBBBBBBBBBBBBBBBSS",
+    "BBBLLLLLLLLLLLLLLLLLBBBSS", "BBBBBBBBBBBBBBBBBBBBBBBSS", "BBBLLLLLLLLLLLLLLLLLBBBSS",
+    "BBBBBBBBBBBBBBBBBBBBBBBSS", "BBBLLLLLLLLLLLLLLLLLBBBSS", "BBBBBBBBBBBBBBBBBBBBBBBSS",
+    "?SSSSSSSSSSSSSSSSSSSSSSSS",
+};
+
 TEST(CalculatorTest, TheBoxAndTheScreenBack) {
     CalculatorRig r;
     r.tk().screen.WriteScreenText(12, 20, std::string(40, '\xB0'), 0x17);
     const std::string before = r.Snapshot();
     Calculator calc(r.tk());
     calc.Open();
-    EXPECT_EQ(r.Text(7, 29, 1), "\xDA");
-    EXPECT_EQ(r.Attr(7, 29), 15 + 11 * 16);  // white on light cyan's background
-    EXPECT_EQ(r.Text(18, 51, 1), "\xD9");
-    EXPECT_EQ(r.Text(8, 30, 1), "\xDA");  // the display's inner frame
-    EXPECT_EQ(r.Attr(9, 31), 79);
-    EXPECT_EQ(r.Attr(9, 49), 79);
-    EXPECT_EQ(r.Text(11, 32, 17), "MC  7  8  9  /  Q");
-    EXPECT_EQ(r.Text(13, 32, 17), "MR  4  5  6  *  W");
-    EXPECT_EQ(r.Text(15, 32, 17), "M+  1  2  3  -  C");
-    EXPECT_EQ(r.Text(17, 32, 17), "M-  0  .  =  +  N");
-    EXPECT_EQ(r.Attr(17, 48), 63);
-    for (auto [row, col] : {std::pair{8, 52}, {19, 53}, {19, 30}, {12, 53}})
-        EXPECT_EQ(r.Attr(row, col), 8) << row << "," << col;
+    EXPECT_TRUE(testsupport::ScreenShows(r.screen(), 7, 29, kBox));
+    EXPECT_TRUE(testsupport::ScreenColours(r.screen(), 7, 29, kBoxColours,
+                                           {{'B', 15 + 11 * 16}, {'D', 79}, {'L', 63}, {'S', 8}}));
     calc.Close();
     EXPECT_EQ(r.Snapshot(), before);
 
-    // The display and the labels keep their colours on a monochrome screen.
+    // On a monochrome screen the box takes light grey; the display and the
+    // labels keep their colours.
     CalculatorRig mono;
     mono.shared().ColourScreen = 0;
     Calculator m(mono.tk());
     m.Open();
-    EXPECT_EQ(mono.Attr(7, 29), 15 + 7 * 16);
-    EXPECT_EQ(mono.Attr(9, 40), 79);
-    EXPECT_EQ(mono.Attr(11, 32), 63);
+    EXPECT_TRUE(testsupport::ScreenColours(mono.screen(), 7, 29, kBoxColours,
+                                           {{'B', 15 + 7 * 16}, {'D', 79}, {'L', 63}, {'S', 8}}));
 }
 
 // RunCalculator with keys typed on the keyboard: when the display shows what

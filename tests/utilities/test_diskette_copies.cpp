@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/error_handler.h"
 #include "platform/dos.h"
 #include "tests/utilities/utilities_rig.h"
+#include "tests/support/golden_screen.h"
 #include "tests/support/test_support.h"
 #include "utilities/diskette_copies.h"
 
@@ -32,7 +34,7 @@ struct Stamp {
 struct DisketteRig : utilitiestest::UtilitiesRig {
     testsupport::TempDir a;
     std::vector<std::string> lines;  // the window's interior rows 1 to 17, trimmed
-    std::string shown;               // the whole screen then
+    std::optional<platform::Screen> shown;  // the whole screen then
     int questions = 0;               // diskette questions seen
 
     DisketteRig() { dos().mapDrive('A', a.path()); }
@@ -72,7 +74,7 @@ struct DisketteRig : utilitiestest::UtilitiesRig {
     void WhenDone(std::function<void()> then) {
         backend->When("Press any key to finish", [this, then] {
             lines.clear();
-            shown = Dump();
+            shown = machine->screen();
             for (int r = 1; r <= 17; ++r) lines.push_back(toolkit::Trimmed(Text(4 + r, 20, 43)));
             then();
         });
@@ -143,31 +145,30 @@ TEST(BackUpTest, EachFileOnItsRowsAndAMissingOneSkipped) {
     r.Put(r.c("NORVAN.FIL"), "diary");
     r.Put(r.c("NRVADRES.FIL"), "addresses");
     r.Run(utilities::BackUpDataFiles);
-    const std::vector<std::string> expected = {
-        "BACK-UP 'Utility'",
-        "",
-        "",
-        std::string(43, '\xC4'),
-        "NORVAN.FIL is copied to Drive A...",
-        "NORVAN.FIL copying is done...",
-        "",
-        "NRVADRES.FIL copying to Drive A...",
-        "NRVADRES.FIL copying is done...",
-        "",
-        "NRVMEMO.FIL not found...",
-        "",
-        "",
-        "Ready! The diskette may be removed...",
-        " ****     Press any key to finish    ***",
-        "",
-    };
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(r.lines[i], expected[i]) << i + 1;
+    // The window, interior rows 5 to 20 and columns 19 to 62, as it waits.
+    EXPECT_TRUE(testsupport::ScreenShows(*r.shown, 4, 18, {
+        "┌────────────────────────────────────────────┐",
+        "│ BACK-UP 'Utility'                          │",
+        "│                                            │",
+        "│                                            │",
+        "├────────────────────────────────────────────┤",
+        "│ NORVAN.FIL is copied to Drive A...         │",
+        "│ NORVAN.FIL copying is done...              │",
+        "│                                            │",
+        "│ NRVADRES.FIL copying to Drive A...         │",
+        "│ NRVADRES.FIL copying is done...            │",
+        "│                                            │",
+        "│ NRVMEMO.FIL not found...                   │",
+        "│                                            │",
+        "│                                            │",
+        "│ Ready! The diskette may be removed...      │",
+        "│  ****     Press any key to finish    ***   │",
+        "│                                            │",
+        "└────────────────────────────────────────────┘",
+    }));
     EXPECT_EQ(ReadFileBytes(r.d("NORVAN.FIL")), "diary");
     EXPECT_EQ(ReadFileBytes(r.d("NRVADRES.FIL")), "addresses");
     EXPECT_FALSE(FileExists(r.d("NRVMEMO.FIL")));
-    // The window's frame: interior rows 5 to 20, columns 19 to 62.
-    EXPECT_EQ(r.shown.substr(3 * 81 + 17, 2), "\xDA\xC4");
-    EXPECT_EQ(r.shown.substr(20 * 81 + 61, 2), "\xC4\xD9");
 }
 
 TEST(RestoreTest, AnEmptyDisketteChangesNothing) {
