@@ -118,11 +118,9 @@ void SortDiaryFile(DiaryServices& s, const std::string& path) {
 bool ReplaceDiaryIfUnchanged(platform::Dos& dos, const std::string& path,
                              const std::string& loaded, const std::string& bytes) {
     if (!DiaryFileExists(dos, path)) return false;
-    platform::File held =
-        platform::File::Open(dos, path, platform::Access::Read, platform::Share::DenyWrite);
-    if (held.readAll() != loaded) return false;
-    // The program's own hold does not stop its replacement.
-    ReplaceDiaryFile(dos, path, bytes);
+    platform::Rewrite file(dos, path);
+    if (file.contents() != loaded) return false;
+    file.replace(bytes);
     return true;
 }
 

@@ -109,7 +109,7 @@ void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
     work.close();
     if (!history.empty()) {
         platform::File his =
-            platform::File::AppendNoFollow(dos, historyFilePath, platform::Share::DenyWrite);
+            platform::File::Append(dos, historyFilePath, platform::Share::DenyWrite, false);
         platform::WriteTextLine(his, "             ******** Pastsweep on " +
                                          SystemDateText(s.machine.clock()) + " ********");
         for (const std::string& line : history) platform::WriteTextLine(his, line);

@@ -125,11 +125,6 @@ public:
     // has put a new file there meanwhile.
     int open(const std::string& path, Access access, Share share, int& handle,
              bool followLinks = true);
-    // The same with followLinks false: a symbolic link in the file's place is
-    // refused instead of followed.
-    int openNoFollow(const std::string& path, Access access, Share share, int& handle) {
-        return open(path, access, share, handle, false);
-    }
     // AH=3Ch: create or truncate, with an attribute word. A file that does
     // not exist is made exclusively and never through a symbolic link (a
     // link to nothing is access denied).

@@ -87,18 +87,8 @@ void SeekToAppend(File& f) {
 
 }  // namespace
 
-File File::Append(Dos& dos, const std::string& path, Share share) {
-    File f = OpenOrCreate(dos, path, share);
-    SeekToAppend(f);
-    return f;
-}
-
-File File::AppendNoFollow(Dos& dos, const std::string& path, Share share) {
-    int h = -1;
-    int e = dos.openNoFollow(path, Access::ReadWrite, share, h);
-    // createNew never follows a link, and a link left dangling makes it fail.
-    if (e == DOS_FILE_NOT_FOUND) e = dos.createNew(path, share, h);
-    File f = Opened(dos, e, h, path);
+File File::Append(Dos& dos, const std::string& path, Share share, bool followLinks) {
+    File f = OpenOrCreate(dos, path, share, followLinks);
     SeekToAppend(f);
     return f;
 }

@@ -34,11 +34,10 @@ public:
     static File Create(Dos& dos, const std::string& path, Share share, uint16_t attr = 0);
     // Create exclusively (a work file made afresh; 58 when it exists).
     static File CreateNew(Dos& dos, const std::string& path, Share share);
-    // Open a text file for appending, creating it when missing.
-    static File Append(Dos& dos, const std::string& path, Share share);
-    // The same, but a symbolic link in the file's place is never followed:
-    // the open fails (76, path not found) and nothing is written through it.
-    static File AppendNoFollow(Dos& dos, const std::string& path, Share share);
+    // Open a text file for appending, creating it when missing. followLinks
+    // false: a symbolic link under the name is refused, and nothing is
+    // written through it.
+    static File Append(Dos& dos, const std::string& path, Share share, bool followLinks = true);
 
     bool isOpen() const { return handle_ >= 0; }
     int handle() const { return handle_; }
