@@ -52,7 +52,9 @@ std::optional<DiaryRecord> FindDuplicateAlarm(platform::File& diary, int64_t rec
     for (int64_t i = 1; i <= recordCount; ++i) {
         const DiaryRecord r = DiaryRecord::FromBytes(diary.readRecord(i, DIARY_RECORD_LENGTH));
         const int32_t key = r.DayNumber();
-        if (key > dayNumber) break;
+        // Later days cannot clash. The scan reads on past them: events the
+        // entry forms appended since the last sort stand behind later days.
+        if (key > dayNumber) continue;
         if (key < dayNumber && r.Frequency == "E") continue;
         int16_t ry = 0, rm = 0, rd = 0;
         core::DayNumberToDate(key, ry, rm, rd);

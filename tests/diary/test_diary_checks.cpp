@@ -76,9 +76,10 @@ TEST(DuplicateAlarmTest, AgainstTheDiaryFile) {
         {"same day, same alarm", Rec(1995, 5, 12, "00:00", "First", "Diary", "E") +
                                      Rec(1995, 5, 12, "08:00", "Second", "Diary", "E"),
          "Second"},
-        {"behind a later day", Rec(1995, 5, 13, "09:00", "Later", "Diary", "E") +
-                                   Rec(1995, 5, 12, "08:00", "Appended", "Diary", "E"),
-         ""},
+        {"appended behind a later day", Rec(1995, 5, 13, "08:00", "Later", "Diary", "E") +
+                                            Rec(1995, 5, 12, "08:00", "Appended", "Diary", "E"),
+         "Appended"},
+        {"yearly of a later year", Rec(1996, 5, 12, "08:00", "Not yet", "Birthday", "J"), ""},
     };
     for (const Case& c : cases) {
         Rig rig;
