@@ -58,8 +58,13 @@ private:
 // A name as the long-name services take it: up to the first zero byte.
 std::string UpToZero(const std::string& s) { return s.substr(0, s.find('\0')); }
 
+// A DOS path holds at most 64 characters. A host path ("/home/...") is this
+// machine's own name for a file and may be as long as the long-name services
+// take; cutting it at 64 would make a file in a deep host directory look
+// missing.
 bool FitsServiceBuffer(const std::string& path) {
-    return !path.empty() && path.size() <= kServicePathLength;
+    if (path.empty()) return false;
+    return path.size() <= (path[0] == '/' ? kLongPathLength : kServicePathLength);
 }
 
 // The two-digit field of a stamp text at a 0-based position, digits not checked.

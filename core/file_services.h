@@ -23,7 +23,8 @@ class Machine;
 
 namespace core {
 
-// Longest name the path buffer of the attribute, stamp and size services holds.
+// Longest DOS name the path buffer of the attribute, stamp and size services
+// holds; a host path may be as long as kLongPathLength.
 inline constexpr size_t kServicePathLength = 64;
 // Longest name the directory test and the copy take.
 inline constexpr size_t kLongPathLength = 1023;

@@ -120,6 +120,22 @@ TEST(SumMatchingFileSizes, AddsSizesAndRefusesOverlongPatterns) {
         EXPECT_EQ(core::SumMatchingFileSizes(r.dos(), c.pattern), c.expected) << c.pattern;
 }
 
+// A host path is this machine's own name for a file: a deep host directory
+// is not cut at 64 characters as a DOS path is.
+TEST(FileServices, HostPathsLongerThanADosPathAreRead) {
+    Rig r;
+    const std::string deep = r.c.file(std::string(70, 'd'));
+    std::filesystem::create_directory(deep);
+    const std::string file = deep + "/NORVAN.FIL";
+    WriteFileBytes(file, std::string(63, 'x'));
+    ASSERT_GT(file.size(), core::kServicePathLength);
+    EXPECT_EQ(core::SumMatchingFileSizes(r.dos(), file), 63);
+    EXPECT_EQ(core::ReadFileAttributeWord(r.dos(), file), 0);  // a plain file, not -1
+    std::string stamp(17, ' ');
+    EXPECT_EQ(core::ReadOrSetFileStamp(r.dos(), 0, stamp, file), 0);
+    EXPECT_NE(stamp, std::string(17, ' '));
+}
+
 TEST(DiskSpace, FreeBytesAndTheRoomTestCountToTheByte) {
     Rig r;
     r.file("NRVMEMO.FIL", std::string(10000, 'm'));
