@@ -291,21 +291,35 @@ TEST(TransferTest, TheNewerCopyReplacesTheOlder) {
     }
 }
 
-// A date the stamp service cannot read (a path past its 64 characters)
-// decides nothing: neither copy replaces the other.
-TEST(TransferTest, WithoutADateNothingIsCopied) {
-    DisketteRig r;
-    const std::string deep = r.c(std::string(40, 'D'));
-    std::filesystem::create_directory(deep);
-    const std::string diary = deep + "/NORVAN.FIL";
-    r.Put(diary, "working", {2001, 1, 1, 8, 0});
-    r.Put(r.d("NORVAN.FIL"), "diskette", {1999, 1, 1, 8, 0});
-    r.WhenAsked("Enter");
-    r.WhenDone([&r] { r.backend->keys("Enter"); });
-    utilities::TransferDataFiles(r.tk(), diary, "NRVADRES.FIL", "NRVMEMO.FIL");
-    EXPECT_EQ(r.Line(7), "NORVAN.FIL has no readable date!");
-    EXPECT_EQ(ReadFileBytes(diary), "working");
-    EXPECT_EQ(ReadFileBytes(r.d("NORVAN.FIL")), "diskette");
+// A working file deep in the host tree (past a DOS path's 64 characters) is
+// dated like any other; one whose date the stamp service cannot read at all
+// (a path past the 1,023 characters it takes) decides nothing: neither copy
+// replaces the other.
+TEST(TransferTest, DeepHostPathsAndUnreadableDates) {
+    struct Case {
+        int levels;  // directories of 200 characters below C:
+        const char* line;
+        const char* working;
+        const char* diskette;
+    } cases[] = {
+        {1, "NORVAN.FIL copying TO Drive A...", "working", "working"},
+        {6, "NORVAN.FIL has no readable date!", "working", "diskette"},
+    };
+    for (const Case& k : cases) {
+        DisketteRig r;
+        std::string deep = r.c(std::string(200, 'D'));
+        for (int i = 1; i < k.levels; ++i) deep += "/" + std::string(200, 'D');
+        std::filesystem::create_directories(deep);
+        const std::string diary = deep + "/NORVAN.FIL";
+        r.Put(diary, "working", {2001, 1, 1, 8, 0});
+        r.Put(r.d("NORVAN.FIL"), "diskette", {1999, 1, 1, 8, 0});
+        r.WhenAsked("Enter");
+        r.WhenDone([&r] { r.backend->keys("Enter"); });
+        utilities::TransferDataFiles(r.tk(), diary, "NRVADRES.FIL", "NRVMEMO.FIL");
+        EXPECT_EQ(r.Line(7), k.line) << k.levels;
+        EXPECT_EQ(ReadFileBytes(diary), k.working) << k.levels;
+        EXPECT_EQ(ReadFileBytes(r.d("NORVAN.FIL")), k.diskette) << k.levels;
+    }
 }
 
 TEST(TransferTest, AMissingCopyIsMade) {
