@@ -47,20 +47,6 @@ const AddressFieldInfo& FieldInfo(int field) {
     return kFields[static_cast<size_t>(std::clamp(field, 1, ADDRESS_FIELD_COUNT) - 1)];
 }
 
-std::string FitText(std::string_view text, int width) {
-    const size_t w = static_cast<size_t>(std::max(width, 0));
-    std::string out(text.substr(0, w));
-    out.resize(w, ' ');
-    return out;
-}
-
-std::string UpperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 // ---- Records ----
 
 AddressRecord::AddressRecord() {

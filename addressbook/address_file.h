@@ -15,6 +15,7 @@
 #include "core/commands.h"
 #include "core/main_menu.h"
 #include "platform/file.h"
+#include "toolkit/text.h"
 
 namespace platform {
 class Dos;
@@ -62,10 +63,8 @@ struct AddressFieldInfo {
 const AddressFieldInfo& FieldInfo(int field);
 inline int FieldWidth(int field) { return FieldInfo(field).width; }
 
-// The text blank-padded or cut to exactly the width.
-std::string FitText(std::string_view text, int width);
-// a-z folded to A-Z; nothing else changes.
-std::string UpperCase(std::string_view text);
+using toolkit::FitText;
+using toolkit::UpperCase;
 
 // One entry. Texts[k - 1] is field k, always exactly its field's width.
 struct AddressRecord {

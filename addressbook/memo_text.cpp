@@ -1,5 +1,7 @@
 #include "addressbook/memo_text.h"
 
+#include "toolkit/text.h"
+
 namespace addressbook {
 
 namespace {
@@ -14,9 +16,7 @@ MemoLines BlankMemoLines() {
 }
 
 std::string FitMemoLine(std::string_view text) {
-    std::string line(text.substr(0, MEMO_LINE_WIDTH));
-    line.resize(MEMO_LINE_WIDTH, ' ');
-    return line;
+    return toolkit::FitText(text, static_cast<int>(MEMO_LINE_WIDTH));
 }
 
 int16_t IsMemoBlank(const MemoLines& lines) {
@@ -33,10 +33,7 @@ void ScrambleText(std::string& text, std::string_view key) {
 }
 
 std::string PasswordKey(std::string_view password) {
-    std::string key(password.substr(0, PASSWORD_LENGTH));
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return key;
+    return toolkit::UpperCase(password.substr(0, PASSWORD_LENGTH));
 }
 
 std::string MemoTextBlock(MemoBlockKind kind, std::string_view firstName, std::string_view name,

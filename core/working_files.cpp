@@ -5,6 +5,7 @@
 
 #include "core/file_services.h"
 #include "platform/machine.h"
+#include "toolkit/text.h"
 
 namespace core {
 
@@ -18,13 +19,6 @@ std::string RawCommandTail(const platform::Machine& m) {
     if (end != std::string::npos) tail.resize(end);
     const size_t start = tail.find_first_not_of(' ');
     return start == std::string::npos ? std::string() : tail.substr(start);
-}
-
-// Only the letters a to z change, so positions in both texts agree.
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 // The directory of an option such as "-D": the text after the option letter
@@ -114,7 +108,8 @@ void LocateWorkingFiles(platform::Machine& m, std::string& optionsText, std::str
                         std::string& alarmFilePath, std::string& addressFilePath,
                         int16_t& diaryReadOnly) {
     const std::string typed = RawCommandTail(m);
-    const std::string tail = UpperAscii(typed);
+    // Only a to z change, so positions in both texts agree.
+    const std::string tail = toolkit::UpperCase(typed);
 
     alarmFilePath = "C:\\~~~1.ALM";
 

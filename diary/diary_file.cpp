@@ -13,12 +13,6 @@
 
 namespace diary {
 
-std::string FitText(std::string_view text, int width) {
-    std::string out(text.substr(0, static_cast<size_t>(std::max(width, 0))));
-    out.resize(static_cast<size_t>(std::max(width, 0)), ' ');
-    return out;
-}
-
 double TextValue(std::string_view text) {
     size_t i = 0;
     auto skipBlanks = [&] {
@@ -59,13 +53,6 @@ int32_t RoundedValue(std::string_view text) {
     if (!(v >= lo)) return std::numeric_limits<int32_t>::min();
     if (v > hi) return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(v);
-}
-
-std::string UpperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
 }
 
 std::string LowerCase(std::string_view text) {

@@ -34,17 +34,15 @@ inline constexpr int DAY_KEY_WIDTH = 7, ALARM_WIDTH = 5, NAME_WIDTH = 30, ITEM_W
 
 // ---- Small text helpers of the diary ----
 
-// The text blank-padded or cut to exactly the width: what a fixed-width
-// field of a record holds.
-std::string FitText(std::string_view text, int width);
+using toolkit::FitText;
 // The numeric value of a text as the number reader takes it: blanks are
 // skipped, then an optional sign, digits and a fraction; reading stops at
 // the first other character, and a text without digits is 0.
 double TextValue(std::string_view text);
 // The value rounded to a whole number (halves to even), kept in 32 bits.
 int32_t RoundedValue(std::string_view text);
-// a-z folded to A-Z, and A-Z to a-z; nothing else changes.
-std::string UpperCase(std::string_view text);
+using toolkit::UpperCase;
+// A-Z folded to a-z; nothing else changes.
 std::string LowerCase(std::string_view text);
 // A number of 1 or 2 digits as two digits, "0" in front of a single one.
 using toolkit::TwoDigits;

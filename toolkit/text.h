@@ -1,6 +1,8 @@
 #pragma once
-// Small texts every floor writes the same way: trims and number forms.
+// Small texts every floor writes the same way: trims, fixed widths, case
+// and number forms.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,23 @@ namespace toolkit {
 inline std::string Trimmed(std::string_view text) {
     const size_t end = text.find_last_not_of(' ');
     return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+}
+
+// The text blank-padded or cut to exactly the width: what a fixed-width
+// field of a record holds.
+inline std::string FitText(std::string_view text, int width) {
+    const size_t w = static_cast<size_t>(std::max(width, 0));
+    std::string out(text.substr(0, w));
+    out.resize(w, ' ');
+    return out;
+}
+
+// a-z folded to A-Z; nothing else changes.
+inline std::string UpperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
 }
 
 // A number of one or two digits as two, "0" in front of a single digit;
