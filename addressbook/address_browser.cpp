@@ -109,7 +109,7 @@ void Browser::Open() {
     }
     tk_.controls.AddButton(kMemoKey, toolkit::kStateNormal, "CNTRL-N", toolkit::Rect{0, 37, 0, 47},
                            toolkit::ButtonKind::Command);
-    WriteOnTopFrame(tk_, 48, "= Memo");
+    toolkit::WriteOnTopLine(tk_, 48, "= Memo");
 
     // The box lines between the search and the paging buttons and around
     // the record number.

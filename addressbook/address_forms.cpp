@@ -87,9 +87,7 @@ private:
         else
             FocusField(field_ + 1);
     }
-    void WriteInsertIndicator() {
-        WriteOnTopFrame(tk_, kInsertColumn, tk_.shared.InsertMode == -1 ? "Insert= On " : "Insert= Off");
-    }
+    void WriteInsertIndicator() { toolkit::WriteInsertIndicator(tk_, kInsertColumn); }
     void ChooseCharacter();
 
     AddressBook& book_;

@@ -8,20 +8,6 @@
 
 namespace addressbook {
 
-void WriteAt(toolkit::Toolkit& tk, int row, int column, const std::string& text) {
-    tk.window.SetWindowCursor(row, column);
-    tk.window.WriteInWindow(toolkit::TextMode::PlainStay, text);
-}
-
-void WriteOnTopFrame(toolkit::Toolkit& tk, int column, const std::string& text) {
-    const toolkit::WindowRecord* w = tk.window.TopWindow();
-    if (!w || column < 1) return;
-    const int room = w->Right - w->Left + 1 - column + 1;
-    if (room <= 0) return;
-    tk.window.PutScreenText(w->Top - 1, w->Left + column - 1,
-                            text.substr(0, static_cast<size_t>(room)), w->TextFore, w->TextBack);
-}
-
 int ScreenRowOf(toolkit::Toolkit& tk, int row) {
     const toolkit::WindowRecord* w = tk.window.TopWindow();
     return w ? w->Top + row - 1 : row;

@@ -1,12 +1,13 @@
 #pragma once
-// Screen pieces the address dialogs share: text at a place of the top
-// window, text on its top frame line, the fourteen labelled fields of the
-// address forms, and the red boxes of refusals and short notices.
+// Screen pieces the address dialogs share: places in the top window, the
+// fourteen labelled fields of the address forms, and the red boxes of
+// refusals and short notices.
 
 #include <array>
 #include <string>
 
 #include "addressbook/address_file.h"
+#include "toolkit/window.h"
 #include "toolkit/window_types.h"
 
 namespace toolkit {
@@ -15,11 +16,7 @@ class Toolkit;
 
 namespace addressbook {
 
-// Writes a text at a row and column of the top window's interior.
-void WriteAt(toolkit::Toolkit& tk, int row, int column, const std::string& text);
-// Writes a text on the top window's frame line above the interior, from a
-// window column on, in the window's text colours.
-void WriteOnTopFrame(toolkit::Toolkit& tk, int column, const std::string& text);
+using toolkit::WriteAt;
 // The screen row and column of a place in the top window's interior.
 int ScreenRowOf(toolkit::Toolkit& tk, int row);
 int ScreenColumnOf(toolkit::Toolkit& tk, int column);

@@ -22,11 +22,6 @@ using namespace toolkit;  // the event codes
 constexpr WindowOptions kClosableOnly{false, true, false, false};
 constexpr int kFilterLength = 20;
 
-void At(Toolkit& tk, int row, int column, const std::string& text) {
-    tk.window.SetWindowCursor(row, column);
-    tk.window.WriteInWindow(TextMode::PlainStay, text);
-}
-
 void AddCommandButton(Toolkit& tk, int id, int state, const std::string& text, int row,
                       int column) {
     tk.controls.AddButton(id, state, text, Rect{row, column, row, column}, ButtonKind::Command);
@@ -88,14 +83,14 @@ bool AskMergeSettings(ExportContext& c, LineExport& how, std::string& name) {
     const int handle = tk.window.FindFreeWindowHandle();
     tk.window.PushWindow(handle, Rect{5, 14, 22, 68}, tk.window.StandardColours(), 15,
                          kClosableOnly, FrameKind::Single, "Mail Merge");
-    At(tk, 1, 2, "Create a secondary file for WordPerfect");
-    At(tk, 3, 2, " 1. Field-separator        - begin:");
-    At(tk, 4, 31, "end  :");
-    At(tk, 6, 2, " 2. Record-separator       - begin:");
-    At(tk, 7, 31, "end  :");
-    At(tk, 12, 2, " Mailing-list (empty for all):");
+    WriteAt(tk, 1, 2, "Create a secondary file for WordPerfect");
+    WriteAt(tk, 3, 2, " 1. Field-separator        - begin:");
+    WriteAt(tk, 4, 31, "end  :");
+    WriteAt(tk, 6, 2, " 2. Record-separator       - begin:");
+    WriteAt(tk, 7, 31, "end  :");
+    WriteAt(tk, 12, 2, " Mailing-list (empty for all):");
     tk.window.DrawInnerFrame(11, 31, 13, 54);
-    At(tk, 15, 2, " Name export-file    :");
+    WriteAt(tk, 15, 2, " Name export-file    :");
     tk.window.DrawInnerFrame(14, 31, 16, 54);
     tk.controls.AddEditField(kFieldBegin, "[", {3, 38, 2, 1});
     tk.controls.AddEditField(kFieldEnd, "]", {4, 38, 2, 1});
@@ -190,8 +185,8 @@ void AskMergeFileName(Toolkit& tk, std::string& name, int16_t& cancelled) {
                          15, kClosableOnly, FrameKind::Single, "Merge MS-WORD");
     tk.window.DrawInnerFrame(3, 2, 5, 44);
     tk.controls.AddEditField(1, name, {4, 3, 41, 40});
-    At(tk, 1, 3, "Accept or change file-name");
-    At(tk, 6, 3, "and press ENTER");
+    WriteAt(tk, 1, 3, "Accept or change file-name");
+    WriteAt(tk, 6, 3, "and press ENTER");
     for (;;) {
         int cursor = 0, mode = kEditNormal;
         tk.events.RunWindowEvents(0, 1, cursor, mode);
@@ -219,7 +214,7 @@ void ShowTextExportHelp(Toolkit& tk) {
     for (const char* line : {"Exporting all fields", "would make the text-file",
                              "too wide. Please choose a", "number of fields with",
                              "the mouse or space-bar."})
-        At(tk, row++, 2, line);
+        WriteAt(tk, row++, 2, line);
 }
 
 void WriteMergeFile(ExportContext& c, const std::string& addressPath, const std::string& name,
@@ -263,8 +258,8 @@ void RunMailMerge(ExportContext& c, int16_t& mergePlatform, const std::string& a
     const int handle = tk.window.FindFreeWindowHandle();
     tk.window.PushWindow(handle, Rect{10, 28, 16, 52}, core::GetSchemeWhiteOnLightGreen(tk.shared),
                          15, kPlainWindow, FrameKind::Double, "Mail-Merge");
-    At(tk, 1, 3, "Choose Platform");
-    At(tk, 6, 3, "and press Enter");
+    WriteAt(tk, 1, 3, "Choose Platform");
+    WriteAt(tk, 6, 3, "and press Enter");
     AddOption(tk, 1, kStateOff, "MS-Word", 3, 3);
     AddOption(tk, 2, kStateOff, "WordPerfect", 4, 3);
     mergePlatform = 1;
@@ -356,14 +351,14 @@ void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& 
                          kClosableOnly, FrameKind::Single, "Export");
     core::ControlInsertFlag(tk.machine, 0);
     tk.shared.InsertMode = 0;
-    At(tk, 2, 1, " Export address file to:");
+    WriteAt(tk, 2, 1, " Export address file to:");
     AddOption(tk, kDbase, kStateOn, "dBASE III file (.DBF) ", 5, 23);
     AddOption(tk, kLotus, kStateOff, "LOTUS 123 Rel 2.0 (.WK1)", 6, 23);
     AddOption(tk, kAscii, kStateOff, "ASCII-file", 7, 23);
-    At(tk, 5, 1, "Move cursor to");
-    At(tk, 6, 1, "desired format");
-    At(tk, 7, 1, "and press Space-bar");
-    At(tk, 14, 2, " Name export-file :");
+    WriteAt(tk, 5, 1, "Move cursor to");
+    WriteAt(tk, 6, 1, "desired format");
+    WriteAt(tk, 7, 1, "and press Space-bar");
+    WriteAt(tk, 14, 2, " Name export-file :");
     tk.window.DrawInnerFrame(13, 21, 15, 54);
     tk.controls.AddEditField(kNameField, defaults[kDbase], {14, 22, 31, 50});
     tk.window.DrawWindowRule(17);

@@ -44,11 +44,6 @@ const std::array<const char*, 18> kScrambleHelp = {
     "     the code. The password routine is not case-sensitive.",
 };
 
-void At(toolkit::Toolkit& tk, int row, int column, const std::string& text) {
-    tk.window.SetWindowCursor(row, column);
-    tk.window.WriteInWindow(TextMode::PlainStay, text);
-}
-
 // The small green window of the password and the export name: one field
 // in an inner frame, its ENTER button, a line of text above and "and press "
 // before the button.
@@ -61,9 +56,9 @@ int OpenNameWindow(toolkit::Toolkit& tk, const std::string& first, const std::st
     tk.controls.AddEditField(kNameField, name, {4, 3, 41, 40});
     tk.controls.AddButton(kEnterButton, toolkit::kStateNormal, "ENTER ", Rect{6, 13, 6, 13},
                           toolkit::ButtonKind::Command);
-    At(tk, 1, 2, first);
-    if (!second.empty()) At(tk, 2, 2, second);
-    At(tk, 6, 2, "and press ");
+    WriteAt(tk, 1, 2, first);
+    if (!second.empty()) WriteAt(tk, 2, 2, second);
+    WriteAt(tk, 6, 2, "and press ");
     return handle;
 }
 

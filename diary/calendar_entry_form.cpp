@@ -11,6 +11,7 @@
 #include "diary/diary_checks.h"
 #include "diary/diary_file.h"
 #include "diary/diary_rewrite.h"
+#include "diary/edit_box_loop.h"
 #include "diary/report_window.h"
 #include "toolkit/colour_schemes.h"
 #include "platform/file.h"
@@ -43,10 +44,7 @@ private:
     // Done: the form closes (a save or an empty name); otherwise it waits on.
     bool Submit();
 
-    void At(int row, int column, const std::string& text) {
-        tk_.window.SetWindowCursor(row, column);
-        tk_.window.WriteInWindow(toolkit::TextMode::PlainStay, text);
-    }
+    void At(int row, int column, const std::string& text) { WriteAt(tk_, row, column, text); }
     void FocusField(int field) {
         field_ = field;
         button_ = 0;
@@ -64,9 +62,7 @@ private:
         FocusField(CALENDAR_ALARM_FIELD);
         At(kMessageRow, kMessageColumn, text);
     }
-    void WriteInsertIndicator() {
-        WriteOnWindowTopLine(tk_, 2, tk_.shared.InsertMode == -1 ? "Insert= On " : "Insert= Off");
-    }
+    void WriteInsertIndicator() { diary::WriteInsertIndicator(tk_); }
 
     toolkit::Toolkit& tk_;
     DiaryServices& s_;

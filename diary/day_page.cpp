@@ -21,11 +21,6 @@ constexpr int kDateRow = 2, kFirstListRow = 4, kLastListRow = 13, kListColumn = 
 constexpr int kDayWindowDateColumn = 21;
 constexpr toolkit::Rect kDayWindowArea{6, 21, 20, 79};
 
-void At(toolkit::Toolkit& tk, int row, int column, const std::string& text) {
-    tk.window.SetWindowCursor(row, column);
-    tk.window.WriteInWindow(toolkit::TextMode::PlainStay, text);
-}
-
 int64_t DiaryRecords(platform::Dos& dos, const std::string& path) {
     if (core::CountMatchingFiles(dos, path) == 0) return 0;
     platform::File f = platform::File::Open(dos, path, platform::Access::Read, platform::Share::DenyWrite);
@@ -37,8 +32,8 @@ int64_t DiaryRecords(platform::Dos& dos, const std::string& path) {
 }  // namespace
 
 void WriteDayDate(toolkit::Toolkit& tk, int32_t dayNumber, int dateColumn) {
-    At(tk, kDateRow, 20, std::string(50, ' '));
-    At(tk, kDateRow, dateColumn, DayPageDateText(dayNumber, tk.shared.DateFormat));
+    WriteAt(tk, kDateRow, 20, std::string(50, ' '));
+    WriteAt(tk, kDateRow, dateColumn, DayPageDateText(dayNumber, tk.shared.DateFormat));
 }
 
 int OpenDayShapedWindow(toolkit::Toolkit& tk, toolkit::Rect area, int32_t dayNumber,
@@ -72,20 +67,20 @@ void ShowDayEvents(toolkit::Toolkit& tk, int32_t dayNumber, const std::string& d
                    int32_t& lastListed) {
     if (dayNumber == lastListed) return;
     for (int row = kFirstListRow; row <= kLastListRow; ++row)
-        At(tk, row, kListColumn, std::string(57, ' '));
+        WriteAt(tk, row, kListColumn, std::string(57, ' '));
     platform::Dos& dos = tk.machine.dos();
     std::vector<DiaryRecord> events;
     if (core::CountMatchingFiles(dos, diaryFilePath) != 0)
         events = EventsOfDay(ReadDiaryFile(dos, diaryFilePath), dayNumber);
     const int shown = std::min<int>(static_cast<int>(events.size()), DAY_LIST_ROWS);
     for (int k = 1; k <= shown; ++k)
-        At(tk, k + 3, kListColumn, DayListLine(events[static_cast<size_t>(k - 1)]));
+        WriteAt(tk, k + 3, kListColumn, DayListLine(events[static_cast<size_t>(k - 1)]));
     lastListed = dayNumber;
     if (events.size() > DAY_LIST_ROWS)
-        At(tk, 13, 20,
+        WriteAt(tk, 13, 20,
            NumberText(static_cast<int>(events.size()) - DAY_LIST_ROWS) + " diary-events not shown..");
     else if (events.empty())
-        At(tk, 8, 22, "Empty Page..");
+        WriteAt(tk, 8, 22, "Empty Page..");
 }
 
 void RunDayPage(toolkit::Toolkit& tk, DiaryServices& s, int calendarHandle, int dayHandle,

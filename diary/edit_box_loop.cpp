@@ -70,15 +70,6 @@ void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, int& cancelled, b
     }
 }
 
-void WriteAt(toolkit::Toolkit& tk, int row, int column, const std::string& text) {
-    tk.window.SetWindowCursor(row, column);
-    tk.window.WriteInWindow(toolkit::TextMode::PlainStay, text);
-}
-
-void WriteInsertIndicator(toolkit::Toolkit& tk) {
-    WriteOnWindowTopLine(tk, 2, tk.shared.InsertMode == -1 ? "Insert= On " : "Insert= Off");
-}
-
 void InsertSpecialCharacter(toolkit::Toolkit& tk, int field, int cursor) {
     if (tk.controls.LookUpEditFieldSlot(field) == 0) return;
     int index = 0;

@@ -5,9 +5,7 @@
 
 #include <string>
 
-namespace toolkit {
-class Toolkit;
-}
+#include "toolkit/window.h"
 
 namespace diary {
 
@@ -30,13 +28,10 @@ struct EditBoxFocus {
 void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, int& cancelled,
                     bool controlA = true);
 
-// Text at a row and column of the top window; the print position stays on
-// that row, so the window never scrolls, not even on its last row.
-void WriteAt(toolkit::Toolkit& tk, int row, int column, const std::string& text);
+using toolkit::WriteAt;
 
-// "Insert= On " or "Insert= Off" by InsertMode, on the top window's top
-// line at column 2.
-void WriteInsertIndicator(toolkit::Toolkit& tk);
+// The Insert indicator of the diary's dialogs, at column 2 of the top line.
+inline void WriteInsertIndicator(toolkit::Toolkit& tk) { toolkit::WriteInsertIndicator(tk, 2); }
 
 // The special-character chooser for a field of the top window; a chosen
 // character goes into the field's text at the 0-based cursor, inserted or

@@ -13,12 +13,6 @@ namespace diary {
 
 inline constexpr int REPORT_LIST_HANDLE = 1;
 
-// Text on the top window's top frame line, from an interior column on, in
-// the window's text colours and cut at the interior's right edge. The
-// ordinary window output keeps to the interior, so headings and indicators
-// on the frame go through here.
-void WriteOnWindowTopLine(toolkit::Toolkit& tk, int column, const std::string& text);
-
 // Opens the list window (rows 4 to 19, columns 6 to 76, standard colours,
 // modal, single frame) and writes the heading at column 3 of its top line.
 void OpenReportListWindow(toolkit::Toolkit& tk, const std::string& heading);

@@ -137,4 +137,16 @@ private:
     int shadowRightRow_ = 0, shadowRightCol_ = 0, shadowBottomRow_ = 0, shadowBottomCol_ = 0;
 };
 
+// ---- Small writes into the top window ----
+// Text at a row and column of the interior; the print position stays on
+// that row, so the window never scrolls, not even on its last row.
+void WriteAt(Toolkit& tk, int row, int column, const std::string& text);
+// Text on the frame line above the interior, from an interior column on, in
+// the window's text colours and cut at the interior's right edge. The
+// ordinary output keeps to the interior, so headings and indicators on the
+// frame go through here.
+void WriteOnTopLine(Toolkit& tk, int column, const std::string& text);
+// "Insert= On " or "Insert= Off" by InsertMode, on the top line at a column.
+void WriteInsertIndicator(Toolkit& tk, int column);
+
 }  // namespace toolkit

@@ -185,4 +185,22 @@ void Window::DrawInnerFrame(int top, int left, int bottom, int right) {
                           w->Left + right - 1, w->Fore, w->Back, kDefaultFrame, 0);
 }
 
+void WriteAt(Toolkit& tk, int row, int column, const std::string& text) {
+    tk.window.SetWindowCursor(row, column);
+    tk.window.WriteInWindow(TextMode::PlainStay, text);
+}
+
+void WriteOnTopLine(Toolkit& tk, int column, const std::string& text) {
+    const WindowRecord* w = tk.window.TopWindow();
+    if (!w || column < 1) return;
+    const int room = w->Right - w->Left + 1 - column + 1;
+    if (room <= 0) return;
+    tk.window.PutScreenText(w->Top - 1, w->Left + column - 1,
+                            text.substr(0, static_cast<size_t>(room)), w->TextFore, w->TextBack);
+}
+
+void WriteInsertIndicator(Toolkit& tk, int column) {
+    WriteOnTopLine(tk, column, tk.shared.InsertMode == -1 ? "Insert= On " : "Insert= Off");
+}
+
 }  // namespace toolkit

@@ -576,6 +576,43 @@ TEST(WindowText, ClearWindowKeepsThePrintPosition) {
     EXPECT_TRUE(ScreenShows(r.screen(), 5, 10, {"│   de     │"}));
 }
 
+TEST(WindowText, TopLineTextKeepsToTheInteriorsWidth) {
+    struct Case {
+        const char* name;
+        int column;
+        std::string text;
+        std::string topLine;  // the frame's top row, corners included
+    };
+    const Case cases[] = {
+        {"from column 1, cut at the right edge", 1, "Insert= On ", "┌Insert= On┐"},
+        {"from the middle", 8, "Heading", "┌───────Hea┐"},
+        {"at the last column", 10, "xy", "┌─────────x┐"},
+        {"past the last column", 11, "xy", "┌──────────┐"},
+        {"column 0", 0, "xy", "┌──────────┐"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.Open(1, 5, 11, 9, 20);
+        toolkit::WriteOnTopLine(r.tk, c.column, c.text);
+        EXPECT_TRUE(ScreenShows(r.screen(), 4, 10, {c.topLine}));
+        // The text in the window's text colours, the frame as it was.
+        if (c.column >= 1 && c.column <= 10) {
+            EXPECT_EQ(r.Attr(4, 10 + c.column), kTextAttr);
+        }
+        EXPECT_EQ(r.Attr(4, 21), kFrameAttr);
+    }
+}
+
+TEST(WindowText, WriteAtTheLastRowDoesNotScroll) {
+    Rig r;
+    r.Open(1, 5, 11, 7, 20);  // three rows
+    toolkit::WriteAt(r.tk, 1, 1, "top");
+    toolkit::WriteAt(r.tk, 3, 6, "bottom line");
+    EXPECT_TRUE(ScreenShows(r.screen(), 5, 11, {"top       ", "          ", "     botto"}));
+    EXPECT_EQ(r.tk.window.WindowTable[1].CursorRow, 3);
+}
+
 TEST(WindowText, DividerRules) {
     struct Case {
         toolkit::FrameKind frame;
