@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "addressbook/record_bytes.h"
 #include "platform/dos.h"
 #include "toolkit/general.h"
 
@@ -31,16 +32,6 @@ constexpr std::array<AddressFieldInfo, ADDRESS_FIELD_COUNT> kFields = {{
 
 constexpr size_t kLinkLength = ADDRESS_TEXT_OFFSET;
 
-int32_t ReadInt32(std::string_view b, size_t at) {
-    uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i) v |= uint32_t(static_cast<uint8_t>(b[at + i])) << (8 * i);
-    return static_cast<int32_t>(v);
-}
-
-void AppendInt(std::string& out, uint32_t v, size_t bytes) {
-    for (size_t i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
 }  // namespace
 
 const AddressFieldInfo& FieldInfo(int field) {
@@ -62,8 +53,8 @@ void AddressRecord::SetText(int field, std::string_view text) {
 std::string AddressRecord::ToBytes() const {
     std::string out;
     out.reserve(ADDRESS_RECORD_LENGTH);
-    AppendInt(out, static_cast<uint16_t>(MemoPresent), 2);
-    AppendInt(out, static_cast<uint32_t>(MemoPointer), 4);
+    AppendLittleEndian(out, static_cast<uint16_t>(MemoPresent), 2);
+    AppendLittleEndian(out, static_cast<uint32_t>(MemoPointer), 4);
     for (int k = 1; k <= ADDRESS_FIELD_COUNT; ++k) out += FitText(Text(k), FieldWidth(k));
     return out;
 }
@@ -71,9 +62,8 @@ std::string AddressRecord::ToBytes() const {
 AddressRecord AddressRecord::FromBytes(std::string_view bytes) {
     AddressRecord r;
     if (bytes.size() >= kLinkLength) {
-        r.MemoPresent = static_cast<int16_t>(static_cast<uint8_t>(bytes[0]) |
-                                             (static_cast<uint8_t>(bytes[1]) << 8));
-        r.MemoPointer = ReadInt32(bytes, 2);
+        r.MemoPresent = static_cast<int16_t>(ReadLittleEndian(bytes, 0, 2));
+        r.MemoPointer = static_cast<int32_t>(ReadLittleEndian(bytes, 2, 4));
     }
     // The texts as far as the bytes go, blank-padded after them.
     const std::string all = FitText(bytes, static_cast<int>(ADDRESS_RECORD_LENGTH));
@@ -153,10 +143,10 @@ void AddressFile::Write(int32_t number, const AddressRecord& record) {
 
 void CheckAddressFileLayout(platform::Dos& dos, const std::string& path, int16_t& status) {
     platform::File f = platform::File::OpenOrCreate(dos, path, platform::Share::Compat);
-    unsigned char first[2] = {0, 0};
+    char first[2] = {0, 0};
     f.read(first, sizeof first);
     f.close();
-    const auto value = static_cast<int16_t>(first[0] | (first[1] << 8));
+    const auto value = static_cast<int16_t>(ReadLittleEndian({first, sizeof first}, 0, 2));
     status = value == 0 || value == -1 ? 0 : STATUS_OLD_ADDRESS_LAYOUT;
 }
 
