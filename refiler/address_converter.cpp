@@ -24,13 +24,6 @@ const char* const kWorkFile = "ADRES40.FIL";
 const char* const kOldCopy = "NRVADRES.OLD";
 const std::string kStars(37, '*');
 
-// A whole file written anew from bytes: beside the target, then in its place.
-void WriteWholeFile(platform::Dos& dos, const std::string& path, const std::string& bytes) {
-    platform::Replacement out(dos, path);
-    out.write(bytes);
-    out.commit();
-}
-
 std::string CopyReport(const std::string& from, const std::string& to) {
     std::string line = "        1 file(s) copied: ";
     line += from;
@@ -95,7 +88,7 @@ int Convert(platform::Machine& m, std::string& step) {
     m.consoleLine("DOS INFO:");
     m.consoleLine(kStars);
     step = "saving NRVADRES.OLD";
-    WriteWholeFile(dos, kOldCopy, old);
+    platform::ReplaceFile(dos, kOldCopy, old);
     m.consoleLine(CopyReport(address, kOldCopy));
 
     step = "replacing NRVADRES.FIL";
@@ -106,7 +99,7 @@ int Convert(platform::Machine& m, std::string& step) {
     }
     if (back != converted)
         throw platform::RuntimeFailure(platform::FAIL_DEVICE_IO, "ADRES40.FIL reads back changed");
-    WriteWholeFile(dos, address, back);
+    platform::ReplaceFile(dos, address, back);
     source.close();
     m.consoleLine(CopyReport(kWorkFile, address));
 
