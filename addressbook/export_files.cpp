@@ -83,8 +83,7 @@ int32_t WriteLineFile(platform::Dos& dos, const std::string& name, const EntrySo
     }
     if (written == 0) {
         // Nothing to export leaves no file of that name behind.
-        const int e = dos.remove(name);
-        if (e != platform::DOS_FILE_NOT_FOUND) platform::ThrowIfDosError(e, name);
+        platform::RemoveIfPresent(dos, name);
     }
     return written;
 }

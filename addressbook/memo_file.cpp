@@ -61,11 +61,6 @@ int32_t OwnedMemoRecord(File& memo, const AddressRecord& entry) {
     return record > 0 && ReadMemo(memo, record).Status == MEMO_IN_USE ? record : 0;
 }
 
-void RemoveIfThere(platform::Dos& dos, const std::string& path) {
-    const int e = dos.remove(path);
-    if (e != platform::DOS_FILE_NOT_FOUND) platform::ThrowIfDosError(e, path);
-}
-
 // FNV-1a over the bytes of a file, read in pieces; fills size.
 uint64_t Fingerprint(File& f, int64_t& size) {
     uint64_t h = 1469598103934665603ull;
@@ -163,31 +158,31 @@ void CompleteMarkedPacking(platform::Dos& dos, AddressFile& addresses, File& mem
     Marker m;
     if (!ReadMarker(dos, markerPath, m)) {
         // Stopped while the marker was written: nothing had changed yet.
-        RemoveIfThere(dos, markerPath);
+        platform::RemoveIfPresent(dos, markerPath);
         return;
     }
     if (core::CountMatchingFiles(dos, m.copyPath) > 0) {
         if (!HoldsPackedCopy(dos, m.copyPath, m)) {
             // Not the copy the marker was written for: the old files stay.
-            RemoveIfThere(dos, m.copyPath);
-            RemoveIfThere(dos, markerPath);
+            platform::RemoveIfPresent(dos, m.copyPath);
+            platform::RemoveIfPresent(dos, markerPath);
             return;
         }
         if (core::CopyFileKeepDate(dos, m.copyPath, memoPath) != 0)
             throw platform::RuntimeFailure(platform::FAIL_DEVICE_IO, memoPath);
         memo.close();
         memo = OpenMemoFile(dos, memoPath);
-        RemoveIfThere(dos, m.copyPath);
+        platform::RemoveIfPresent(dos, m.copyPath);
         if (afterStep) afterStep(PackStep::MemoReplaced);
     } else if (!HoldsPackedCopy(memo, m)) {
         // The copy is gone but the memo file is not the packed one: the
         // links cannot be renumbered against it.
-        RemoveIfThere(dos, markerPath);
+        platform::RemoveIfPresent(dos, markerPath);
         return;
     }
     RelinkEntries(addresses, memo, afterStep);
     if (afterStep) afterStep(PackStep::EntriesRelinked);
-    RemoveIfThere(dos, markerPath);
+    platform::RemoveIfPresent(dos, markerPath);
 }
 
 // Room for MEMO.$$$ on the current drive and for the copy that replaces
@@ -368,7 +363,7 @@ PackOutcome PackMemoRecords(platform::Dos& dos, const std::string& addressPath,
     // The records in use that an entry claims, in their order, each
     // naming its entry.
     const std::string copy(MEMO_WORK_COPY);
-    RemoveIfThere(dos, copy);  // left by a packing that never got as far as its marker
+    platform::RemoveIfPresent(dos, copy);  // left by a packing that never got as far as its marker
     Marker marker;
     {
         File work = File::CreateNew(dos, copy, Share::DenyWrite);
@@ -398,12 +393,12 @@ PackOutcome PackMemoRecords(platform::Dos& dos, const std::string& addressPath,
     }
     memo.close();
     memo = OpenMemoFile(dos, memoPath);
-    RemoveIfThere(dos, copy);
+    platform::RemoveIfPresent(dos, copy);
     step(PackStep::MemoReplaced);
 
     RelinkEntries(addresses, memo, afterStep);
     step(PackStep::EntriesRelinked);
-    RemoveIfThere(dos, markerPath);
+    platform::RemoveIfPresent(dos, markerPath);
     outcome.packed = true;
     return outcome;
 }

@@ -19,12 +19,6 @@ std::string SystemDateText(const platform::Clock& clock) {
     return TwoDigits(d.month) + "-" + TwoDigits(d.day) + "-" + year;
 }
 
-// Deletes a file when it is there (a link in its place goes, not what it names).
-void RemoveIfPresent(platform::Dos& dos, const std::string& path) {
-    const int e = dos.remove(path);
-    if (e != platform::DOS_FILE_NOT_FOUND) platform::ThrowIfDosError(e, path);
-}
-
 }  // namespace
 
 std::string PastsweepWorkPath(const std::string& historyFilePath) {
@@ -103,7 +97,7 @@ void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
     }
 
     const std::string workPath = PastsweepWorkPath(historyFilePath);
-    RemoveIfPresent(dos, workPath);
+    platform::RemoveIfPresent(dos, workPath);
     platform::File work = platform::File::CreateNew(dos, workPath, platform::Share::DenyWrite);
     work.write(kept);
     work.close();
@@ -119,7 +113,7 @@ void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
     // lies on another drive; a failure leaves the old diary where it was.
     ReplaceDiaryFile(dos, diaryFilePath, kept);
     held.close();
-    RemoveIfPresent(dos, workPath);
+    platform::RemoveIfPresent(dos, workPath);
 
     s.ui.ShowMessageBox(PastsweepResultBox(static_cast<int64_t>(history.size())));
 }

@@ -10,6 +10,11 @@ void ThrowIfDosError(int dosError, const std::string& what) {
     if (dosError != DOS_OK) throw RuntimeFailure(FailureForDosError(dosError), what);
 }
 
+void RemoveIfPresent(Dos& dos, const std::string& path) {
+    const int e = dos.remove(path);
+    if (e != DOS_FILE_NOT_FOUND) ThrowIfDosError(e, path);
+}
+
 File::~File() {
     if (isOpen()) dos_->close(handle_);
 }

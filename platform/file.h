@@ -116,4 +116,8 @@ void WriteTextLine(File& f, const std::string& line);
 // Throw the run-time failure for a DOS error (no-op for 0).
 void ThrowIfDosError(int dosError, const std::string& what = {});
 
+// Deletes a file when it is there (a link in its place goes, not what it
+// names); a missing file is no failure, any other refusal is.
+void RemoveIfPresent(Dos& dos, const std::string& path);
+
 }  // namespace platform

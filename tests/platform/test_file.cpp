@@ -86,6 +86,23 @@ TEST_F(FileTest, AppendWritesCrLfLinesOverAClosingCtrlZ) {
     EXPECT_EQ(ReadTextLines(dos, "LOG.TXT"), (std::vector<std::string>{"first", "second"}));
 }
 
+TEST_F(FileTest, RemoveIfPresentPassesOverAMissingFileButNoOtherRefusal) {
+    WriteFileBytes(dir.file("WORK.TMP"), "x");
+    RemoveIfPresent(dos, "WORK.TMP");
+    EXPECT_EQ(dos.remove("WORK.TMP"), DOS_FILE_NOT_FOUND);
+    RemoveIfPresent(dos, "WORK.TMP");  // gone already
+
+    WriteFileBytes(dir.file("KEEP.FIL"), "x");
+    ASSERT_EQ(dos.setAttributes("KEEP.FIL", fileattr::ReadOnly), DOS_OK);
+    try {
+        RemoveIfPresent(dos, "KEEP.FIL");
+        ADD_FAILURE() << "a read-only file was removed";
+    } catch (const RuntimeFailure& e) {
+        EXPECT_EQ(e.code(), FailureForDosError(DOS_ACCESS_DENIED));
+    }
+    EXPECT_EQ(ReadFileBytes(dir.file("KEEP.FIL")), "x");
+}
+
 TEST_F(FileTest, FilesCloseWhenTheyGoOutOfScopeOrAreMoved) {
     {
         File a = File::Create(dos, "A.TXT", Share::DenyWrite);
