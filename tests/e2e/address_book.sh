@@ -7,24 +7,15 @@
 set -u
 
 build=${1:?usage: address_book.sh BUILD_DIR}
-norvan=$(cd "$build" 2>/dev/null && pwd)/norvan
-[ -x "$norvan" ] || { echo "missing $norvan" >&2; exit 1; }
 name=address_book
 . "$(dirname "$0")/tmux_session.bash"
+norvan=$(program_in "$build" norvan) || exit 1
 
-keys() { tmx send-keys -t main "$@"; }
-typed() { tmx send-keys -t main -l "$1"; }
-
-# One 335-byte address record without a memo: first name, name, mailing city.
-entry() {
-  printf '\0\0\0\0\0\0'
-  printf '%-35s%-35s%-35s%-35s%-7s%-20s' "$1" "$2" '' '' '' "$3"
-  printf '%-20s%-35s%-7s%-20s%-20s%-20s%-20s%-20s' '' '' '' '' '' '' '' ''
-}
+# An address record of a first name, a name and a mailing city.
+entry() { address_entry "$1" "$2" '' '' '' "$3"; }
 
 : > "$tmp/NORVAN.FIL"
 start_shell "$norvan"
-run_line 'cd $T && $N; echo $? > $T/rc'
 
 # Types an entry into the empty form and saves it: the first name, the name,
 # four fields on to the mailing city, then up to "Input OK". The entry is
@@ -41,9 +32,7 @@ type_entry() {
 }
 
 run() {
-  wait_for main 'Your Personal Information Manager' || return 1
-  keys Enter
-  wait_gone main 'Your Personal Information Manager' || return 1
+  start_norvan || return 1
 
   keys F7
   type_entry John Smith London || return 1
@@ -80,9 +69,7 @@ run() {
 }
 run
 
-if wait_file "$tmp/rc"; then
-  [ "$(cat "$tmp/rc")" = 0 ] || fail "exit code $(cat "$tmp/rc"), not 0"
-fi
+check_exit_code
 entry Ann Jones Oslo | cmp -s - "$tmp/NRVADRES.FIL" ||
   fail "NRVADRES.FIL is not the one entry left:$(od -An -c "$tmp/NRVADRES.FIL" | head -5)"
 

@@ -9,33 +9,20 @@
 set -u
 
 build=${1:?usage: address_export.sh BUILD_DIR}
-norvan=$(cd "$build" 2>/dev/null && pwd)/norvan
-[ -x "$norvan" ] || { echo "missing $norvan" >&2; exit 1; }
 readers=$(cd "$(dirname "$0")/../readers" && pwd)
 name=address_export
 . "$(dirname "$0")/tmux_session.bash"
-
-keys() { tmx send-keys -t main "$@"; }
-
-# One 335-byte address record without a memo: the link, then the fourteen
-# fields at their widths.
-entry() {
-  printf '\0\0\0\0\0\0'
-  printf '%-35s%-35s%-35s%-35s%-7s%-20s%-20s%-35s%-7s%-20s%-20s%-20s%-20s%-20s' "$@"
-}
+norvan=$(program_in "$build" norvan) || exit 1
 
 : > "$tmp/NORVAN.FIL"
 {
-  entry Anna Berg '' 'Main Street 1' '1234 AB' Oslo 'Golf club' '' '' '' 555-0101 '' '' ''
-  entry Karl Lee Sales 'Post Box 9' 80331 Munich '' 'Home 2' 80333 Munich 089-1 089-2 089-3 TX-4
+  address_entry Anna Berg '' 'Main Street 1' '1234 AB' Oslo 'Golf club' '' '' '' 555-0101 '' '' ''
+  address_entry Karl Lee Sales 'Post Box 9' 80331 Munich '' 'Home 2' 80333 Munich 089-1 089-2 089-3 TX-4
 } > "$tmp/NRVADRES.FIL"
 start_shell "$norvan"
-run_line 'cd $T && $N; echo $? > $T/rc'
 
 run() {
-  wait_for main 'Your Personal Information Manager' || return 1
-  keys Enter
-  wait_gone main 'Your Personal Information Manager' || return 1
+  start_norvan || return 1
   keys F6
   wait_for main 'Search on:' || return 1
   keys PageDown
@@ -44,7 +31,7 @@ run() {
   wait_for main 'OK to create new one' || return 1  # no memo file yet
   keys Enter
   wait_for main 'begin memo-field' || return 1
-  tmx send-keys -t main -l 'Call Anna on Monday'
+  typed 'Call Anna on Monday'
   keys C-s
   wait_gone main 'begin memo-field' || return 1
   wait_for main 'Memo present' || return 1
@@ -62,9 +49,7 @@ run() {
 }
 run
 
-if wait_file "$tmp/rc"; then
-  [ "$(cat "$tmp/rc")" = 0 ] || fail "exit code $(cat "$tmp/rc"), not 0"
-fi
+check_exit_code
 # The memo: record 1 in use, its own number as its link, the line typed; the
 # entry points at it.
 [ "$(stat -c %s "$tmp/NRVMEMO.FIL" 2>/dev/null)" = 958 ] || fail "NRVMEMO.FIL is not one record"

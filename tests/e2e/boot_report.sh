@@ -7,17 +7,9 @@
 set -u
 
 build=${1:?usage: boot_report.sh BUILD_DIR}
-norvan=$(cd "$build" 2>/dev/null && pwd)/norvan
-[ -x "$norvan" ] || { echo "missing $norvan" >&2; exit 1; }
 name=boot_report
 . "$(dirname "$0")/tmux_session.bash"
-
-# The day number of a date (year month day).
-day_number() {
-  local y=$1 m=$((10#$2)) d=$((10#$3)) a y2 m2
-  a=$(((14 - m) / 12)); y2=$((y + 4800 - a)); m2=$((m + 12 * a - 3))
-  echo $((d + (153 * m2 + 2) / 5 + 365 * y2 + y2 / 4 - y2 / 100 + y2 / 400 - 32045))
-}
+norvan=$(program_in "$build" norvan) || exit 1
 
 # A birthday on today's day and month in 1992 (a leap year, so 29 February
 # works too), one far from today, and a pinboard note.
@@ -46,8 +38,7 @@ if wait_for main 'Norvane 4\.1 REPORTER'; then
   grep -q BEFORE-REPORT <<<"$pane" && fail "the reporter is not on the alternate screen"
 fi
 tmx send-keys -t main Enter
-if wait_file "$tmp/rc"; then
-  [ "$(cat "$tmp/rc")" = 0 ] || fail "exit code $(cat "$tmp/rc"), not 0"
+if check_exit_code; then
   wait_for main '^BEFORE-REPORT$'
   screen_of main | grep -q REPORTER && fail "the reporter is still shown after the end"
   wait_file "$tmp/stty.after" && cmp -s "$tmp/stty.before" "$tmp/stty.after" ||

@@ -7,19 +7,9 @@
 set -u
 
 build=${1:?usage: calendar_help.sh BUILD_DIR}
-norvan=$(cd "$build" 2>/dev/null && pwd)/norvan
-[ -x "$norvan" ] || { echo "missing $norvan" >&2; exit 1; }
 name=calendar_help
 . "$(dirname "$0")/tmux_session.bash"
-
-keys() { tmx send-keys -t main "$@"; }
-
-# The day number of a date (year, month, day).
-day_number() {
-  local y=$1 m=$((10#$2)) d=$((10#$3)) a
-  a=$(((m - 14) / 12))
-  echo $((d - 32075 + 1461 * (y + 4800 + a) / 4 + 367 * (m - 2 - 12 * a) / 12 - 3 * ((y + 4900 + a) / 100) / 4))
-}
+norvan=$(program_in "$build" norvan) || exit 1
 
 read -r year month today <<<"$(date '+%Y %m %d')"
 busy=1
@@ -27,12 +17,9 @@ busy=1
 record "$(day_number "$year" "$month" "$busy")" 00:00 Dentist Diary E > "$tmp/NORVAN.FIL"
 
 start_shell "$norvan"
-run_line 'cd $T && $N; echo $? > $T/rc'
 
 run() {
-  wait_for main 'Your Personal Information Manager' || return 1
-  keys Enter
-  wait_gone main 'Your Personal Information Manager' || return 1
+  start_norvan || return 1
   keys F5
   wait_for main "$(date +%B) $year" || return 1
   local screen
@@ -50,8 +37,6 @@ run() {
 }
 run
 
-if wait_file "$tmp/rc"; then
-  [ "$(cat "$tmp/rc")" = 0 ] || fail "exit code $(cat "$tmp/rc"), not 0"
-fi
+check_exit_code
 
 finish

@@ -8,22 +8,15 @@
 set -u
 
 build=${1:?usage: diary_entry.sh BUILD_DIR}
-norvan=$(cd "$build" 2>/dev/null && pwd)/norvan
-[ -x "$norvan" ] || { echo "missing $norvan" >&2; exit 1; }
 name=diary_entry
 . "$(dirname "$0")/tmux_session.bash"
-
-keys() { tmx send-keys -t main "$@"; }
-typed() { tmx send-keys -t main -l "$1"; }
+norvan=$(program_in "$build" norvan) || exit 1
 
 : > "$tmp/NORVAN.FIL"
 start_shell "$norvan"
-run_line 'cd $T && $N; echo $? > $T/rc'
 
 run() {
-  wait_for main 'Your Personal Information Manager' || return 1
-  keys Enter
-  wait_gone main 'Your Personal Information Manager' || return 1
+  start_norvan || return 1
   keys F2
   wait_for main 'Name     :' || return 1
   # A fresh configuration writes dates month first.
@@ -47,9 +40,7 @@ run() {
 }
 run
 
-if wait_file "$tmp/rc"; then
-  [ "$(cat "$tmp/rc")" = 0 ] || fail "exit code $(cat "$tmp/rc"), not 0"
-fi
+check_exit_code
 
 # 25 December 2030 is day 2462861; no alarm; a yearly event.
 expected=$(record 2462861 00:00 Dentist Health J)

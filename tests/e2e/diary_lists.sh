@@ -6,13 +6,9 @@
 set -u
 
 build=${1:?usage: diary_lists.sh BUILD_DIR}
-norvan=$(cd "$build" 2>/dev/null && pwd)/norvan
-[ -x "$norvan" ] || { echo "missing $norvan" >&2; exit 1; }
 name=diary_lists
 . "$(dirname "$0")/tmux_session.bash"
-
-keys() { tmx send-keys -t main "$@"; }
-typed() { tmx send-keys -t main -l "$1"; }
+norvan=$(program_in "$build" norvan) || exit 1
 
 # 1, 2 and 3 May 2030: days 2462623 to 2462625.
 {
@@ -21,12 +17,9 @@ typed() { tmx send-keys -t main -l "$1"; }
   record 2462625 00:00 'Birthday Ann' Birthday J
 } > "$tmp/NORVAN.FIL"
 start_shell "$norvan"
-run_line 'cd $T && $N; echo $? > $T/rc'
 
 run() {
-  wait_for main 'Your Personal Information Manager' || return 1
-  keys Enter
-  wait_gone main 'Your Personal Information Manager' || return 1
+  start_norvan || return 1
 
   keys F4
   wait_for main '─ Remove ─' || return 1
@@ -61,9 +54,7 @@ run() {
 }
 run
 
-if wait_file "$tmp/rc"; then
-  [ "$(cat "$tmp/rc")" = 0 ] || fail "exit code $(cat "$tmp/rc"), not 0"
-fi
+check_exit_code
 
 expected=$(record 2462623 09:30 'Dentist Smith' Health E; record 2462625 00:00 'Birthday Ann' Birthday J)
 printf '%s' "$expected" | cmp -s - "$tmp/NORVAN.FIL" ||

@@ -8,10 +8,9 @@
 set -u
 
 build=${1:?usage: norvan_start.sh BUILD_DIR}
-norvan=$(cd "$build" 2>/dev/null && pwd)/norvan
-[ -x "$norvan" ] || { echo "missing $norvan" >&2; exit 1; }
 name=norvan_start
 source "$(dirname "$0")/tmux_session.bash"
+norvan=$(program_in "$build" norvan) || exit 1
 work=$tmp/work
 mkdir "$work"
 
@@ -31,12 +30,8 @@ wait_bytes() {
 }
 
 
-tmx new-session -d -s main -x 80 -y 25 -c "$work" \
-  env -i HOME="$tmp" HISTFILE=/dev/null PATH=/usr/bin:/bin TERM=screen LANG=C.UTF-8 PS1='$ ' N="$norvan" T="$tmp" \
-  bash --norc --noprofile -i
-wait_for main '^\$' || exit 1
-tmx send-keys -t main -l 'echo BEFORE-NORVAN; $N; echo $? > $T/rc'
-tmx send-keys -t main Enter
+start_shell "$norvan" "$work"
+run_line 'echo BEFORE-NORVAN; $N; echo $? > $T/rc'
 
 # The desktop under the about box.
 wait_for main 'Your Personal Information Manager' || exit 1
@@ -80,8 +75,7 @@ tmx send-keys -t main Escape
 wait_menu_bar main off
 
 tmx send-keys -t main F10
-if wait_file "$tmp/rc"; then
-  [ "$(cat "$tmp/rc")" = 0 ] || fail "exit code $(cat "$tmp/rc"), not 0"
+if check_exit_code; then
   wait_for main '^BEFORE-NORVAN$'
   screen_of main | grep -q 'Norvane 4.1' && fail "the program's screen is still shown after the end"
 fi

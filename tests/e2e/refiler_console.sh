@@ -7,10 +7,9 @@
 set -u
 
 build=${1:?usage: refiler_console.sh BUILD_DIR}
-refiler=$(cd "$build" 2>/dev/null && pwd)/refiler
-[ -x "$refiler" ] || { echo "missing $refiler" >&2; exit 1; }
 name=refiler_console
 source "$(dirname "$0")/tmux_session.bash"
+refiler=$(program_in "$build" refiler) || exit 1
 
 # Two old records of 329 bytes: first name, name, the rest blank.
 for who in "Ada       Lovelace" "Ben       Okafor"; do

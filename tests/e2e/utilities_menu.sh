@@ -7,24 +7,16 @@
 set -u
 
 build=${1:?usage: utilities_menu.sh BUILD_DIR}
-norvan=$(cd "$build" 2>/dev/null && pwd)/norvan
-[ -x "$norvan" ] || { echo "missing $norvan" >&2; exit 1; }
 name=utilities_menu
 source "$(dirname "$0")/tmux_session.bash"
+norvan=$(program_in "$build" norvan) || exit 1
 work=$tmp/work
 mkdir "$work" "$tmp/a"
 printf '%-7s%-5s%-30s%-20s%s' 2461402 00:00 'Dentist' 'Diary' E > "$work/NORVAN.FIL"
 touch -d '2024-03-02 08:00:00' "$work/NORVAN.FIL"
 
-tmx new-session -d -s main -x 80 -y 25 -c "$work" \
-  env -i HOME="$tmp" HISTFILE=/dev/null PATH=/usr/bin:/bin TERM=screen LANG=C.UTF-8 PS1='$ ' \
-  N="$norvan" T="$tmp" NORVAN_DRIVE_A="$tmp/a" bash --norc --noprofile -i
-wait_for main '^\$' || exit 1
-tmx send-keys -t main -l '$N; echo $? > $T/rc'
-tmx send-keys -t main Enter
-wait_for main 'Your Personal Information Manager' || exit 1
-tmx send-keys -t main Enter
-wait_gone main 'Your Personal Information Manager'
+start_shell "$norvan" "$work" NORVAN_DRIVE_A="$tmp/a"
+start_norvan || exit 1
 
 clock_of() { screen_of main | sed -n 1p | grep -Eo '[0-2][0-9]:[0-5][0-9]:[0-5][0-9]'; }
 
@@ -85,8 +77,6 @@ if wait_for main 'MC  7  8  9  /  Q'; then
 fi
 
 tmx send-keys -t main F10
-if wait_file "$tmp/rc"; then
-  [ "$(cat "$tmp/rc")" = 0 ] || fail "exit code $(cat "$tmp/rc"), not 0"
-fi
+check_exit_code
 
 finish
