@@ -215,14 +215,7 @@ void CalendarEntryForm::ShowHelp() {
 }
 
 void CalendarEntryForm::ActOnControlA() {
-    if (field_ != CALENDAR_NAME_FIELD) return;
-    int index = 0;
-    std::string chosen;
-    core::ChooseSpecialCharacter(tk_, index, chosen);
-    if (index == 0) return;
-    std::string text = tk_.controls.GetEditFieldText(CALENDAR_NAME_FIELD);
-    core::InsertCharacterAtCursor(text, cursor_, tk_.shared.InsertMode, chosen);
-    core::StoreFieldText(tk_, CALENDAR_NAME_FIELD, text);
+    if (field_ == CALENDAR_NAME_FIELD) InsertSpecialCharacter(tk_, CALENDAR_NAME_FIELD, cursor_);
 }
 
 bool CalendarEntryForm::Submit() {
