@@ -222,8 +222,7 @@ bool CalendarEntryForm::Submit() {
     std::string name = tk_.controls.GetEditFieldText(CALENDAR_NAME_FIELD).substr(0, NAME_WIDTH);
     const size_t first = name.find_first_not_of(' ');
     name = first == std::string::npos ? std::string() : name.substr(first);
-    std::string alarm = FitText(tk_.controls.GetEditFieldText(CALENDAR_ALARM_FIELD), ALARM_WIDTH);
-    if (alarm == std::string(ALARM_WIDTH, ' ')) alarm = std::string(NO_ALARM);
+    const std::string alarm = AlarmFieldText(tk_.controls.GetEditFieldText(CALENDAR_ALARM_FIELD));
 
     int16_t hourOk = -1, minuteOk = -1;
     ValidateAlarmTime(alarm, hourOk, minuteOk);

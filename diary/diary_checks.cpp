@@ -45,6 +45,11 @@ void ValidateAlarmTime(std::string_view text, int16_t& hourOk, int16_t& minuteOk
     if ((minute[0] - '0') * 10 + (minute[1] - '0') > 59) minuteOk = 0;
 }
 
+std::string AlarmFieldText(std::string_view typed) {
+    const std::string alarm = FitText(typed, ALARM_WIDTH);
+    return alarm == std::string(ALARM_WIDTH, ' ') ? std::string(NO_ALARM) : alarm;
+}
+
 std::optional<DiaryRecord> FindDuplicateAlarm(platform::File& diary, int64_t recordCount,
                                               int32_t dayNumber, std::string_view alarm) {
     int16_t year = 0, month = 0, day = 0;

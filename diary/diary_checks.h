@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "diary/diary_file.h"
@@ -28,6 +29,10 @@ int16_t ValidateDateViaDos(int16_t day, int16_t month, int16_t year);
 // the start for the hour (0 to 23), two at the end for the minute (0 to
 // 59); the character between is not looked at. The hour is judged first.
 void ValidateAlarmTime(std::string_view text, int16_t& hourOk, int16_t& minuteOk);
+
+// An alarm field's text as it is checked and stored: cut or blank-padded to
+// five characters, all blanks read as "00:00" (no alarm).
+std::string AlarmFieldText(std::string_view typed);
 
 // The record among 1 .. recordCount of the open diary file that already
 // holds the alarm on the day (its own date or, for a yearly event, its

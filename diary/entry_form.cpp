@@ -557,8 +557,7 @@ void EntryForm::RunHelpChooser() {
 // ---- Checks and saving ----
 
 bool EntryForm::AlarmTextPasses(std::string alarm) {
-    alarm = FitText(alarm, ALARM_WIDTH);
-    if (alarm == Blanks(ALARM_WIDTH)) alarm = std::string(NO_ALARM);
+    alarm = AlarmFieldText(alarm);
     int16_t hourOk = -1, minuteOk = -1;
     ValidateAlarmTime(alarm, hourOk, minuteOk);
     if (hourOk == 0) {
@@ -610,8 +609,8 @@ bool EntryForm::CheckAndConfirm() {
     }
     frequencyCode_ = frequency[0] == 'O' ? "E" : "J";
 
-    alarm_ = FitText(FieldText(ENTRY_ALARM_FIELD), ALARM_WIDTH);
-    if (alarm_ == Blanks(ALARM_WIDTH) || alarm_ == kNoAlarmTemplate) alarm_ = std::string(NO_ALARM);
+    alarm_ = AlarmFieldText(FieldText(ENTRY_ALARM_FIELD));
+    if (alarm_ == kNoAlarmTemplate) alarm_ = std::string(NO_ALARM);
     if (!AlarmTextPasses(alarm_)) return false;
 
     switch (CheckAlarmOnDay(s_, diary_, recordCount_, dayNumber_, alarm_)) {

@@ -179,8 +179,7 @@ FieldAttempt TryAlarmTime(DiaryServices& s, std::vector<DiaryRow>& rows, size_t 
                           const std::string& typed, int16_t& alarmTimeChanged) {
     DiaryRow& row = rows[n - 1];
     const int32_t rowDay = DisplayDateToDayNumber(row.DateText, s.shared.DateFormat);
-    std::string alarm = FitText(typed.substr(0, ALARM_WIDTH), ALARM_WIDTH);
-    if (alarm == std::string(ALARM_WIDTH, ' ')) alarm = std::string(NO_ALARM);
+    const std::string alarm = AlarmFieldText(typed);
     int16_t hourOk = -1, minuteOk = -1;
     ValidateAlarmTime(alarm, hourOk, minuteOk);
     if (hourOk == 0) return Note("Hour wrong!!      ", true);
