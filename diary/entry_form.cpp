@@ -590,11 +590,8 @@ bool EntryForm::CheckAndConfirm() {
     std::string date = date_;
     if (date.find(PINBOARD_MARKER) != std::string::npos)
         date = dateFormat == -1 ? "31-12-2099" : "12-31-2099";
-    const auto year = static_cast<int16_t>(RoundedValue(date.substr(6, 4)));
-    const auto first = static_cast<int16_t>(RoundedValue(date.substr(0, 2)));
-    const auto second = static_cast<int16_t>(RoundedValue(date.substr(3, 2)));
-    const int16_t day = dateFormat == -1 ? first : second;
-    const int16_t month = dateFormat == -1 ? second : first;
+    int16_t year = 0, month = 0, day = 0;
+    SplitDisplayDate(date, dateFormat, year, month, day);
     dayNumber_ = core::DateToDayNumber(year, month, day);
     if (ValidateDateViaDos(day, month, DateCheckYear(year)) == 255) {
         s_.ui.PlayErrorTones();
