@@ -215,26 +215,16 @@ ChosenRecord ChooseRecordToChange(toolkit::Toolkit& tk, DiaryServices& s,
 
 void ChangeDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,
                        const std::string& diaryFilePath, int16_t diaryReadOnly) {
-    platform::Dos& dos = s.machine.dos();
     ChangeMarks marks;
     for (;;) {
         marks.DateChanged = 0;
-        if (!CheckDiaryBeforeReading(dos, diaryFilePath, status)) return;
-        std::string loaded = ReadDiaryFile(dos, diaryFilePath);
-        std::vector<DiaryRow> rows = RowsOfDiaryBytes(loaded, s.shared.DateFormat);
-        if (rows.empty()) {
-            status = 2;
-            return;
-        }
+        std::string loaded;
+        std::vector<DiaryRow> rows;
+        if (!ReadDiaryForList(s, diaryFilePath, status, loaded, rows)) return;
         OpenDiaryListWindow(tk, kLayout);
         bool reload = false;
         RunDiaryList(tk, kLayout, rows, [&](int button, int& pageTop) {
-            if (button == LIST_SEARCH) {
-                const int found = SearchDiaryFile(tk, s, rows.size(), diaryFilePath);
-                if (found == 0) return ListReply::Stay;
-                pageTop = found - 1;
-                return ListReply::Draw;
-            }
+            if (button == LIST_SEARCH) return SearchFromList(tk, s, rows.size(), diaryFilePath, pageTop);
             if (button != LIST_SELECT && button != LIST_CARRY_THROUGH) return ListReply::Stay;
             if (ChooseRecordToChange(tk, s, diaryFilePath, rows, marks, diaryReadOnly,
                                      button == LIST_CARRY_THROUGH, loaded) == ChosenRecord::CarriedOut) {

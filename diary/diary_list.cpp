@@ -44,6 +44,17 @@ void AddCommandButton(toolkit::Toolkit& tk, int id, const std::string& caption, 
                           toolkit::ButtonKind::Command);
 }
 
+bool ReadDiaryForList(DiaryServices& s, const std::string& diaryFilePath, int16_t& status,
+                      std::string& loaded, std::vector<DiaryRow>& rows) {
+    platform::Dos& dos = s.machine.dos();
+    if (!CheckDiaryBeforeReading(dos, diaryFilePath, status)) return false;
+    loaded = ReadDiaryFile(dos, diaryFilePath);
+    rows = RowsOfDiaryBytes(loaded, s.shared.DateFormat);
+    if (!rows.empty()) return true;
+    status = 2;
+    return false;
+}
+
 void OpenDiaryListWindow(toolkit::Toolkit& tk, const DiaryListLayout& layout) {
     toolkit::Window& w = tk.window;
     w.PushWindow(DIARY_LIST_HANDLE, toolkit::Rect{4, 3, 20, 77}, w.StandardColours(), 15,
@@ -253,6 +264,14 @@ void RecordNumberDialog::Close() {
 }
 
 // ---- Search ----
+
+ListReply SearchFromList(toolkit::Toolkit& tk, DiaryServices& s, size_t recordCount,
+                         const std::string& diaryFilePath, int& pageTop) {
+    const int found = SearchDiaryFile(tk, s, recordCount, diaryFilePath);
+    if (found == 0) return ListReply::Stay;
+    pageTop = found - 1;
+    return ListReply::Draw;
+}
 
 std::string SearchLine(const DiaryRecord& record, int16_t dateFormat) {
     return DisplayDateText(record.DayNumber(), dateFormat) + " " + FitText(record.Name, NAME_WIDTH) +

@@ -58,6 +58,12 @@ int ListAttribute(const toolkit::SharedValues& shared);
 void AddCommandButton(toolkit::Toolkit& tk, int id, const std::string& caption, int row,
                       int column, int state = 2);
 
+// The diary's bytes and its rows for a list, once the checks before reading
+// pass. False, with status set, when they fail or when the diary holds no
+// record (status 2).
+bool ReadDiaryForList(DiaryServices& s, const std::string& diaryFilePath, int16_t& status,
+                      std::string& loaded, std::vector<DiaryRow>& rows);
+
 // The list window (handle 2) with its header, rules, buttons and legend.
 void OpenDiaryListWindow(toolkit::Toolkit& tk, const DiaryListLayout& layout);
 
@@ -113,6 +119,11 @@ private:
 // text was empty.
 int SearchDiaryFile(toolkit::Toolkit& tk, DiaryServices& s, size_t recordCount,
                     const std::string& diaryFilePath);
+
+// A list's Search button: the search, then the page from the record taken
+// (Draw), or Stay when none was.
+ListReply SearchFromList(toolkit::Toolkit& tk, DiaryServices& s, size_t recordCount,
+                         const std::string& diaryFilePath, int& pageTop);
 
 // The line a search shows for a record, as it looks for the text in it.
 std::string SearchLine(const DiaryRecord& record, int16_t dateFormat);

@@ -101,14 +101,9 @@ bool RemoveEventByNumber(toolkit::Toolkit& tk, DiaryServices& s, std::vector<Dia
 
 void RemoveDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,
                        const std::string& diaryFilePath, int16_t diaryReadOnly) {
-    platform::Dos& dos = s.machine.dos();
-    if (!CheckDiaryBeforeReading(dos, diaryFilePath, status)) return;
-    std::string loaded = ReadDiaryFile(dos, diaryFilePath);
-    std::vector<DiaryRow> rows = RowsOfDiaryBytes(loaded, s.shared.DateFormat);
-    if (rows.empty()) {
-        status = 2;
-        return;
-    }
+    std::string loaded;
+    std::vector<DiaryRow> rows;
+    if (!ReadDiaryForList(s, diaryFilePath, status, loaded, rows)) return;
     OpenDiaryListWindow(tk, kLayout);
     RunDiaryList(tk, kLayout, rows, [&](int button, int& pageTop) {
         if (button == LIST_SELECT) {
@@ -117,12 +112,7 @@ void RemoveDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,
             pageTop -= LIST_PAGE_ROWS;
             return ListReply::Draw;
         }
-        if (button == LIST_SEARCH) {
-            const int found = SearchDiaryFile(tk, s, rows.size(), diaryFilePath);
-            if (found == 0) return ListReply::Stay;
-            pageTop = found - 1;
-            return ListReply::Draw;
-        }
+        if (button == LIST_SEARCH) return SearchFromList(tk, s, rows.size(), diaryFilePath, pageTop);
         return ListReply::Stay;
     });
     tk.window.PopWindow(DIARY_LIST_HANDLE);
