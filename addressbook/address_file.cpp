@@ -89,8 +89,20 @@ int32_t AddressEntryCount(int64_t fileLength) {
 
 // ---- The file ----
 
+platform::File OpenRecordFile(platform::Dos& dos, const std::string& path, platform::Share share) {
+    try {
+        return platform::File::OpenOrCreate(dos, path, share);
+    } catch (const platform::RuntimeFailure& f) {
+        uint16_t attr = 0;
+        if (f.code() != platform::FAIL_PATH_ACCESS || dos.getAttributes(path, attr) != 0 ||
+            (attr & platform::fileattr::ReadOnly) == 0 || (attr & platform::fileattr::Directory) != 0)
+            throw;
+    }
+    return platform::File::Open(dos, path, platform::Access::Read, share);
+}
+
 AddressFile AddressFile::Open(platform::Dos& dos, const std::string& path) {
-    return AddressFile(platform::File::OpenOrCreate(dos, path, platform::Share::DenyWrite));
+    return AddressFile(OpenRecordFile(dos, path, platform::Share::DenyWrite));
 }
 
 int32_t AddressFile::Count() const { return AddressEntryCount(file_.size()); }
@@ -142,7 +154,7 @@ void AddressFile::Write(int32_t number, const AddressRecord& record) {
 // ---- The layout check ----
 
 void CheckAddressFileLayout(platform::Dos& dos, const std::string& path, int16_t& status) {
-    platform::File f = platform::File::OpenOrCreate(dos, path, platform::Share::Compat);
+    platform::File f = OpenRecordFile(dos, path, platform::Share::Compat);
     char first[2] = {0, 0};
     f.read(first, sizeof first);
     f.close();

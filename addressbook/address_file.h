@@ -97,6 +97,12 @@ std::string EntryNameKey(const AddressRecord& record);
 // bytes or more counts as an entry).
 int32_t AddressEntryCount(int64_t fileLength);
 
+// A record file opened as every address and memo command opens it: for
+// reading and writing, created empty when missing; a file with the
+// read-only attribute is opened for reading only, so that it can be read
+// and every write to it is the run-time failure.
+platform::File OpenRecordFile(platform::Dos& dos, const std::string& path, platform::Share share);
+
 // The address file opened for random access to whole records with the
 // sharing mode deny-write (a missing file is created empty); closed when it
 // goes out of scope. Failures are run-time failures for the error handler.

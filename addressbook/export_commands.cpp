@@ -360,7 +360,8 @@ void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& 
     WriteAt(tk, 7, 1, "and press Space-bar");
     WriteAt(tk, 14, 2, " Name export-file :");
     tk.window.DrawInnerFrame(13, 21, 15, 54);
-    tk.controls.AddEditField(kNameField, defaults[kDbase], {14, 22, 31, 50});
+    const toolkit::FieldPlace namePlace{14, 22, 31, 50};
+    tk.controls.AddEditField(kNameField, defaults[kDbase], namePlace);
     tk.window.DrawWindowRule(17);
     AddCommandButton(tk, kExportOk, kStateDefault, "OK", 18, 16);
     AddCommandButton(tk, kExportCancel, kStateNormal, "Cancel", 18, 36);
@@ -373,8 +374,10 @@ void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& 
         tk.controls.ChangeButtonState(k, kStateOn);
         format = k;
         focus.OnButton(k);
-        core::StoreFieldText(tk, kNameField,
-                             WithExtension(tk.controls.GetEditFieldText(kNameField), k));
+        // Added again, so that the field shows its new name at once.
+        tk.controls.AddEditField(kNameField,
+                                 WithExtension(tk.controls.GetEditFieldText(kNameField), k),
+                                 namePlace);
     };
     bool accepted = false;
     for (bool done = false; !done;) {

@@ -258,7 +258,8 @@ int32_t LinkedMemoRecord(const AddressRecord& entry, int32_t memoCount) {
 
 MemoLines ReadMemoLines(platform::Dos& dos, const std::string& memoPath,
                         const AddressRecord& entry) {
-    File memo = OpenMemoFile(dos, memoPath);
+    // Only read: a read-only memo file shows its memos too.
+    File memo = OpenRecordFile(dos, memoPath, Share::DenyWrite);
     const int32_t record = OwnedMemoRecord(memo, entry);
     return record > 0 ? ReadMemo(memo, record).Lines : BlankMemoLines();
 }
@@ -269,7 +270,7 @@ int16_t CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
                                     const std::string& addressPath, int32_t recordNumber,
                                     const std::string& expectedName) {
     {
-        File f = File::OpenOrCreate(tk.machine.dos(), addressPath, Share::Compat);
+        File f = OpenRecordFile(tk.machine.dos(), addressPath, Share::Compat);
         entry = AddressRecord::FromBytes(f.readRecord(recordNumber, ADDRESS_RECORD_LENGTH));
     }
     if (EntryNameKey(entry) == expectedName) return 0;

@@ -59,6 +59,30 @@ TEST(AddressCommandsTest, EveryItemChecksTheLayoutFirst) {
     }
 }
 
+// A read-only address file is read as it is: the layout check passes, the
+// entry form gives its read-only notice and the browser shows the entries.
+TEST(AddressCommandsTest, AReadOnlyFileIsReadButNotWritten) {
+    ProgramRig rig;
+    rig.writeEntries({Person("Ann", "Lee")});
+    ASSERT_EQ(rig.dos().setAttributes("NRVADRES.FIL", platform::fileattr::ReadOnly), 0);
+    const std::string before = rig.read();
+    rig.Start("F7");
+    bool noticed = false, shown = false;
+    rig.backend->When("The Norvane data-file is Read-only!", [&] {
+        noticed = true;
+        rig.backend->keys("Enter F6 PgDn");
+    });
+    rig.backend->When("RecNr: 1", [&] {
+        shown = rig.Text(3, 30, 3) == "Ann";
+        rig.backend->keys("Esc F10");
+    });
+    EXPECT_EQ(rig.Run(), 0);
+    EXPECT_TRUE(noticed);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(rig.Shows("Path/File acces error"));
+    EXPECT_EQ(rig.read(), before);
+}
+
 TEST(AddressCommandsTest, SortThroughTheMenu) {
     ProgramRig rig;
     const AddressRecord b = Person("Ann", "Baker"), a = Person("Bob", "Able");

@@ -107,6 +107,27 @@ TEST(ExportDialog, NameFollowsTheFormat) {
     }
 }
 
+// The name field shows the new extension as soon as a format is chosen,
+// while the focus stays on the options.
+TEST(ExportDialog, NameFieldShowsTheChosenFormat) {
+    ExportRig rig;
+    // Options at window rows 5 to 7, column 23; the name field at row 14, column 22.
+    auto chosen = [&rig](int option) { return rig.Text(8 + option, 37, 1) == "\x04"; };
+    auto field = [&rig] { return rig.Text(18, 35, 16); };
+    std::vector<std::string> shown;
+    rig.backend->keys("Down Down Space");  // from OK to the Lotus option
+    rig.backend->When([&](const platform::Screen&) { return chosen(2); }, [&] {
+        shown.push_back(field());
+        rig.backend->keys("Down Space");
+    });
+    rig.backend->When([&](const platform::Screen&) { return chosen(3); }, [&] {
+        shown.push_back(field());
+        rig.backend->keys("Esc");
+    });
+    EXPECT_EQ(rig.Export(), 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"C:\\MAILMERG.WK1 ", "C:\\MAILMERG.ASC "}));
+}
+
 TEST(ExportDialog, EmptyNameTakesTheDefaultOfTheFormat) {
     ExportRig rig;
     rig.TakeResult();

@@ -371,6 +371,23 @@ TEST(MemoEditor, BadMemoFilesOpenEmpty) {
     }
 }
 
+// Read-only files are read: the memo shows, and leaving it unchanged writes
+// nothing.
+TEST(MemoEditor, ReadOnlyFilesShowTheMemo) {
+    EditorRig rig;
+    for (const char* name : {"NRVADRES.FIL", "NRVMEMO.FIL"})
+        ASSERT_EQ(rig.machine->dos().setAttributes(name, platform::fileattr::ReadOnly), 0);
+    const std::string memos = rig.read("NRVMEMO.FIL");
+    std::string line;
+    rig.backend->When("begin memo-field", [&] {
+        line = rig.Text(6, 6, 11);
+        rig.backend->keys("Esc");
+    });
+    rig.Edit(2);
+    EXPECT_EQ(line, "Karl's memo");
+    EXPECT_EQ(rig.read("NRVMEMO.FIL"), memos);
+}
+
 TEST(MemoEditor, MissingMemoFileIsCreatedOnlyOnOk) {
     for (bool ok : {false, true}) {
         EditorRig rig;
