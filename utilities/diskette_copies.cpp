@@ -153,11 +153,12 @@ bool Copy(platform::Dos& dos, const std::string& from, const std::string& to) {
 
 // A copy onto the diskette is written beside the old copy before it takes
 // its place; when the diskette has room for the new copy only in the old
-// one's place, the old copy goes first.
+// one's place, the old copy goes first, unless drive A leads to the working
+// file itself.
 bool CopyToDiskette(platform::Dos& dos, const std::string& working, const std::string& diskette,
                     int64_t freeBytes) {
     const int64_t size = core::SumMatchingFileSizes(dos, working);
-    if (freeBytes < size && Exists(dos, diskette) &&
+    if (freeBytes < size && Exists(dos, diskette) && !dos.sameFile(working, diskette) &&
         freeBytes + core::SumMatchingFileSizes(dos, diskette) >= size)
         dos.remove(diskette);
     return Copy(dos, working, diskette);

@@ -140,6 +140,20 @@ TEST(BackUpTest, TheOldCopyCountsAsRoom) {
     }
 }
 
+// Drive A mapped to the data directory itself: the "diskette copy" is the
+// working file, which a back-up short of room must never remove.
+TEST(BackUpTest, ADisketteThatIsTheDataDirectoryKeepsTheWorkingFile) {
+    DisketteRig r;
+    r.dos().mapDrive('A', r.dir.path());
+    const std::string diary(100000, 'n');
+    r.Put(r.c("NORVAN.FIL"), diary);
+    r.dos().setCapacity('A', 150000);  // 50,000 bytes free, the file's own 100,000 as room
+    r.Run(utilities::BackUpDataFiles);
+    EXPECT_EQ(r.Line(5), "NORVAN.FIL is copied to Drive A...");
+    EXPECT_EQ(r.Line(6), "NORVAN.FIL copying has FAILED!");  // no room beside it
+    EXPECT_TRUE(ReadFileBytes(r.c("NORVAN.FIL")) == diary);
+}
+
 TEST(BackUpTest, EachFileOnItsRowsAndAMissingOneSkipped) {
     DisketteRig r;
     r.Put(r.c("NORVAN.FIL"), "diary");
