@@ -75,8 +75,7 @@ public:
     }
 };
 
-struct Rig {
-    testsupport::TempDir dir;
+struct Rig : testsupport::DataFiles {
     StepBackend* backend = nullptr;
     std::unique_ptr<platform::Machine> machine;
     toolkit::SharedValues shared;
@@ -113,17 +112,11 @@ struct Rig {
     bool Played() const { return played_ == steps_.size(); }
 
     platform::Dos& dos() { return machine->dos(); }
-    std::string host(const std::string& name) const { return dir.file(name); }
-    std::string read(const std::string& name = "NRVADRES.FIL") const {
-        return testsupport::ReadFileBytes(host(name));
-    }
-    void write(const std::string& name, const std::string& bytes) const {
-        testsupport::WriteFileBytes(host(name), bytes);
-    }
+    using DataFiles::read;
+    std::string read() const { return read("NRVADRES.FIL"); }
     void writeEntries(const std::vector<addressbook::AddressRecord>& records) const {
         write("NRVADRES.FIL", Bytes(records));
     }
-    bool exists(const std::string& name) const { return testsupport::FileExists(host(name)); }
     // The entries of the address file, whole records only.
     std::vector<addressbook::AddressRecord> entries() const {
         const std::string bytes = read();

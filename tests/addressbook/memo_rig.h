@@ -55,7 +55,7 @@ inline AddressRecord WithMemo(AddressRecord r, int32_t pointer) {
     return r;
 }
 
-struct MemoRig {
+struct MemoRig : testsupport::DataFiles {
     explicit MemoRig(std::map<std::string, std::string> env = {}) {
         auto b = std::make_unique<coretest::WatchingBackend>(2026, 3, 5, 10, 0, 0);
         backend = b.get();
@@ -69,14 +69,6 @@ struct MemoRig {
         tk->menu.ResetMenuTables();
     }
 
-    std::string host(const std::string& name) const { return dir.file(name); }
-    std::string read(const std::string& name) const {
-        return testsupport::ReadFileBytes(host(name));
-    }
-    void write(const std::string& name, const std::string& bytes) const {
-        testsupport::WriteFileBytes(host(name), bytes);
-    }
-    bool exists(const std::string& name) const { return testsupport::FileExists(host(name)); }
     void writeEntries(const std::vector<AddressRecord>& records) const {
         write("NRVADRES.FIL", addresstest::Bytes(records));
     }
@@ -120,7 +112,6 @@ struct MemoRig {
         return false;
     }
 
-    testsupport::TempDir dir;
     coretest::WatchingBackend* backend = nullptr;
     std::unique_ptr<platform::Machine> machine;
     toolkit::SharedValues shared;

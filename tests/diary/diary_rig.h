@@ -96,7 +96,7 @@ private:
     platform::Machine& machine_;
 };
 
-struct Rig {
+struct Rig : testsupport::DataFiles {
     explicit Rig(int year = 2026, int month = 12, int day = 27, int hour = 10, int minute = 0) {
         auto backend = std::make_unique<platform::HeadlessBackend>(year, month, day, hour, minute, 0);
         this->backend = backend.get();
@@ -109,14 +109,7 @@ struct Rig {
     }
 
     platform::Dos& dos() { return machine->dos(); }
-    std::string host(const std::string& name) const { return dir.file(name); }
-    std::string read(const std::string& name) const { return testsupport::ReadFileBytes(host(name)); }
-    void write(const std::string& name, const std::string& bytes) const {
-        testsupport::WriteFileBytes(host(name), bytes);
-    }
-    bool exists(const std::string& name) const { return testsupport::FileExists(host(name)); }
 
-    testsupport::TempDir dir;
     platform::HeadlessBackend* backend = nullptr;
     std::unique_ptr<platform::Machine> machine;
     toolkit::SharedValues shared;

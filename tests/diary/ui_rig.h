@@ -32,7 +32,7 @@ struct Clock {
 
 // A headless machine at a date and time with drive C: on a temporary
 // directory, its screen and files read back.
-struct MachineRig {
+struct MachineRig : testsupport::DataFiles {
     explicit MachineRig(Clock c, std::vector<std::string> args) {
         auto b = std::make_unique<WatchingBackend>(c.year, c.month, c.day, c.hour, c.minute, 0);
         backend = b.get();
@@ -46,16 +46,7 @@ struct MachineRig {
         return platform::ScreenText(machine->screen(), row, col, len);
     }
     std::string Dump() const { return platform::ScreenDump(machine->screen()); }
-    std::string host(const std::string& name) const { return dir.file(name); }
-    std::string read(const std::string& name) const {
-        return testsupport::ReadFileBytes(host(name));
-    }
-    void write(const std::string& name, const std::string& bytes) const {
-        testsupport::WriteFileBytes(host(name), bytes);
-    }
-    bool exists(const std::string& name) const { return testsupport::FileExists(host(name)); }
 
-    testsupport::TempDir dir;
     WatchingBackend* backend = nullptr;
     std::unique_ptr<platform::Machine> machine;
 };

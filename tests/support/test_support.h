@@ -1,5 +1,6 @@
 #pragma once
-// Shared helpers for the tests: temporary directories and small file utilities.
+// Shared helpers for the tests: temporary directories, small file utilities
+// and the data files of a rig.
 
 #include <string>
 
@@ -22,5 +23,18 @@ private:
 std::string ReadFileBytes(const std::string& hostPath);
 void WriteFileBytes(const std::string& hostPath, const std::string& bytes);
 bool FileExists(const std::string& hostPath);
+
+// The data files of a rig: a temporary directory that drive C: stands on,
+// its files read and written by their names there.
+struct DataFiles {
+    TempDir dir;
+
+    std::string host(const std::string& name) const { return dir.file(name); }
+    std::string read(const std::string& name) const { return ReadFileBytes(host(name)); }
+    void write(const std::string& name, const std::string& bytes) const {
+        WriteFileBytes(host(name), bytes);
+    }
+    bool exists(const std::string& name) const { return FileExists(host(name)); }
+};
 
 }  // namespace testsupport
