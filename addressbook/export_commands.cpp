@@ -1,6 +1,7 @@
 #include "addressbook/export_commands.h"
 
 #include <array>
+#include <functional>
 
 #include "addressbook/export_files.h"
 #include "addressbook/export_names.h"
@@ -307,7 +308,14 @@ void RunMailMerge(ExportContext& c, int16_t& mergePlatform, const std::string& a
 
 // ---- Export ----
 
-void ExportDbase(ExportContext& c, const std::string& addressPath, const std::string& name) {
+namespace {
+
+using ExportWriter = std::function<void(platform::Dos&, const EntrySource&)>;
+
+// Every entry of the address file into the export file through the writer,
+// the address file held meanwhile; then the box that counts them.
+void ExportEntries(ExportContext& c, const std::string& addressPath, const std::string& name,
+                   const ExportWriter& write) {
     if (!MayWrite(c, name)) return;
     platform::Dos& dos = c.tk.machine.dos();
     int32_t n = 0;
@@ -315,22 +323,23 @@ void ExportDbase(ExportContext& c, const std::string& addressPath, const std::st
         AddressFile addresses = AddressFile::Open(dos, addressPath);
         const EntrySource entries = EntriesOf(addresses);
         n = entries.count;
-        WriteDbaseFile(dos, name, entries, c.tk.machine.clock().getDate());
+        write(dos, entries);
     }
     ShowResult(c.tk, true, n, "|||Export-file :|" + name);
 }
 
+}  // namespace
+
+void ExportDbase(ExportContext& c, const std::string& addressPath, const std::string& name) {
+    ExportEntries(c, addressPath, name, [&](platform::Dos& dos, const EntrySource& entries) {
+        WriteDbaseFile(dos, name, entries, c.tk.machine.clock().getDate());
+    });
+}
+
 void ExportLotus(ExportContext& c, const std::string& addressPath, const std::string& name) {
-    if (!MayWrite(c, name)) return;
-    platform::Dos& dos = c.tk.machine.dos();
-    int32_t n = 0;
-    {
-        AddressFile addresses = AddressFile::Open(dos, addressPath);
-        const EntrySource entries = EntriesOf(addresses);
-        n = entries.count;
+    ExportEntries(c, addressPath, name, [&](platform::Dos& dos, const EntrySource& entries) {
         WriteLotusFile(dos, name, entries);
-    }
-    ShowResult(c.tk, true, n, "|||Export-file :|" + name);
+    });
 }
 
 void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& selectionResult,
