@@ -88,7 +88,6 @@ private:
             FocusField(field_ + 1);
     }
     void WriteInsertIndicator() { toolkit::WriteInsertIndicator(tk_, kInsertColumn); }
-    void ChooseCharacter();
 
     AddressBook& book_;
     toolkit::Toolkit& tk_;
@@ -142,16 +141,6 @@ void EntryForm::Build() {
     cursor_ = 0;
 }
 
-void EntryForm::ChooseCharacter() {
-    if (field_ == 0) return;
-    int index = 0;
-    std::string chosen;
-    if (core::ChooseSpecialCharacter(tk_, index, chosen) == 0) return;
-    std::string text = tk_.controls.GetEditFieldText(field_);
-    core::InsertCharacterAtCursor(text, cursor_, tk_.shared.InsertMode, chosen);
-    core::StoreFieldText(tk_, field_, text);
-}
-
 EntryForm::Outcome EntryForm::WaitForSaveOrCancel() {
     using namespace toolkit;
     for (;;) {
@@ -194,7 +183,7 @@ EntryForm::Outcome EntryForm::WaitForSaveOrCancel() {
             WriteInsertIndicator();
             break;
         case EVENT_CTRL_A:
-            ChooseCharacter();
+            if (field_ != 0) core::InsertSpecialCharacter(tk_, field_, cursor_);
             break;
         default:
             break;

@@ -124,7 +124,6 @@ void WaitForButtonChoice(toolkit::Toolkit& tk, int& choice) {
 
 int RunFormDialog(toolkit::Toolkit& tk, int& button, int& field, int& stop) {
     int cursor = 0;
-    std::string chosen;
     for (;;) {
         int mode = 0;
         tk.events.RunWindowEvents(button, field, cursor, mode);
@@ -187,14 +186,7 @@ int RunFormDialog(toolkit::Toolkit& tk, int& button, int& field, int& stop) {
             }
             break;
         case toolkit::EVENT_CTRL_A:
-            if (field != 0) {
-                int index = 0;
-                if (ChooseSpecialCharacter(tk, index, chosen) != 0) {
-                    std::string text = tk.controls.GetEditFieldText(field);
-                    InsertCharacterAtCursor(text, cursor, tk.shared.InsertMode, chosen);
-                    StoreFieldText(tk, field, text);
-                }
-            }
+            if (field != 0) InsertSpecialCharacter(tk, field, cursor);
             break;
         default:
             break;
@@ -219,6 +211,16 @@ int ChooseSpecialCharacter(toolkit::Toolkit& tk, int& index, std::string& chosen
         chosen = toolkit::Trimmed(line);
     }
     return index;
+}
+
+void InsertSpecialCharacter(toolkit::Toolkit& tk, int field, int cursor) {
+    if (tk.controls.LookUpEditFieldSlot(field) == 0) return;
+    int index = 0;
+    std::string chosen;
+    if (ChooseSpecialCharacter(tk, index, chosen) == 0) return;
+    std::string text = tk.controls.GetEditFieldText(field);
+    InsertCharacterAtCursor(text, cursor, tk.shared.InsertMode, chosen);
+    StoreFieldText(tk, field, text);
 }
 
 void InsertCharacterAtCursor(std::string& text, int cursor, int insert, const std::string& chosen) {

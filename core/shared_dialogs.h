@@ -79,4 +79,9 @@ int ChooseSpecialCharacter(toolkit::Toolkit& tk, int& index, std::string& chosen
 void InsertCharacterAtCursor(std::string& text, int cursor, int insert,
                              const std::string& chosen);
 
+// Control-A in an edit field of the top window: the chooser, then the
+// character chosen into the field's text at the 0-based cursor, inserted or
+// over the one there by InsertMode. Nothing when the window has no such field.
+void InsertSpecialCharacter(toolkit::Toolkit& tk, int field, int cursor);
+
 }  // namespace core

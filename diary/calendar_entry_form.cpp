@@ -215,7 +215,7 @@ void CalendarEntryForm::ShowHelp() {
 }
 
 void CalendarEntryForm::ActOnControlA() {
-    if (field_ == CALENDAR_NAME_FIELD) InsertSpecialCharacter(tk_, CALENDAR_NAME_FIELD, cursor_);
+    if (field_ == CALENDAR_NAME_FIELD) core::InsertSpecialCharacter(tk_, CALENDAR_NAME_FIELD, cursor_);
 }
 
 bool CalendarEntryForm::Submit() {

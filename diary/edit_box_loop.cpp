@@ -3,7 +3,6 @@
 #include "diary/edit_box_loop.h"
 
 #include "core/shared_dialogs.h"
-#include "diary/report_window.h"
 #include "toolkit/toolkit.h"
 
 namespace diary {
@@ -63,22 +62,11 @@ void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, int& cancelled, b
             break;
         case EVENT_INSERT_TOGGLED: WriteInsertIndicator(tk); break;
         case EVENT_CTRL_A:
-            if (controlA && focus.button == 0) InsertSpecialCharacter(tk, EDIT_BOX_FIELD, focus.cursor);
+            if (controlA && focus.button == 0) core::InsertSpecialCharacter(tk, EDIT_BOX_FIELD, focus.cursor);
             break;
         default: break;
         }
     }
-}
-
-void InsertSpecialCharacter(toolkit::Toolkit& tk, int field, int cursor) {
-    if (tk.controls.LookUpEditFieldSlot(field) == 0) return;
-    int index = 0;
-    std::string chosen;
-    core::ChooseSpecialCharacter(tk, index, chosen);
-    if (index == 0) return;
-    std::string text = tk.controls.GetEditFieldText(field);
-    core::InsertCharacterAtCursor(text, cursor, tk.shared.InsertMode, chosen);
-    core::StoreFieldText(tk, field, text);
 }
 
 }  // namespace diary

@@ -1,7 +1,7 @@
 #pragma once
 // The event loop of the diary's small edit dialogs (one edit field, id 2,
-// with OK, id 7, and Stop, id 8), the Insert indicator on a dialog's top
-// line, and the special-character chooser that Control-A opens in a field.
+// with OK, id 7, and Stop, id 8), and the Insert indicator on a dialog's
+// top line.
 
 #include <string>
 
@@ -32,10 +32,5 @@ using toolkit::WriteAt;
 
 // The Insert indicator of the diary's dialogs, at column 2 of the top line.
 inline void WriteInsertIndicator(toolkit::Toolkit& tk) { toolkit::WriteInsertIndicator(tk, 2); }
-
-// The special-character chooser for a field of the top window; a chosen
-// character goes into the field's text at the 0-based cursor, inserted or
-// over the one there by InsertMode.
-void InsertSpecialCharacter(toolkit::Toolkit& tk, int field, int cursor);
 
 }  // namespace diary

@@ -498,7 +498,7 @@ void EntryForm::ActOnDown() {
 }
 
 void EntryForm::ActOnControlA() {
-    if (button_ == 0) InsertSpecialCharacter(tk_, field_, cursor_);
+    if (button_ == 0) core::InsertSpecialCharacter(tk_, field_, cursor_);
 }
 
 void EntryForm::RunHelpChooser() {

@@ -264,6 +264,14 @@ TEST(SharedDialogs, RunFormDialogControlAPutsTheCharacterIntoTheField) {
     }
 }
 
+TEST(SharedDialogs, InsertSpecialCharacterOpensNoChooserWithoutTheField) {
+    FormRig r;
+    r.backend->keys("Down Enter Esc");
+    core::InsertSpecialCharacter(r.tk(), 20, 1);  // the form has no field 20
+    core::InsertSpecialCharacter(r.tk(), 2, 1);   // takes "Down Enter"
+    EXPECT_EQ(r.tk().controls.GetEditFieldText(2), std::string("M") + kUUmlaut + "ller");
+}
+
 TEST(SharedDialogs, SpecialCharacterLines) {
     const std::vector<std::string> lines = core::SpecialCharacterLines();
     ASSERT_EQ(lines.size(), 38u);
