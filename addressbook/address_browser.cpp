@@ -362,6 +362,8 @@ void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
     const AddressRecord& shown = book.data.CurrentRecord;
     status = 0;
     const std::string note = shown.MemoPresent == -1 ? "|Memo-text will be lost!" : "";
+    // One blank before the number: the box is 26 columns wide, and a
+    // five-digit record number must show whole.
     if (core::ShowMessageBox(tk, toolkit::TextMode::PlainLine,
                              std::string("Really remove number ") + std::to_string(current) + " ?|" + note,
                              toolkit::Rect{7, 50, 11, 75}, core::GetSchemeWhiteOnRed(tk.shared),
