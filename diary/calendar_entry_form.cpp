@@ -252,7 +252,7 @@ bool CalendarEntryForm::Submit() {
 
     const DiaryRecord record{MakeDayKey(day_), alarm, name, std::string(CALENDAR_ENTRY_ITEM),
                              std::string("E")};
-    diary.writeRecord(count + 1, record.ToBytes());
+    diary.writeRecord(AppendedRecordNumber(diary), record.ToBytes());
     diary.close();
     saved_ = 1;
     SortDiaryFile(s_, path_);

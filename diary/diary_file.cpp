@@ -108,6 +108,10 @@ std::string_view RecordBytes(std::string_view fileBytes, int64_t number) {
                             DIARY_RECORD_LENGTH);
 }
 
+int64_t AppendedRecordNumber(const platform::File& diary) {
+    return WholeRecordCount(static_cast<size_t>(std::max<int64_t>(diary.size(), 0))) + 1;
+}
+
 std::string ReadDiaryFile(platform::Dos& dos, const std::string& path) {
     platform::File f =
         platform::File::Open(dos, path, platform::Access::Read, platform::Share::DenyWrite);

@@ -12,6 +12,10 @@
 #include "platform/dos.h"
 #include "toolkit/text.h"
 
+namespace platform {
+class File;
+}
+
 namespace diary {
 
 inline constexpr size_t DIARY_RECORD_LENGTH = 63;
@@ -77,6 +81,11 @@ int64_t DiaryRecordCount(int64_t fileLength);
 int64_t WholeRecordCount(size_t byteCount);
 // The bytes of whole record i (1-based) of a diary file's contents.
 std::string_view RecordBytes(std::string_view fileBytes, int64_t number);
+
+// The number that a record appended to the open diary takes: the one after
+// its last whole record, so that a record cut short at the end (a write that
+// never ended) gives its place up instead of being padded out into a record.
+int64_t AppendedRecordNumber(const platform::File& diary);
 
 // The whole diary file, opened deny-write for the read and closed again.
 std::string ReadDiaryFile(platform::Dos& dos, const std::string& path);

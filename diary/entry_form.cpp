@@ -642,7 +642,7 @@ void EntryForm::Save() {
     record.Name = name_;
     record.Item = item_;
     record.Frequency = frequencyCode_;
-    ++recordCount_;
+    recordCount_ = AppendedRecordNumber(diary_);
     diary_.writeRecord(recordCount_, record.ToBytes());
 
     {

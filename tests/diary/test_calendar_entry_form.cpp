@@ -84,6 +84,19 @@ TEST(CalendarEntryFormTest, AppendsAOneTimeAgendaEventAndSorts) {
     }
 }
 
+// A record cut short at the end of the diary is no event: the new one takes
+// its place instead of padding it out into a record of stray bytes.
+TEST(CalendarEntryFormTest, TheEventTakesThePlaceOfACutShortRecord) {
+    FormRig rig;
+    rig.write("NORVAN.FIL", kBefore + Rec(2026, 12, 29, "08:00", "Cut short", "Diary", "E").substr(0, 40));
+    rig.Type("Lunch", "");
+    rig.backend->When("Done reorganizing file", [&] { rig.backend->keys("Enter"); });
+    EXPECT_EQ(rig.Run(Day(2026, 12, 27)), 1);
+    EXPECT_EQ(rig.read("NORVAN.FIL"), kBefore.substr(63) +
+                                          Rec(2026, 12, 27, "00:00", "Lunch", "Agenda", "E") +
+                                          kBefore.substr(0, 63));
+}
+
 TEST(CalendarEntryFormTest, ControlAPutsAChosenLetterIntoTheName) {
     FormRig rig;
     rig.write("NORVAN.FIL", "");

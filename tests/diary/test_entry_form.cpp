@@ -267,6 +267,20 @@ TEST(EntryFormTest, LeavingWithoutASaveSortsNothing) {
     EXPECT_EQ(rig.read("NORVAN.FIL"), unsorted);
 }
 
+// A record cut short at the end of the diary (a write that never ended) is
+// no event: the next one typed takes its place, and nothing of it is padded
+// out into a record of stray bytes.
+TEST(EntryFormTest, AnEventTypedBehindACutShortRecordTakesItsPlace) {
+    EntryRig rig;
+    const std::string whole = Rec(2026, 12, 30, "00:00", "Late", "Diary", "E");
+    const std::string cut = Rec(2026, 12, 20, "08:00", "Cut short", "Diary", "E").substr(0, 40);
+    rig.write("NORVAN.FIL", whole + cut);
+    rig.Type(Typed{"Early", "Diary", "28122026", false, "", true, false});
+    rig.Leave();
+    EXPECT_EQ(rig.Run(), 0);
+    EXPECT_EQ(rig.read("NORVAN.FIL"), Rec(2026, 12, 28, "00:00", "Early", "Diary", "E") + whole);
+}
+
 TEST(EntryFormTest, APickedCalendarDayFillsTheDate) {
     EntryRig rig;
     rig.shared.CalendarPickedDay = 2461403;  // 28 December 2026
