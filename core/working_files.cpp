@@ -17,8 +17,7 @@ std::string RawCommandTail(const platform::Machine& m) {
     std::string tail = m.commandTail();
     const size_t end = tail.find_first_of(std::string("\0\r", 2));
     if (end != std::string::npos) tail.resize(end);
-    const size_t start = tail.find_first_not_of(' ');
-    return start == std::string::npos ? std::string() : tail.substr(start);
+    return toolkit::LeftTrimmed(tail);
 }
 
 // The directory of an option such as "-D": the text after the option letter

@@ -22,10 +22,7 @@ constexpr int kListColumn = 7;
 // The command tail as DOS hands it on, leading blanks skipped, in capitals
 // (options are found case-blind).
 std::string CommandTailInCapitals(const platform::Machine& m) {
-    std::string tail = m.commandTail();
-    const size_t start = tail.find_first_not_of(' ');
-    tail = start == std::string::npos ? std::string() : tail.substr(start);
-    return UpperCase(tail);
+    return UpperCase(toolkit::LeftTrimmed(m.commandTail()));
 }
 
 class ReporterWindow {

@@ -219,9 +219,8 @@ void CalendarEntryForm::ActOnControlA() {
 }
 
 bool CalendarEntryForm::Submit() {
-    std::string name = tk_.controls.GetEditFieldText(CALENDAR_NAME_FIELD).substr(0, NAME_WIDTH);
-    const size_t first = name.find_first_not_of(' ');
-    name = first == std::string::npos ? std::string() : name.substr(first);
+    const std::string name =
+        toolkit::LeftTrimmed(tk_.controls.GetEditFieldText(CALENDAR_NAME_FIELD).substr(0, NAME_WIDTH));
     const std::string alarm = AlarmFieldText(tk_.controls.GetEditFieldText(CALENDAR_ALARM_FIELD));
 
     int16_t hourOk = -1, minuteOk = -1;

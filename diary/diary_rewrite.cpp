@@ -76,8 +76,7 @@ DiaryRecord RecordFromDisplayRow(DiaryRow& row, int16_t dateFormat) {
 
 DiaryRecord RecordFromKeyedRow(const DiaryRow& row) {
     DiaryRecord r;
-    const size_t first = row.DateText.find_first_not_of(' ');
-    r.DayKey = first == std::string::npos ? std::string() : row.DateText.substr(first);
+    r.DayKey = toolkit::LeftTrimmed(row.DateText);
     // An unreadable key kept by ConvertRowDatesToKeys goes back as it was.
     if (!row.LoadedKey.empty() && row.DateText == row.LoadedKey) r.DayKey = row.LoadedKey;
     r.AlarmTime = row.AlarmTime;

@@ -41,12 +41,6 @@ const std::string kControlAHint = "Control-A = \x89\x94 etc";
 constexpr int kHintColumn = 24;
 constexpr int kNoteRow = 3, kNoteColumn = 12;
 
-// The text without its leading blanks.
-std::string TrimLeft(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 // What an edit dialog adds to its shape: the field's old value, whether each
 // attempt starts from it again, Control-A, and what the window shows besides.
 struct EditDialogRun {
@@ -116,7 +110,7 @@ FieldAttempt RefuseWithBox(DiaryServices& s, const std::string& text) {
 
 FieldAttempt TryText(DiaryServices& s, std::string& field, int width, const std::string& typed,
                      int16_t& mark, const char* refusal) {
-    const std::string value = TrimLeft(typed.substr(0, static_cast<size_t>(width)));
+    const std::string value = toolkit::LeftTrimmed(typed.substr(0, static_cast<size_t>(width)));
     if (value.find_first_not_of(' ') == std::string::npos) return RefuseWithBox(s, refusal);
     field = FitText(value, width);
     mark = 1;

@@ -199,10 +199,8 @@ std::vector<std::string> BuildReporterRows(std::span<const ReportLine> sortedLin
         return FitText(UpperCase(toolkit::Trimmed(item)) + " :", width);
     };
     auto eventRow = [&](const ReportLine& l) {
-        std::string_view rest = std::string_view(l.Text).substr(std::min<size_t>(21, l.Text.size()));
-        const size_t first = rest.find_first_not_of(' ');
-        return FitText(first == std::string_view::npos ? std::string_view{} : rest.substr(first),
-                       width);
+        const std::string_view rest = std::string_view(l.Text).substr(std::min<size_t>(21, l.Text.size()));
+        return FitText(toolkit::LeftTrimmed(rest), width);
     };
     std::string current(sortedLines.front().Item());
     rows.push_back(heading(current));

@@ -14,6 +14,12 @@ inline std::string Trimmed(std::string_view text) {
     return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
 }
 
+// A text without its leading blanks.
+inline std::string LeftTrimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    return std::string(first == std::string_view::npos ? std::string_view{} : text.substr(first));
+}
+
 // The text blank-padded or cut to exactly the width: what a fixed-width
 // field of a record holds.
 inline std::string FitText(std::string_view text, int width) {

@@ -39,10 +39,7 @@ const char* const kLabelRows[] = {"MC  7  8  9  /  Q", "MR  4  5  6  *  W", "M+ 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The text without its leading and trailing blanks.
-std::string WithoutBlanks(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : toolkit::Trimmed(text.substr(first));
-}
+std::string WithoutBlanks(const std::string& text) { return toolkit::Trimmed(toolkit::LeftTrimmed(text)); }
 
 std::string PadLeft(const std::string& text, size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
