@@ -9,8 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -50,35 +48,18 @@ std::string Entries() {
     return bytes;
 }
 
-struct Directory {
-    Directory() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() /
-               ("nv_bench_address_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~Directory() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path / name, std::ios::binary) << bytes;
-    }
-    std::filesystem::path path;
-};
-
 struct HeadlessBook {
     HeadlessBook() {
         auto b = std::make_unique<platform::HeadlessBackend>(2026, 12, 30, 10, 0, 0);
         b->setPollBudget(1L << 40);
         machine = std::make_unique<platform::Machine>(
-            std::move(b), platform::MachineSetup{dir.path.string(), {}, {}, "/usr/local/bin/norvan"});
+            std::move(b), platform::MachineSetup{dir.path(), {}, {}, "/usr/local/bin/norvan"});
         tk = std::make_unique<toolkit::Toolkit>(*machine, shared);
         tk->window.ResetWindowTables();
         book = std::make_unique<AddressBook>(*tk);
         dir.write("NRVADRES.FIL", Entries());
     }
-    Directory dir;
+    benchsupport::TempDir dir;
     std::unique_ptr<platform::Machine> machine;
     toolkit::SharedValues shared;
     std::unique_ptr<toolkit::Toolkit> tk;
@@ -143,11 +124,11 @@ void BM_BrowserNextEntry(benchmark::State& state) {
         state.SkipWithError("openpty failed");
         return;
     }
-    Directory dir;
+    benchsupport::TempDir dir;
     dir.write("NRVADRES.FIL", Entries());
     {
         platform::MachineSetup setup;
-        setup.startDir = dir.path.string();
+        setup.startDir = dir.path();
         setup.env = {{"TERM", "xterm"}};
         platform::Machine m(std::make_unique<platform::TerminalBackend>(slave, slave, slave), setup);
         toolkit::SharedValues values;

@@ -6,12 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 
 #include "bench/bench_diary_data.h"
+#include "bench/bench_temp_dir.h"
 #include "diary/diary_screen.h"
 #include "diary/month_calendar.h"
 #include "platform/headless.h"
@@ -34,15 +32,11 @@ public:
 
 struct CalendarBench {
     CalendarBench() {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() /
-              ("nv_bench_calendar_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "NORVAN.FIL", std::ios::binary) << benchsupport::FullDiary();
+        dir.write("NORVAN.FIL", benchsupport::FullDiary());
         auto b = std::make_unique<TimingBackend>(2026, 12, 16, 10, 0, 0);
         backend = b.get();
         machine = std::make_unique<platform::Machine>(
-            std::move(b), platform::MachineSetup{dir.string(), {}, {}, "/usr/local/bin/norvan"});
+            std::move(b), platform::MachineSetup{dir.path(), {}, {}, "/usr/local/bin/norvan"});
         backend->setPollBudget(1L << 40);
         tk = std::make_unique<toolkit::Toolkit>(*machine, shared);
         tk->window.ResetWindowTables();
@@ -54,8 +48,6 @@ struct CalendarBench {
         screen.reset();
         tk.reset();
         machine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     // Runs the calendar with the keys, then Esc. Gives the seconds from the
     // start to the first wait and from each key to the wait after it.
@@ -74,7 +66,7 @@ struct CalendarBench {
         return spans;
     }
 
-    std::filesystem::path dir;
+    benchsupport::TempDir dir;
     TimingBackend* backend = nullptr;
     std::unique_ptr<platform::Machine> machine;
     toolkit::SharedValues shared;

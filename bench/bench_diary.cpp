@@ -6,12 +6,11 @@
 
 #include <filesystem>
 #include <limits>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "bench/bench_diary_data.h"
+#include "bench/bench_temp_dir.h"
 #include "core/progress_picture.h"
 #include "diary/carry_through.h"
 #include "diary/change_list.h"
@@ -46,14 +45,10 @@ public:
 // A machine on a directory of its own, removed afterwards.
 struct BenchRig {
     BenchRig() {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() /
-              ("nv_bench_diary_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
         auto backend = std::make_unique<platform::HeadlessBackend>(2026, 12, 30, 10, 0, 0);
         backend->setPollBudget(std::numeric_limits<long>::max());
         this->backend = backend.get();
-        platform::MachineSetup setup{dir.string(), {}, {}, "/usr/local/bin/norvan"};
+        platform::MachineSetup setup{dir.path(), {}, {}, "/usr/local/bin/norvan"};
         machine = std::make_unique<platform::Machine>(std::move(backend), std::move(setup));
         shared.MakeAlarm = -1;
         shared.SoundOn = 0;
@@ -62,14 +57,9 @@ struct BenchRig {
     ~BenchRig() {
         services.reset();
         machine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
     }
 
-    std::filesystem::path dir;
+    benchsupport::TempDir dir;
     platform::HeadlessBackend* backend = nullptr;
     std::unique_ptr<platform::Machine> machine;
     toolkit::SharedValues shared;
@@ -81,7 +71,7 @@ using benchsupport::FullDiary;
 
 void BM_BootReportScan(benchmark::State& state) {
     BenchRig rig;
-    rig.write("NORVAN.FIL", FullDiary());
+    rig.dir.write("NORVAN.FIL", FullDiary());
     size_t lines = 0;
     for (auto _ : state) {
         diary::ReportRequest req{"ZV9", "NORVAN.FIL", "NORVAN.FRQ", "C:\\~~~1.ALM", "", 0, 0, 0};
@@ -111,7 +101,7 @@ void BM_SortDiaryFile(benchmark::State& state) {
     const std::string bytes = FullDiary();
     for (auto _ : state) {
         state.PauseTiming();
-        rig.write("NORVAN.FIL", bytes);
+        rig.dir.write("NORVAN.FIL", bytes);
         state.ResumeTiming();
         diary::SortDiaryFile(*rig.services, "NORVAN.FIL");
     }
@@ -121,7 +111,7 @@ BENCHMARK(BM_SortDiaryFile)->Unit(benchmark::kMillisecond);
 void BM_RewriteDiaryFromRows(benchmark::State& state) {
     BenchRig rig;
     std::string loaded = FullDiary();
-    rig.write("NORVAN.FIL", loaded);
+    rig.dir.write("NORVAN.FIL", loaded);
     std::vector<diary::DiaryRow> rows = diary::LoadDiaryRows(rig.machine->dos(), "NORVAN.FIL", -1);
     for (auto _ : state) diary::RewriteDiaryFromRows(*rig.services, rows, "NORVAN.FIL", loaded);
 }
@@ -141,7 +131,7 @@ struct ListBenchRig : BenchRig {
 // Opening a list on the full diary, its first page drawn, and leaving it.
 void BM_OpenDiaryList(benchmark::State& state) {
     ListBenchRig rig;
-    rig.write("NORVAN.FIL", FullDiary());
+    rig.dir.write("NORVAN.FIL", FullDiary());
     const bool change = state.range(0) == 1;
     for (auto _ : state) {
         rig.backend->keys("Esc");
@@ -161,7 +151,7 @@ void BM_RemoveOneEvent(benchmark::State& state) {
     const std::string bytes = FullDiary();
     for (auto _ : state) {
         state.PauseTiming();
-        rig.write("NORVAN.FIL", bytes);
+        rig.dir.write("NORVAN.FIL", bytes);
         rig.backend->keys("Tab Tab Enter");
         rig.backend->text("5");
         rig.backend->keys("Enter Enter Enter Esc");  // the number, OK, the notice, leave
@@ -183,7 +173,7 @@ void BM_CarryThroughFillsTheDiary(benchmark::State& state) {
                                     core::DateToDayNumber(2098, 12, 31)};
     for (auto _ : state) {
         state.PauseTiming();
-        rig.write("NORVAN.FIL", bytes);
+        rig.dir.write("NORVAN.FIL", bytes);
         std::vector<diary::DiaryRow> rows = diary::RowsOfDiaryBytes(bytes, -1);
         int16_t dateChanged = 0, alarmChanged = 0;
         state.ResumeTiming();
@@ -198,8 +188,8 @@ void BM_Pastsweep(benchmark::State& state) {
     const std::string bytes = FullDiary();
     for (auto _ : state) {
         state.PauseTiming();
-        rig.write("NORVAN.FIL", bytes);
-        std::filesystem::remove(rig.dir / "NORVAN.HIS");
+        rig.dir.write("NORVAN.FIL", bytes);
+        std::filesystem::remove(rig.dir.path() + "/NORVAN.HIS");
         state.ResumeTiming();
         int16_t status = 0;
         diary::RunPastsweep(*rig.services, "NORVAN.FIL", "\\NORVAN.HIS", status);

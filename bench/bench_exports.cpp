@@ -4,15 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "addressbook/address_file.h"
 #include "addressbook/export_files.h"
 #include "addressbook/memo_file.h"
+#include "bench/bench_temp_dir.h"
 #include "platform/headless.h"
 
 namespace {
@@ -23,26 +21,17 @@ constexpr int kMemos = 2000;
 // A machine on a directory of its own, removed afterwards.
 struct BenchRig {
     BenchRig() {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() /
-              ("nv_bench_exports_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
         auto backend = std::make_unique<platform::HeadlessBackend>(2026, 12, 30, 10, 0, 0);
         machine = std::make_unique<platform::Machine>(
             std::move(backend),
-            platform::MachineSetup{dir.string(), {}, {}, "/usr/local/bin/norvan"});
+            platform::MachineSetup{dir.path(), {}, {}, "/usr/local/bin/norvan"});
     }
     ~BenchRig() {
         machine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
     }
     platform::Dos& dos() { return machine->dos(); }
 
-    std::filesystem::path dir;
+    benchsupport::TempDir dir;
     std::unique_ptr<platform::Machine> machine;
 };
 
@@ -76,7 +65,7 @@ enum Format { Dbase, Lotus, Merge, Text };
 
 void BM_Export5000(benchmark::State& state) {
     BenchRig rig;
-    rig.write("NRVADRES.FIL", AddressFile(kEntries, false));
+    rig.dir.write("NRVADRES.FIL", AddressFile(kEntries, false));
     addressbook::LineExport how;
     how.order[0] = 1, how.order[1] = 2, how.order[5] = 3, how.count = 3;
     how.filter = std::string(20, ' ');
@@ -111,8 +100,8 @@ void BM_PackMemoFile2000HalfFreed(benchmark::State& state) {
     const std::string addresses = AddressFile(kMemos, true), memos = MemoFile(kMemos);
     for (auto _ : state) {
         state.PauseTiming();
-        rig.write("NRVADRES.FIL", addresses);
-        rig.write("NRVMEMO.FIL", memos);
+        rig.dir.write("NRVADRES.FIL", addresses);
+        rig.dir.write("NRVMEMO.FIL", memos);
         state.ResumeTiming();
         benchmark::DoNotOptimize(
             addressbook::PackMemoRecords(rig.dos(), "NRVADRES.FIL", "NRVMEMO.FIL"));

@@ -3,11 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
+#include "bench/bench_temp_dir.h"
 #include "platform/headless.h"
 #include "refiler/address_converter.h"
 
@@ -26,20 +24,15 @@ std::string OldAddressFile(int records) {
 }
 
 void BM_ConvertTenThousandRecords(benchmark::State& state) {
-    std::random_device rd;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("nv_bench_refiler_" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
+    const benchsupport::TempDir dir;
     const std::string old = OldAddressFile(10000);
     for (auto _ : state) {
         state.PauseTiming();
-        std::ofstream(dir / "NRVADRES.FIL", std::ios::binary | std::ios::trunc) << old;
-        platform::HeadlessRig rig = platform::MakeHeadlessMachine(dir.string());
+        dir.write("NRVADRES.FIL", old);
+        platform::HeadlessRig rig = platform::MakeHeadlessMachine(dir.path());
         state.ResumeTiming();
         if (refiler::ConvertAddressFile(*rig.machine) != 0) state.SkipWithError("conversion failed");
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_ConvertTenThousandRecords)->Unit(benchmark::kMillisecond);
 

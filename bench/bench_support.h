@@ -18,31 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_temp_dir.h"
+
 namespace benchsupport {
-
-// A fresh temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "norvane_bench_XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
-    }
-
-private:
-    std::string path_;
-};
 
 // Waits up to waitMs for bytes from the far side of a terminal and adds
 // them to into; how many came, -1 when that side is closed.
