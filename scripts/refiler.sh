@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Builds REFILER and runs it in the current directory with the given arguments.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$here/scripts/build.sh" >/dev/null
+exec "$here/build/refiler" "$@"
