@@ -465,7 +465,21 @@ void TerminalBackend::waitForInput(int timeoutMs) {
 
 void TerminalBackend::idle(int64_t micros) {
     flush();
-    SleepFor(micros);
+    if (!raw_) {
+        SleepFor(micros);
+        return;
+    }
+    // Keys typed meanwhile are read as they come, so that an Esc followed by
+    // a pause is told from Alt with the next key; they wait in the keyboard
+    // buffer all the same.
+    const int64_t end = monotonicMicros() + micros;
+    for (int64_t left = micros; left > 0; left = end - monotonicMicros()) {
+        if (left < 1000) {
+            SleepFor(left);
+            break;
+        }
+        waitForInput(static_cast<int>(left / 1000));
+    }
 }
 
 void TerminalBackend::bell() { writeAll(out_, "\a"); }

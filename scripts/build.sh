@@ -2,7 +2,8 @@
 # Builds Norvane into build/ (the default build type), or with "release" into
 # build-release/ (Release), "clang" into build-clang/ (Release with clang++),
 # "sanitize" into build-san/ (Debug with ASan and UBSan), "fuzz" into
-# build-fuzz/ (the fuzz targets only, clang++ with libFuzzer).
+# build-fuzz/ (the fuzz targets only, clang++ with libFuzzer); "target NAME..."
+# builds only those targets of build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,6 +16,7 @@ case "${1:-}" in
     extra=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVAN_FUZZ=ON
       -DNORVAN_BENCH=OFF)
     targets=(--target $(for f in tests/fuzz/fuzz_*.cpp; do basename "$f" .cpp; done)) ;;
+  target) dir=build; extra=(); shift; targets=(--target "$@") ;;
   *) dir=build; extra=() ;;
 esac
 cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null

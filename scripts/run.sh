@@ -2,5 +2,5 @@
 # Builds NORVAN and starts it in the current directory with the given arguments.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$here/scripts/build.sh" >/dev/null
+bash "$here/scripts/build.sh" target norvan >/dev/null
 exec "$here/build/norvan" "$@"

@@ -234,6 +234,29 @@ TEST(TerminalBackend, KeysTypedDuringTheQueryAreKept) {
     EXPECT_EQ(keys[0].ch, 'a');
 }
 
+// Keys typed while the program waits out a time (the Input OK flash polls the
+// tick count for a second) are read as they come: an Esc with a pause after
+// it stays an Esc instead of joining the next key as Alt.
+TEST(TerminalBackend, AnEscTypedDuringATimedWaitStaysAnEsc) {
+    FakeTerminal t;
+    Rig rig(t);
+    rig.machine->screen().setCell(0, 0, Cell{'x', 0x07});
+    rig.keys(1, std::chrono::milliseconds(100));  // raw mode, the first frame
+    std::thread typist([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        t.type("\x1b");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        t.type("\r");
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+    while (std::chrono::steady_clock::now() < end) rig.machine->clock().ticks();
+    typist.join();
+    auto keys = rig.keys(2);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].ch, 0x1B);
+    EXPECT_EQ(keys[1].ch, 0x0D);
+}
+
 long WakeUpsOfThisThread() {
     rusage u{};
     getrusage(RUSAGE_THREAD, &u);
