@@ -122,6 +122,11 @@ public:
     // the fragment out as the whole record it reads as, so that every record
     // of the file stays 335 bytes.
     void Write(int32_t number, const AddressRecord& record);
+    // The file's bytes as they stand, a trailing fragment included.
+    std::string Bytes() {
+        file_.seek(0);
+        return file_.readAll();
+    }
     void Close() { file_.close(); }
 
 private:

@@ -61,36 +61,56 @@ int32_t OwnedMemoRecord(File& memo, const AddressRecord& entry) {
     return record > 0 && ReadMemo(memo, record).Status == MEMO_IN_USE ? record : 0;
 }
 
-// FNV-1a over the bytes of a file, read in pieces; fills size.
-uint64_t Fingerprint(File& f, int64_t& size) {
-    uint64_t h = 1469598103934665603ull;
-    size = 0;
+// What a file holds, as far as the packing needs to tell: its length and
+// an FNV-1a hash of its bytes.
+struct Contents {
+    int64_t size = 0;
+    uint64_t fingerprint = 1469598103934665603ull;
+    void Add(const char* bytes, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            fingerprint ^= static_cast<uint8_t>(bytes[i]);
+            fingerprint *= 1099511628211ull;
+        }
+        size += static_cast<int64_t>(n);
+    }
+    bool operator==(const Contents&) const = default;
+};
+
+// Read in pieces from the start.
+Contents ContentsOf(File& f) {
+    Contents c;
     f.seek(0);
     std::string piece(64 * 1024, '\0');
     for (size_t got; (got = f.read(piece.data(), piece.size())) > 0;) {
-        for (size_t i = 0; i < got; ++i) {
-            h ^= static_cast<uint8_t>(piece[i]);
-            h *= 1099511628211ull;
-        }
-        size += static_cast<int64_t>(got);
+        c.Add(piece.data(), got);
         if (got < piece.size()) break;
     }
-    return h;
+    return c;
 }
 
-// What the marker says: where the packed copy lies and what it holds.
+Contents ContentsOf(const std::string& bytes) {
+    Contents c;
+    c.Add(bytes.data(), bytes.size());
+    return c;
+}
+
+// What the marker says: where the packed copy lies and what it holds, and
+// what the memo file and the address file held when the packing read them.
 struct Marker {
     std::string copyPath;  // the host path of MEMO.$$$
-    int64_t size = 0;
-    uint64_t fingerprint = 0;
+    Contents copy;
+    bool knowsOldFiles = false;  // a marker of five lines names the copy only
+    Contents memo, addresses;
 };
 
 void WriteMarker(platform::Dos& dos, const std::string& path, const Marker& m) {
     File f = File::CreateNew(dos, path, Share::DenyWrite);
     platform::WriteTextLine(f, std::string(kMarkerHeading));
     platform::WriteTextLine(f, m.copyPath);
-    platform::WriteTextLine(f, std::to_string(m.size));
-    platform::WriteTextLine(f, std::to_string(m.fingerprint));
+    for (const Contents* c : {&m.copy, &m.memo, &m.addresses}) {
+        platform::WriteTextLine(f, std::to_string(c->size));
+        platform::WriteTextLine(f, std::to_string(c->fingerprint));
+    }
     platform::WriteTextLine(f, std::string(kMarkerEnd));
     f.commit();
     f.close();
@@ -99,11 +119,17 @@ void WriteMarker(platform::Dos& dos, const std::string& path, const Marker& m) {
 // A marker that was not written to its end marks no packing.
 bool ReadMarker(platform::Dos& dos, const std::string& path, Marker& m) {
     const std::vector<std::string> lines = platform::ReadTextLines(dos, path, Share::DenyWrite);
-    if (lines.size() != 5 || lines[0] != kMarkerHeading || lines[4] != kMarkerEnd) return false;
+    if ((lines.size() != 5 && lines.size() != 9) || lines[0] != kMarkerHeading ||
+        lines.back() != kMarkerEnd)
+        return false;
     try {
         m.copyPath = lines[1];
-        m.size = std::stoll(lines[2]);
-        m.fingerprint = std::stoull(lines[3]);
+        m.knowsOldFiles = lines.size() == 9;
+        Contents* parts[] = {&m.copy, &m.memo, &m.addresses};
+        for (size_t k = 0; k < (m.knowsOldFiles ? 3u : 1u); ++k) {
+            parts[k]->size = std::stoll(lines[2 + 2 * k]);
+            parts[k]->fingerprint = std::stoull(lines[3 + 2 * k]);
+        }
     } catch (const std::exception&) {
         return false;
     }
@@ -111,11 +137,7 @@ bool ReadMarker(platform::Dos& dos, const std::string& path, Marker& m) {
 }
 
 // Whether a file holds what the marker describes.
-bool HoldsPackedCopy(File& f, const Marker& m) {
-    int64_t size = 0;
-    const uint64_t h = Fingerprint(f, size);
-    return size == m.size && h == m.fingerprint;
-}
+bool HoldsPackedCopy(File& f, const Marker& m) { return ContentsOf(f) == m.copy; }
 
 bool HoldsPackedCopy(platform::Dos& dos, const std::string& path, const Marker& m) {
     int handle = -1;
@@ -162,8 +184,13 @@ void CompleteMarkedPacking(platform::Dos& dos, AddressFile& addresses, File& mem
         return;
     }
     if (core::CountMatchingFiles(dos, m.copyPath) > 0) {
-        if (!HoldsPackedCopy(dos, m.copyPath, m)) {
-            // Not the copy the marker was written for: the old files stay.
+        // Not the copy the marker was written for, or files put back since
+        // the packing read them (a restore or a transfer from the diskette
+        // brings a pair of its own): the files stay as they are.
+        const bool filesPutBack = m.knowsOldFiles && !HoldsPackedCopy(memo, m) &&
+                                  !(ContentsOf(memo) == m.memo &&
+                                    ContentsOf(addresses.Bytes()) == m.addresses);
+        if (!HoldsPackedCopy(dos, m.copyPath, m) || filesPutBack) {
             platform::RemoveIfPresent(dos, m.copyPath);
             platform::RemoveIfPresent(dos, markerPath);
             return;
@@ -378,8 +405,11 @@ PackOutcome PackMemoRecords(platform::Dos& dos, const std::string& addressPath,
             work.writeRecord(++kept, r.ToBytes());
         }
         work.commit();
-        marker.fingerprint = Fingerprint(work, marker.size);
+        marker.copy = ContentsOf(work);
     }
+    marker.knowsOldFiles = true;
+    marker.memo = ContentsOf(memo);
+    marker.addresses = ContentsOf(addresses.Bytes());
     platform::ThrowIfDosError(dos.resolve(copy, marker.copyPath), copy);
     step(PackStep::CopyBuilt);
 

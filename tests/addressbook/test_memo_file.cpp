@@ -270,6 +270,41 @@ TEST(MemoPacking, InterruptedPackingIsCompletedLater) {
     }
 }
 
+// A packing left pending (its copy could not replace the memo file), then
+// the data files put back from elsewhere (Restore or Transfer from the
+// diskette) before the next address command: the packed copy belongs to
+// the files that were there, so it neither overwrites nor relinks these.
+TEST(MemoPacking, FilesPutBackWhilePendingAreLeftAsTheyAre) {
+    struct Case {
+        const char* name;
+        bool entries, memos;  // which files were put back
+    } cases[] = {
+        {"both files", true, true},
+        {"the address file", true, false},
+        {"the memo file", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PackRig rig;
+        struct Stop {};
+        EXPECT_THROW(rig.Pack([](addressbook::PackStep s) {
+            if (s == addressbook::PackStep::Marked) throw Stop{};
+        }),
+                     Stop);
+        ASSERT_TRUE(rig.exists("MEMOPACK.$$$"));
+        if (c.entries)
+            rig.writeEntries({WithMemo(Person("Zoe", "Ray"), 2), Person("Karl", "Lee"),
+                              WithMemo(Person("Anna", "Berg"), 1)});
+        if (c.memos) rig.writeMemos({Memo(0, 3, "Anna"), Memo(0, 1, "Zoe")});
+        const std::string addresses = rig.read(), memos = rig.read("NRVMEMO.FIL");
+        addressbook::RecoverMemoPacking(rig.dos(), "NRVADRES.FIL", "NRVMEMO.FIL");
+        EXPECT_EQ(rig.read(), addresses);
+        EXPECT_EQ(rig.read("NRVMEMO.FIL"), memos);
+        EXPECT_FALSE(rig.exists("MEMOPACK.$$$"));
+        EXPECT_FALSE(rig.exists("MEMO.$$$"));
+    }
+}
+
 // A marker that was not written to its end, or that describes another
 // copy, leaves the files as they are.
 TEST(MemoPacking, BrokenMarkerChangesNothing) {
