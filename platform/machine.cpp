@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,16 +33,55 @@ std::vector<std::string> SplitBlanks(const std::string& s) {
     return out;
 }
 
-// Whether all the bytes went out (a full disk or a closed pipe stops them).
-bool WriteAll(int fd, const std::string& bytes) {
+using PrinterClock = std::chrono::steady_clock;
+
+int MillisecondsLeft(PrinterClock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PrinterClock::now());
+    return static_cast<int>(std::clamp<int64_t>(left.count(), 0, 60 * 60 * 1000));
+}
+
+// Whether all the bytes went out before the deadline (a full disk, a closed
+// pipe or a reader that takes nothing stops them). The descriptor is
+// non-blocking, so a write never waits past the deadline.
+bool WriteAll(int fd, const std::string& bytes, PrinterClock::time_point deadline) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            const int wait = MillisecondsLeft(deadline);
+            if (wait == 0) return false;
+            if (::poll(&p, 1, wait) < 0 && errno != EINTR) return false;
+            continue;
+        }
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// The printer file opened for appending without waiting: a FIFO that nobody
+// reads is not ready (ENXIO) instead of a wait without end.
+int OpenPrinterFile(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+}
+
+// The command's exit status when it ends before the deadline; otherwise it is
+// stopped and the job counts as failed.
+bool CommandEndsWell(pid_t pid, PrinterClock::time_point deadline) {
+    int status = 0;
+    for (;;) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (r < 0 && errno != EINTR) return false;
+        if (MillisecondsLeft(deadline) == 0) break;
+        ::usleep(2000);
+    }
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return false;
 }
 }  // namespace
 
@@ -156,7 +196,7 @@ uint8_t Machine::printerStatus(int printer) {
         }
         return 0x08;
     }
-    int fd = ::open(target->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = OpenPrinterFile(*target);
     if (fd < 0) return 0x08;
     ::close(fd);
     return 0x90;
@@ -174,10 +214,11 @@ bool Machine::printerEndJob() {
     job.swap(printerJob_);
     auto target = env("NORVAN_PRINTER");
     if (!target || target->empty()) return false;
+    const auto deadline = PrinterClock::now() + printerTimeLimit_;
     if ((*target)[0] != '|') {
-        int fd = ::open(target->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        int fd = OpenPrinterFile(*target);
         if (fd < 0) return false;
-        bool written = WriteAll(fd, job);
+        bool written = WriteAll(fd, job, deadline);
         ::close(fd);
         return written;
     }
@@ -186,6 +227,7 @@ bool Machine::printerEndJob() {
     if (words.empty()) return false;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
     pid_t pid = fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -209,13 +251,11 @@ bool Machine::printerEndJob() {
     struct sigaction ign {}, old {};
     ign.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ign, &old);
-    bool written = WriteAll(fds[1], job);
+    bool written = WriteAll(fds[1], job, deadline);
     ::close(fds[1]);
     sigaction(SIGPIPE, &old, nullptr);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool ended = CommandEndsWell(pid, deadline);
+    return written && ended;
 }
 
 std::string Machine::commandTail() const {

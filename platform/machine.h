@@ -2,6 +2,7 @@
 // The stand-in machine: the PC, its BIOS and DOS as the program sees them.
 // Everything above platform/ reaches the outside world only through this.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -81,8 +82,12 @@ public:
     uint8_t printerStatus(int printer);
     // Bytes for the printer are collected and delivered as one job when the
     // job ends (the printer device is closed); false when it cannot take them.
+    // A printer that does not take the whole job within the time limit (a
+    // FIFO nobody reads, a command that neither reads nor ends) fails the
+    // job like a printer time-out: the command is stopped, nothing hangs.
     bool printerWrite(const std::string& bytes);
     bool printerEndJob();
+    void setPrinterTimeLimit(std::chrono::milliseconds limit) { printerTimeLimit_ = limit; }
 
     // ---- Process ----
     const std::vector<std::string>& args() const { return setup_.args; }
@@ -130,6 +135,7 @@ private:
     bool restartRequested_ = false;
     std::optional<std::string> residentOverride_;
     std::string printerJob_;
+    std::chrono::milliseconds printerTimeLimit_{std::chrono::seconds(30)};
     int emptyReads_ = 0;  // since a read last found something, or the last full wait
 };
 

@@ -2,6 +2,9 @@
 // clock and its offset, the mouse driver, the speaker log and the printer.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include "platform/headless.h"
 #include "platform/machine.h"
@@ -209,6 +212,30 @@ TEST(MachinePrinter, CommandTargetGetsTheJobWithoutAShell) {
     rig.machine->printerWrite("ONE;TWO $HOME\r\n");
     EXPECT_TRUE(rig.machine->printerEndJob());
     EXPECT_EQ(testsupport::ReadFileBytes(out), "ONE;TWO $HOME\r\n");
+}
+
+// A printer that takes nothing fails the job in its time limit: a FIFO nobody
+// reads is not ready, and a command that neither reads its input nor ends is
+// stopped. Neither may hang the program.
+TEST(MachinePrinter, APrinterThatTakesNothingFailsWithoutHanging) {
+    testsupport::TempDir dir;
+    const std::string fifo = dir.file("lpt1");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    auto unread = MakeHeadlessMachine(dir.path(), {{"NORVAN_PRINTER", fifo}});
+    EXPECT_EQ(unread.machine->printerStatus(1), 0x08);
+    EXPECT_FALSE(unread.machine->printerWrite("PAGE\r\n"));
+
+    auto stuck = MakeHeadlessMachine(dir.path(), {{"NORVAN_PRINTER", "|sleep 30"}, {"PATH", "/usr/bin:/bin"}});
+    stuck.machine->setPrinterTimeLimit(std::chrono::milliseconds(300));
+    ASSERT_EQ(stuck.machine->printerStatus(1), 0x90);
+    // More than a pipe holds, so the writing itself meets the limit.
+    ASSERT_TRUE(stuck.machine->printerWrite(std::string(200000, 'x')));
+    EXPECT_FALSE(stuck.machine->printerEndJob());
+    // A short job goes into the pipe at once; the command still does not end.
+    ASSERT_TRUE(stuck.machine->printerWrite("PAGE\r\n"));
+    EXPECT_FALSE(stuck.machine->printerEndJob());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(MachineProcess, CommandTailIsTheArgumentsJoinedAndCut) {
