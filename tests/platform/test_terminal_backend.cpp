@@ -171,6 +171,9 @@ TEST(TerminalBackend, FullScreenRunTakesRawKeysAndPutsEverythingBack) {
     EXPECT_EQ(t.output().find("Program aborted"), std::string::npos);
     m.restoreTerminal();
     ASSERT_TRUE(t.waitFor("Program aborted on user's request"));
+    // Its line end may come a moment after the text.
+    for (int i = 0; i < 100 && t.output().back() != '\n'; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::string out = t.output();
     size_t leave = out.find("\x1b[?1049l");
     ASSERT_NE(leave, std::string::npos);
