@@ -377,7 +377,7 @@ void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
     // the browser opened stay in the file.
     const int32_t n = file.Count();
     const AddressRecord onDisk = file.Read(current);
-    if (current > n || EntryNameKey(onDisk) != EntryNameKey(shown)) {
+    if (current > n || !SameEntry(onDisk, shown)) {
         file.Close();
         status = -1;
         ShowEntryMovedNotice(tk, "Nothing removed.");

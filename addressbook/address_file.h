@@ -88,9 +88,14 @@ struct AddressRecord {
 
 // The name by which an entry is known when its record number is held for a
 // while: FirstName without trailing blanks, a blank, and Name as stored.
-// The memo save and the browser's change and removal compare it with the
-// record read again before they write.
+// The memo save compares it with the record read again before it writes.
 std::string EntryNameKey(const AddressRecord& record);
+
+// Whether a record read again is still the entry as it was shown: all
+// fourteen texts alike, so that neither an entry of the same name that a
+// sort moved there nor another user's change is written over or removed.
+// The memo link is left out: a packing renumbers it.
+inline bool SameEntry(const AddressRecord& a, const AddressRecord& b) { return a.Texts == b.Texts; }
 
 // The number of entries a file of this length holds: the length divided by
 // 335, rounded to the nearest whole number (a trailing fragment of 168

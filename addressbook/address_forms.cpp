@@ -277,9 +277,10 @@ void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_
     const auto texts = FormFieldTexts(tk);
     AddressFile file = AddressFile::Open(tk.machine.dos(), addressFilePath);
     // The number was taken when the entry was shown; another user's sort or
-    // removal may have put another entry there since.
+    // removal may have put another entry there since, or their change may
+    // have made this one other than shown.
     const AddressRecord onDisk = file.Read(recordNumber);
-    if (recordNumber > file.Count() || EntryNameKey(onDisk) != EntryNameKey(current)) {
+    if (recordNumber > file.Count() || !SameEntry(onDisk, current)) {
         file.Close();
         tk.window.PopWindow(handle);
         current = onDisk;

@@ -428,32 +428,51 @@ TEST(AddressRemovalTest, EntriesOthersAddedMeanwhileStay) {
     EXPECT_EQ(left[2], theirs);
 }
 
-TEST(AddressRemovalTest, AfterAnotherUsersSortNothingIsChangedOrRemoved) {
-    struct Case {
+// The entry shown is no longer at its number, or no longer as it was shown:
+// another process sorted the file (also when two entries bear one name) or
+// changed the entry. Neither the change nor the removal writes.
+TEST(AddressRemovalTest, AfterAnotherUsersSortOrChangeNothingIsChangedOrRemoved) {
+    struct Mode {
         int16_t mode;
         const char* answer;  // the keys in the removal's question or the change form
         const char* notice;
         const char* status;
-    } cases[] = {
+    } modes[] = {
         {kRemoveMode, "Enter", "a wrong record. Nothing removed.", "Nothing removed..."},
         {kChangeMode, "'Changed Up Enter", "a wrong record. Nothing changed.", "Nothing changed..."},
     };
-    for (const Case& c : cases) {
-        BrowserRig rig(3);
-        std::vector<AddressRecord> sorted = rig.entries();
-        std::swap(sorted[0], sorted[2]);
-        rig.Play({{"PgDn", [&] { rig.writeEntries(sorted); }},  // another process sorts
-                  {"Space", nullptr},
-                  {c.answer, [&] { EXPECT_TRUE(rig.Shows(c.notice)) << c.notice; }},
-                  {"Enter", [&] {
-                       EXPECT_EQ(rig.Status(), FitText(c.status, 50)) << c.notice;
-                       // The entry at that number now is shown.
-                       EXPECT_EQ(rig.ShownName(), FitText("Name3", 35)) << c.notice;
-                   }},
-                  {"Esc", nullptr}});
-        rig.Browse(c.mode);
-        EXPECT_TRUE(rig.Played()) << c.notice;
-        EXPECT_EQ(rig.read(), addresstest::Bytes(sorted)) << c.notice;
+    const AddressRecord one = Person("First1", "Name1", "City1"), two = Person("First2", "Name2", "City2"),
+                        three = Person("First3", "Name3", "City3"),
+                        namesake = Person("First1", "Name1", "City3");
+    AddressRecord phoned = one;
+    phoned.SetText(Phone1, "555 0101");
+    struct Other {
+        const char* what;
+        std::vector<AddressRecord> before, after;
+    } others[] = {
+        {"a sort", {one, two, three}, {three, two, one}},
+        {"a sort of two entries of one name", {one, two, namesake}, {namesake, two, one}},
+        {"a change of the entry", {one, two, three}, {phoned, two, three}},
+    };
+    for (const Other& o : others) {
+        for (const Mode& c : modes) {
+            SCOPED_TRACE(std::string(o.what) + ", " + c.notice);
+            BrowserRig rig(0);
+            rig.writeEntries(o.before);
+            rig.Play({{"PgDn", [&] { rig.writeEntries(o.after); }},  // the other process
+                      {"Space", nullptr},
+                      {c.answer, [&] { EXPECT_TRUE(rig.Shows(c.notice)); }},
+                      {"Enter", [&] {
+                           EXPECT_EQ(rig.Status(), FitText(c.status, 50));
+                           // The entry at that number now is shown.
+                           EXPECT_EQ(rig.ShownName(), o.after[0].Text(Name));
+                           EXPECT_EQ(rig.Text(8, 30, 20), o.after[0].Text(MailCity));
+                       }},
+                      {"Esc", nullptr}});
+            rig.Browse(c.mode);
+            EXPECT_TRUE(rig.Played());
+            EXPECT_EQ(rig.read(), addresstest::Bytes(o.after));
+        }
     }
 }
 
