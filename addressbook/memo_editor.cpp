@@ -150,8 +150,7 @@ bool MemoEditor::Open() {
     // The entry as the file holds it now: after another user's sort or
     // removal the record number names someone else, and a packing may have
     // renumbered the link.
-    if (CheckAddressRecordUnchanged(tk_, entry_, files_.addressPath, recordNumber_,
-                                    EntryNameKey(entry_)) != 0)
+    if (CheckAddressRecordUnchanged(tk_, entry_, files_.addressPath, recordNumber_) != 0)
         return false;
     lines_ = ReadMemoLines(dos, files_.memoPath, entry_);
     return true;

@@ -235,14 +235,17 @@ bool HasRoomForPacking(platform::Dos& dos, const std::string& memoPath, int64_t 
 void ShowGuardRefusal(toolkit::Toolkit& tk) { ShowEntryMovedNotice(tk, "The Memo cannot be|saved."); }
 
 // The entry at recordNumber read into entry; false after the refusal box
-// when it does not bear the expected name.
+// when it is not the entry as it was handed in.
+bool GuardPasses(toolkit::Toolkit& tk, AddressRecord& entry, const AddressRecord& read) {
+    const bool same = SameEntry(read, entry);
+    entry = read;
+    if (!same) ShowGuardRefusal(tk);
+    return same;
+}
+
 bool GuardPasses(toolkit::Toolkit& tk, AddressFile& addresses, AddressRecord& entry,
                  int32_t recordNumber) {
-    const std::string expected = EntryNameKey(entry);
-    entry = addresses.Read(recordNumber);
-    if (EntryNameKey(entry) == expected) return true;
-    ShowGuardRefusal(tk);
-    return false;
+    return GuardPasses(tk, entry, addresses.Read(recordNumber));
 }
 
 }  // namespace
@@ -294,15 +297,13 @@ MemoLines ReadMemoLines(platform::Dos& dos, const std::string& memoPath,
 // ---- Save, free and the guard ----
 
 int16_t CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
-                                    const std::string& addressPath, int32_t recordNumber,
-                                    const std::string& expectedName) {
+                                    const std::string& addressPath, int32_t recordNumber) {
+    AddressRecord read;
     {
         File f = OpenRecordFile(tk.machine.dos(), addressPath, Share::Compat);
-        entry = AddressRecord::FromBytes(f.readRecord(recordNumber, ADDRESS_RECORD_LENGTH));
+        read = AddressRecord::FromBytes(f.readRecord(recordNumber, ADDRESS_RECORD_LENGTH));
     }
-    if (EntryNameKey(entry) == expectedName) return 0;
-    ShowGuardRefusal(tk);
-    return -1;
+    return GuardPasses(tk, entry, read) ? 0 : -1;
 }
 
 void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,

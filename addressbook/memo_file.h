@@ -7,8 +7,8 @@
 // links renumbered).
 //
 // A save or a free first reads the owning entry again and refuses when it
-// no longer bears the name it was shown with (another user sorted the file
-// or removed entries meanwhile). A link past the end of the memo file, or
+// is no longer the entry it was shown as (another user sorted the file or
+// removed entries meanwhile, which may put an entry of the same name there). A link past the end of the memo file, or
 // not above 0, names no memo and is never written through.
 //
 // Packing changes the memo file and the entries' links together: once the
@@ -67,17 +67,18 @@ MemoLines ReadMemoLines(platform::Dos& dos, const std::string& memoPath,
                         const AddressRecord& entry);
 
 // Reads the entry at recordNumber into entry (so the caller goes on with
-// the entry as it is on disk) and compares its name key with expectedName:
-// 0 when they are equal; -1 after the error tones and the box that tells
-// the user that another user or process changed the address file.
+// the entry as it is on disk) and compares it with the entry as it was
+// handed in, all its texts (SameEntry), so that an entry of the same name
+// that a sort moved there does not pass: 0 when they are alike; -1 after the
+// error tones and the box that tells the user that another user or process
+// changed the address file.
 int16_t CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
-                                    const std::string& addressPath, int32_t recordNumber,
-                                    const std::string& expectedName);
+                                    const std::string& addressPath, int32_t recordNumber);
 
 // Writes the memo of the entry: in place when its link names a record in
 // use; otherwise the memo is new and gets the record after the last one,
 // and only then the entry its link. refused := -1 when the entry at
-// recordNumber no longer bears entry's name (nothing is written then).
+// recordNumber is no longer entry (nothing is written then).
 void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
               const std::string& addressPath, const std::string& memoPath, const MemoLines& lines,
               int16_t& refused);

@@ -105,27 +105,34 @@ TEST(MemoSave, FirstMemoOfAMissingFileIsRecordOne) {
     EXPECT_EQ(rig.entries()[0], WithMemo(Person("Anna", "Berg"), 1));
 }
 
-// Another user sorted the file after the editor opened on record 1.
+// Another user sorted the file after the editor opened on record 1: another
+// entry is there now, or one of the same name with a memo of its own.
 TEST(MemoGuard, RefusesSaveAndFreeAfterAnotherUsersSort) {
-    MemoRig rig;
-    const AddressRecord anna = WithMemo(Person("Anna", "Berg"), 1);
+    const AddressRecord anna = WithMemo(Person("Anna", "Berg", "Oslo"), 1);
     const AddressRecord bob = Person("Bob", "Adams");
-    rig.writeEntries({bob, anna});  // sorted by name meanwhile
-    rig.writeMemos({Memo(0, 1, "Anna's memo")});
-    const std::string addresses = rig.read(), memos = rig.read("NRVMEMO.FIL");
-    for (int op = 0; op < 2; ++op) {
-        AddressRecord shown = anna;  // as the browser showed it at record 1
-        rig.backend->keys("Enter");
-        int16_t refused = 0, freed = 0;
-        if (op == 0)
-            rig.Save(shown, 1, Lines("other"), refused);
-        else
-            EXPECT_EQ(rig.Free(shown, 1, freed), -1);
-        EXPECT_EQ(refused, op == 0 ? -1 : 0);
-        EXPECT_EQ(freed, 0);
-        EXPECT_EQ(rig.read(), addresses);
-        EXPECT_EQ(rig.read("NRVMEMO.FIL"), memos);
-        EXPECT_EQ(rig.machine->toneLog().size(), 2u * (op + 1));  // the error tones
+    const AddressRecord namesake = WithMemo(Person("Anna", "Berg", "Rome"), 2);
+    for (const AddressRecord& there : {bob, namesake}) {
+        SCOPED_TRACE(there.Text(addressbook::MailCity));
+        MemoRig rig;
+        rig.writeEntries({there, anna});  // sorted meanwhile
+        rig.writeMemos({Memo(0, 2, "Anna's memo"), Memo(0, 1, "Her namesake's")});
+        const std::string addresses = rig.read(), memos = rig.read("NRVMEMO.FIL");
+        for (int op = 0; op < 3; ++op) {
+            AddressRecord shown = anna;  // as the browser showed it at record 1
+            rig.backend->keys("Enter");
+            int16_t refused = 0, freed = 0;
+            if (op == 0)
+                rig.Save(shown, 1, Lines("other"), refused);
+            else if (op == 1)
+                EXPECT_EQ(rig.Free(shown, 1, freed), -1);
+            else  // the editor's check as it opens
+                EXPECT_EQ(addressbook::CheckAddressRecordUnchanged(*rig.tk, shown, "NRVADRES.FIL", 1), -1);
+            EXPECT_EQ(refused, op == 0 ? -1 : 0);
+            EXPECT_EQ(freed, 0);
+            EXPECT_EQ(rig.read(), addresses);
+            EXPECT_EQ(rig.read("NRVMEMO.FIL"), memos);
+            EXPECT_EQ(rig.machine->toneLog().size(), 2u * (op + 1));  // the error tones
+        }
     }
 }
 
