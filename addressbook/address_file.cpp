@@ -142,13 +142,24 @@ void AddressFile::Write(int32_t number, const AddressRecord& record) {
     constexpr int64_t len = ADDRESS_RECORD_LENGTH;
     const int64_t size = file_.size();
     const int64_t at = int64_t(number - 1) * len;
-    if (size % len != 0 && size < at) {
-        // The fragment at the end becomes the whole record it reads as.
-        const auto last = static_cast<int32_t>(size / len + 1);
-        const AddressRecord fragment = Read(last);
-        file_.writeRecord(last, fragment.ToBytes());
+    try {
+        if (size % len != 0 && size < at) {
+            // The fragment at the end becomes the whole record it reads as.
+            const auto last = static_cast<int32_t>(size / len + 1);
+            const AddressRecord fragment = Read(last);
+            file_.writeRecord(last, fragment.ToBytes());
+        }
+        file_.writeRecord(number, record.ToBytes());
+    } catch (const platform::RuntimeFailure&) {
+        // A write that grew the file and stopped part-way (a full disk)
+        // leaves no piece of a record behind to be counted as an entry.
+        try {
+            if (file_.size() > size) file_.truncate(size);
+        } catch (const platform::RuntimeFailure&) {
+            // The failure to report is the write's.
+        }
+        throw;
     }
-    file_.writeRecord(number, record.ToBytes());
 }
 
 // ---- The layout check ----

@@ -117,6 +117,30 @@ TEST(AddressFileTest, AFragmentIsWrittenOutWholeBeforeAnEntryAfterIt) {
                               a.ToBytes());
 }
 
+// A new entry the disk cannot hold: the part written goes again, so that no
+// piece of it stays behind as an entry of its own (with or without a
+// fragment at the end before).
+TEST(AddressFileTest, AnAppendTheDiskCannotHoldLeavesTheFile) {
+    const AddressRecord a = Entry({{Name, "Able"}}), b = Entry({{Name, "Baker"}});
+    for (const std::string& tail : {std::string(), std::string(200, 'x')}) {
+        SCOPED_TRACE(tail.size());
+        Rig rig;
+        rig.write("NRVADRES.FIL", addresstest::Bytes({a, b}) + tail);
+        const std::string before = rig.read();
+        rig.dos().setCapacity('C', before.size() + 300);
+        AddressFile f = AddressFile::Open(rig.dos(), "NRVADRES.FIL");
+        const int32_t next = f.Count() + 1;
+        try {
+            f.Write(next, a);
+            FAIL() << "the write was reported as done";
+        } catch (const platform::RuntimeFailure& e) {
+            EXPECT_EQ(e.code(), platform::FAIL_DISK_FULL);
+        }
+        f.Close();
+        EXPECT_EQ(rig.read(), before);
+    }
+}
+
 TEST(AddressFileTest, LayoutCheck) {
     const std::string current = Entry({{FirstName, "JOHN"}}).ToBytes();
     const std::string withMemo = Entry({{FirstName, "JOHN"}}, -1, 1).ToBytes();
