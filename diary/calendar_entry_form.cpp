@@ -251,7 +251,7 @@ bool CalendarEntryForm::Submit() {
 
     const DiaryRecord record{MakeDayKey(day_), alarm, name, std::string(CALENDAR_ENTRY_ITEM),
                              std::string("E")};
-    diary.writeRecord(AppendedRecordNumber(diary), record.ToBytes());
+    AppendDiaryRecord(diary, record);
     diary.close();
     saved_ = 1;
     SortDiaryFile(s_, path_);

@@ -112,6 +112,20 @@ int64_t AppendedRecordNumber(const platform::File& diary) {
     return WholeRecordCount(static_cast<size_t>(std::max<int64_t>(diary.size(), 0))) + 1;
 }
 
+void AppendDiaryRecord(platform::File& diary, const DiaryRecord& record) {
+    const int64_t length = diary.size();
+    try {
+        diary.writeRecord(AppendedRecordNumber(diary), record.ToBytes());
+    } catch (const platform::RuntimeFailure&) {
+        try {
+            if (diary.size() > length) diary.truncate(length);
+        } catch (const platform::RuntimeFailure&) {
+            // The failure to report is the write's.
+        }
+        throw;
+    }
+}
+
 std::string ReadDiaryFile(platform::Dos& dos, const std::string& path) {
     platform::File f =
         platform::File::Open(dos, path, platform::Access::Read, platform::Share::DenyWrite);

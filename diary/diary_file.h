@@ -86,6 +86,10 @@ std::string_view RecordBytes(std::string_view fileBytes, int64_t number);
 // its last whole record, so that a record cut short at the end (a write that
 // never ended) gives its place up instead of being padded out into a record.
 int64_t AppendedRecordNumber(const platform::File& diary);
+// Writes the record as the one AppendedRecordNumber gives. A write that
+// stops part-way (a full disk) takes the file back to its old length before
+// the failure goes on, so no piece of the record is counted as an event.
+void AppendDiaryRecord(platform::File& diary, const DiaryRecord& record);
 
 // The whole diary file, opened deny-write for the read and closed again.
 std::string ReadDiaryFile(platform::Dos& dos, const std::string& path);

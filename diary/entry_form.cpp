@@ -643,7 +643,7 @@ void EntryForm::Save() {
     record.Item = item_;
     record.Frequency = frequencyCode_;
     recordCount_ = AppendedRecordNumber(diary_);
-    diary_.writeRecord(recordCount_, record.ToBytes());
+    AppendDiaryRecord(diary_, record);
 
     {
         platform::File cfg =

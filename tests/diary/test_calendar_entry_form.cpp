@@ -8,6 +8,7 @@
 #include "core/file_services.h"
 #include "diary/calendar_entry_form.h"
 #include "diary/month_calendar.h"
+#include "platform/runtime_failure.h"
 #include "tests/diary/ui_rig.h"
 
 namespace {
@@ -95,6 +96,23 @@ TEST(CalendarEntryFormTest, TheEventTakesThePlaceOfACutShortRecord) {
     EXPECT_EQ(rig.read("NORVAN.FIL"), kBefore.substr(63) +
                                           Rec(2026, 12, 27, "00:00", "Lunch", "Agenda", "E") +
                                           kBefore.substr(0, 63));
+}
+
+// A disk that fills part-way through the event's record leaves no piece of
+// it behind for the lists and the reporter to count as an event.
+TEST(CalendarEntryFormTest, AFullDiskLeavesNoPieceOfTheEvent) {
+    FormRig rig;
+    rig.write("NORVAN.FIL", kBefore);
+    rig.machine->dos().setCapacity('C', rig.bytesUsed() + 40);
+    rig.Type("Lunch", "");
+    int code = 0;
+    try {
+        rig.Run(Day(2026, 12, 27));
+    } catch (const platform::RuntimeFailure& f) {
+        code = f.code();
+    }
+    EXPECT_EQ(code, platform::FAIL_DISK_FULL);
+    EXPECT_EQ(rig.read("NORVAN.FIL"), kBefore);
 }
 
 TEST(CalendarEntryFormTest, ControlAPutsAChosenLetterIntoTheName) {

@@ -10,6 +10,7 @@
 #include "core/config.h"
 #include "diary/diary_file.h"
 #include "diary/entry_form.h"
+#include "platform/runtime_failure.h"
 #include "tests/diary/ui_rig.h"
 
 namespace {
@@ -279,6 +280,24 @@ TEST(EntryFormTest, AnEventTypedBehindACutShortRecordTakesItsPlace) {
     rig.Leave();
     EXPECT_EQ(rig.Run(), 0);
     EXPECT_EQ(rig.read("NORVAN.FIL"), Rec(2026, 12, 28, "00:00", "Early", "Diary", "E") + whole);
+}
+
+// A disk that fills part-way through an event's record leaves no piece of
+// it behind for the lists and the reporter to count as an event.
+TEST(EntryFormTest, AFullDiskLeavesNoPieceOfTheEvent) {
+    EntryRig rig;
+    const std::string whole = Rec(2026, 12, 30, "00:00", "Late", "Diary", "E");
+    rig.write("NORVAN.FIL", whole);
+    rig.machine->dos().setCapacity('C', rig.bytesUsed() + 40);
+    rig.Type(Typed{"Early", "Diary", "28122026", false, "", true, false});
+    int code = 0;
+    try {
+        rig.Run();
+    } catch (const platform::RuntimeFailure& f) {
+        code = f.code();
+    }
+    EXPECT_EQ(code, platform::FAIL_DISK_FULL);
+    EXPECT_EQ(rig.read("NORVAN.FIL"), whole);
 }
 
 TEST(EntryFormTest, APickedCalendarDayFillsTheDate) {

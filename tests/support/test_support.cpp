@@ -39,4 +39,11 @@ void WriteFileBytes(const std::string& hostPath, const std::string& bytes) {
 
 bool FileExists(const std::string& hostPath) { return std::filesystem::exists(hostPath); }
 
+uint64_t DataFiles::bytesUsed() const {
+    uint64_t used = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        if (entry.is_regular_file()) used += entry.file_size();
+    return used;
+}
+
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 // Shared helpers for the tests: temporary directories, small file utilities
 // and the data files of a rig.
 
+#include <cstdint>
 #include <string>
 
 namespace testsupport {
@@ -35,6 +36,9 @@ struct DataFiles {
         WriteFileBytes(host(name), bytes);
     }
     bool exists(const std::string& name) const { return FileExists(host(name)); }
+    // The bytes the files in the directory take, for a drive capacity just
+    // above them.
+    uint64_t bytesUsed() const;
 };
 
 }  // namespace testsupport
