@@ -2,8 +2,11 @@
 
 #include "diary/pastsweep.h"
 
+#include <optional>
+
 #include "core/dates.h"
 #include "core/device_services.h"
+#include "core/file_services.h"
 #include "diary/diary_rewrite.h"
 #include "platform/file.h"
 
@@ -99,19 +102,41 @@ void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
     const std::string workPath = PastsweepWorkPath(historyFilePath);
     platform::RemoveIfPresent(dos, workPath);
     platform::File work = platform::File::CreateNew(dos, workPath, platform::Share::DenyWrite);
-    work.write(kept);
-    work.close();
-    if (!history.empty()) {
-        platform::File his =
-            platform::File::Append(dos, historyFilePath, platform::Share::DenyWrite, false);
-        platform::WriteTextLine(his, "             ******** Pastsweep on " +
-                                         SystemDateText(s.machine.clock()) + " ********");
-        for (const std::string& line : history) platform::WriteTextLine(his, line);
-        his.close();
+    // The history held open up to the diary's replacement: when anything
+    // fails before that is done (a full disk), the lines of this run come off
+    // again, so that the sweep tried again writes each event in it once.
+    std::optional<platform::File> his;
+    const bool hadHistory = core::CountMatchingFiles(dos, historyFilePath) != 0;
+    int64_t historyLength = 0;
+    try {
+        work.write(kept);
+        work.close();
+        if (!history.empty()) {
+            his.emplace(platform::File::Append(dos, historyFilePath, platform::Share::DenyWrite, false));
+            historyLength = his->size();
+            platform::WriteTextLine(*his, "             ******** Pastsweep on " +
+                                              SystemDateText(s.machine.clock()) + " ********");
+            for (const std::string& line : history) platform::WriteTextLine(*his, line);
+        }
+        // The new contents take the diary's place whole, also when the work
+        // copy lies on another drive; a failure leaves the old diary where it
+        // was.
+        ReplaceDiaryFile(dos, diaryFilePath, kept);
+    } catch (const platform::RuntimeFailure&) {
+        try {
+            if (his) {
+                if (his->size() > historyLength) his->truncate(historyLength);
+                his->close();
+                if (!hadHistory) platform::RemoveIfPresent(dos, historyFilePath);
+            }
+            if (work.isOpen()) work.close();
+            platform::RemoveIfPresent(dos, workPath);
+        } catch (const platform::RuntimeFailure&) {
+            // The failure to report is the first one.
+        }
+        throw;
     }
-    // The new contents take the diary's place whole, also when the work copy
-    // lies on another drive; a failure leaves the old diary where it was.
-    ReplaceDiaryFile(dos, diaryFilePath, kept);
+    if (his) his->close();
     held.close();
     platform::RemoveIfPresent(dos, workPath);
 

@@ -147,6 +147,31 @@ TEST(PastsweepTest, FilesThatCannotBeWrittenKeepTheDiary) {
     }
 }
 
+// A disk that fills part-way, in the work copy, in the history or in the
+// diary's replacement, leaves the diary and the history as they were, so
+// that the sweep tried again writes each swept event into the history once.
+TEST(PastsweepTest, AFullDiskLeavesDiaryAndHistoryAsTheyWere) {
+    const std::string diary = kYesterday + kToday;
+    const std::string history = "old history\r\n";
+    const uint64_t kept = kToday.size(), appended = kHeading.size() + 70;
+    for (uint64_t room : {kept / 2, kept + appended / 2, kept + appended + kept / 2}) {
+        SCOPED_TRACE(room);
+        Rig rig;
+        rig.write("NORVAN.FIL", diary);
+        rig.write("NORVAN.HIS", history);
+        rig.dos().setCapacity('C', rig.bytesUsed() + room);
+        int code = 0;
+        try {
+            Sweep(rig);
+        } catch (const platform::RuntimeFailure& f) {
+            code = f.code();
+        }
+        EXPECT_EQ(code, platform::FAIL_DISK_FULL);
+        EXPECT_EQ(rig.read("NORVAN.FIL"), diary);
+        EXPECT_EQ(rig.read("NORVAN.HIS"), history);
+    }
+}
+
 TEST(PastsweepTest, TheWorkCopyLiesBesideTheHistory) {
     EXPECT_EQ(PastsweepWorkPath("D:\\LOGS\\NORVAN.HIS"), "D:\\LOGS\\NORVAN.WRK");
     EXPECT_EQ(PastsweepWorkPath("\\NORVAN.HIS"), "\\NORVAN.WRK");
