@@ -75,4 +75,17 @@ void InstallMemoExportCommands(core::Program& program, const std::shared_ptr<Add
     };
 }
 
+void FinishMemoPackingBeforeDisketteCopies(core::Program& program) {
+    core::ProgramCommands& c = program.commands;
+    using CopyHook = std::function<void(const std::string&, const std::string&, const std::string&)>;
+    for (CopyHook* hook : {&c.TransferDataFiles, &c.BackUpDataFiles, &c.RestoreDataFiles}) {
+        *hook = [&program, copy = *hook](const std::string& diaryFilePath,
+                                         const std::string& addressFilePath,
+                                         const std::string& memoFilePath) {
+            RecoverMemoPacking(program.machine.dos(), addressFilePath, memoFilePath);
+            core::CallHook(copy, diaryFilePath, addressFilePath, memoFilePath);
+        };
+    }
+}
+
 }  // namespace addressbook

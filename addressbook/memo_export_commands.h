@@ -2,7 +2,8 @@
 // The memo and export commands hooked into the program and the address
 // book: Addresses > Mail-Merge and Export, the memo editor the browser opens
 // on Ctrl-N, the packing as the browser closes, and the completion of an
-// interrupted packing before every Addresses item.
+// interrupted packing before every Addresses item and before the Utilities'
+// copies to and from drive A.
 
 #include <memory>
 
@@ -15,5 +16,11 @@ namespace addressbook {
 struct AddressBook;
 
 void InstallMemoExportCommands(core::Program& program, const std::shared_ptr<AddressBook>& book);
+
+// Transfer, Back-Up and Restore, once their commands are installed, first
+// finish a packing that a failure interrupted, so that the memo file and
+// the entries' links go to or come from drive A as a pair that belongs
+// together.
+void FinishMemoPackingBeforeDisketteCopies(core::Program& program);
 
 }  // namespace addressbook

@@ -13,6 +13,7 @@ void InstallProgramCommands(core::Program& program) {
     diary::InstallDiaryCommands(program);
     addressbook::InstallMemoExportCommands(program, addressbook::InstallAddressCommands(program));
     utilities::InstallUtilityCommands(program);
+    addressbook::FinishMemoPackingBeforeDisketteCopies(program);
     core::ProgramCommands& c = program.commands;
     c.ShowMainHelp = [&program] { core::ShowMainHelp(program.tk); };
     c.ShowInformation = [&program] { core::ShowInformation(program.tk); };

@@ -1,13 +1,15 @@
 // The address book's hooks in the whole program: every Addresses item runs
 // the layout check first, the empty-file and old-layout notices, Sort
-// through the menu, and a locked address file with the error handler's
-// retry.
+// through the menu, a locked address file with the error handler's retry,
+// and an interrupted memo packing finished before the files go to drive A.
 
 #include <gtest/gtest.h>
 
+#include "addressbook/memo_file.h"
 #include "core/program.h"
 #include "programs/install_commands.h"
 #include "tests/addressbook/address_rig.h"
+#include "tests/addressbook/memo_rig.h"
 
 namespace {
 
@@ -112,6 +114,65 @@ TEST(AddressCommandsTest, ALockedFileGoesToTheErrorHandlerAndRunsAgain) {
     EXPECT_EQ(rig.Run(), 0);
     EXPECT_TRUE(browsed);
     EXPECT_EQ(rig.read(), Person("Ann", "Lee").ToBytes());
+}
+
+// A packing stopped after the memo file was replaced and before the links
+// were renumbered leaves a pair that only its completion makes whole. The
+// copy commands finish it first, so the diskette (and from there another
+// computer, which has no marker to finish it) never gets the packed memo
+// file beside the entries' old links, and Restore's pair is left as it came.
+TEST(AddressCommandsTest, AnInterruptedPackingIsFinishedBeforeTheDisketteCopies) {
+    using memotest::Memo;
+    using memotest::WithMemo;
+    const std::vector<AddressRecord> packedEntries = {WithMemo(Person("Cleo", "Dahl"), 2),
+                                                      Person("Karl", "Lee"),
+                                                      WithMemo(Person("Anna", "Berg"), 1)};
+    const std::vector<MemoRecord> packedMemos = {Memo(0, 3, {"Anna"}), Memo(0, 1, {"Cleo"})};
+    auto memoBytes = [](const std::vector<MemoRecord>& memos) {
+        std::string out;
+        for (const MemoRecord& m : memos) out += m.ToBytes();
+        return out;
+    };
+    struct Case {
+        const char* keys;  // the Utilities item
+        bool toDiskette;
+    } cases[] = {{"Alt+U B", true}, {"Alt+U T", true}, {"Alt+U R", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ProgramRig rig;
+        testsupport::TempDir a;
+        rig.dos().mapDrive('A', a.path());
+        rig.writeEntries({WithMemo(Person("Cleo", "Dahl"), 3), Person("Karl", "Lee"),
+                          WithMemo(Person("Anna", "Berg"), 1)});
+        rig.write("NRVMEMO.FIL", memoBytes({Memo(0, 1, {"Anna"}), Memo(-1, 2, {"freed"}),
+                                            Memo(0, 3, {"Cleo"})}));
+        struct Stop {};
+        EXPECT_THROW(PackMemoRecords(rig.dos(), "NRVADRES.FIL", "NRVMEMO.FIL",
+                                     [](PackStep s) {
+                                         if (s == PackStep::MemoReplaced) throw Stop{};
+                                     }),
+                     Stop);
+        // Restore brings a pair of its own, older than the packing.
+        const std::string diskEntries = addresstest::Bytes({Person("Zoe", "Ray")});
+        if (!c.toDiskette) {
+            testsupport::WriteFileBytes(a.file("NRVADRES.FIL"), diskEntries);
+            testsupport::WriteFileBytes(a.file("NRVMEMO.FIL"), "");
+        }
+        rig.Start(c.keys);
+        rig.backend->When("-diskette in", [&] { rig.backend->keys("Enter"); });
+        rig.backend->When("Press any key to finish", [&] { rig.backend->keys("Enter F10"); });
+        EXPECT_EQ(rig.Run(), 0);
+        if (c.toDiskette) {
+            EXPECT_EQ(testsupport::ReadFileBytes(a.file("NRVADRES.FIL")),
+                      addresstest::Bytes(packedEntries));
+            EXPECT_EQ(testsupport::ReadFileBytes(a.file("NRVMEMO.FIL")), memoBytes(packedMemos));
+            EXPECT_EQ(rig.read(), addresstest::Bytes(packedEntries));
+            EXPECT_FALSE(rig.exists("MEMOPACK.$$$"));
+        } else {
+            EXPECT_EQ(rig.read(), diskEntries);
+            EXPECT_EQ(rig.read("NRVMEMO.FIL"), "");
+        }
+    }
 }
 
 }  // namespace
