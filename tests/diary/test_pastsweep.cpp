@@ -152,23 +152,28 @@ TEST(PastsweepTest, FilesThatCannotBeWrittenKeepTheDiary) {
 // that the sweep tried again writes each swept event into the history once.
 TEST(PastsweepTest, AFullDiskLeavesDiaryAndHistoryAsTheyWere) {
     const std::string diary = kYesterday + kToday;
-    const std::string history = "old history\r\n";
     const uint64_t kept = kToday.size(), appended = kHeading.size() + 70;
-    for (uint64_t room : {kept / 2, kept + appended / 2, kept + appended + kept / 2}) {
-        SCOPED_TRACE(room);
-        Rig rig;
-        rig.write("NORVAN.FIL", diary);
-        rig.write("NORVAN.HIS", history);
-        rig.dos().setCapacity('C', rig.bytesUsed() + room);
-        int code = 0;
-        try {
-            Sweep(rig);
-        } catch (const platform::RuntimeFailure& f) {
-            code = f.code();
+    for (const bool hadHistory : {true, false}) {
+        for (uint64_t room : {kept / 2, kept + appended / 2, kept + appended + kept / 2}) {
+            SCOPED_TRACE(testing::Message() << hadHistory << " " << room);
+            Rig rig;
+            rig.write("NORVAN.FIL", diary);
+            if (hadHistory) rig.write("NORVAN.HIS", "old history\r\n");
+            rig.dos().setCapacity('C', rig.bytesUsed() + room);
+            int code = 0;
+            try {
+                Sweep(rig);
+            } catch (const platform::RuntimeFailure& f) {
+                code = f.code();
+            }
+            EXPECT_EQ(code, platform::FAIL_DISK_FULL);
+            EXPECT_EQ(rig.read("NORVAN.FIL"), diary);
+            if (hadHistory)
+                EXPECT_EQ(rig.read("NORVAN.HIS"), "old history\r\n");
+            else
+                EXPECT_FALSE(rig.exists("NORVAN.HIS"));
+            EXPECT_FALSE(rig.exists("NORVAN.WRK"));
         }
-        EXPECT_EQ(code, platform::FAIL_DISK_FULL);
-        EXPECT_EQ(rig.read("NORVAN.FIL"), diary);
-        EXPECT_EQ(rig.read("NORVAN.HIS"), history);
     }
 }
 
