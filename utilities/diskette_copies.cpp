@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "core/file_services.h"
 #include "core/message_box.h"
+#include "platform/dos.h"
 #include "platform/runtime_failure.h"
 #include "toolkit/toolkit.h"
 
@@ -187,8 +188,13 @@ void RunCopyCommand(toolkit::Toolkit& tk, Command command,
                     const std::array<std::string, 3>& workingPaths, FileHandler handle) {
     CopyWindow window(tk, command);
     if (!window.Open()) return;
+    // A copy onto the diskette that was cut short (the program killed while
+    // it wrote) left its work file there, taking the room the copies need;
+    // one another running program is still writing stays.
+    platform::Dos& dos = tk.machine.dos();
+    if (dos.driveReady('A')) dos.removeStaleWorkFiles(kDataFiles[0].diskette);
     for (size_t i = 0; i < kDataFiles.size(); ++i)
-        handle(window, tk.machine.dos(), kDataFiles[i], workingPaths[i]);
+        handle(window, dos, kDataFiles[i], workingPaths[i]);
     window.Close();
 }
 

@@ -2,7 +2,10 @@
 // directory: the room rule, the date comparison, the lines each file gets,
 // failed copies, the closing waits and a missing diskette.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -183,6 +186,38 @@ TEST(BackUpTest, EachFileOnItsRowsAndAMissingOneSkipped) {
     EXPECT_EQ(ReadFileBytes(r.d("NORVAN.FIL")), "diary");
     EXPECT_EQ(ReadFileBytes(r.d("NRVADRES.FIL")), "addresses");
     EXPECT_FALSE(FileExists(r.d("NRVMEMO.FIL")));
+}
+
+// A copy onto the diskette cut short by a kill leaves its work file there;
+// the next back-up or transfer removes it and has its room again, while the
+// work file of a copy another running program is still writing stays.
+TEST(DisketteCopiesTest, AWorkFileAKilledCopyLeftOnTheDisketteGoes) {
+    struct Case {
+        const char* name;
+        Command command;
+        int doneRow;
+    } cases[] = {
+        {"back-up", utilities::BackUpDataFiles, 6},
+        {"transfer", utilities::TransferDataFiles, 6},
+    };
+    for (const Case& k : cases) {
+        DisketteRig r;
+        const std::string diary(60000, 'n');
+        r.Put(r.c("NORVAN.FIL"), diary);
+        const std::string stale = r.d("~NV1A2B3.$$$"), live = r.d("~NVZZZZZ.$$$");
+        WriteFileBytes(stale, std::string(50000, 'h'));
+        WriteFileBytes(live, std::string(1000, 'l'));
+        const int held = ::open(live.c_str(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        r.dos().setCapacity('A', 110000);  // 59,000 bytes free beside both work files
+        r.Run(k.command);
+        ::close(held);
+        EXPECT_EQ(r.Line(k.doneRow), "NORVAN.FIL copying is done...") << k.name;
+        EXPECT_TRUE(ReadFileBytes(r.d("NORVAN.FIL")) == diary) << k.name;
+        EXPECT_FALSE(FileExists(stale)) << k.name;
+        EXPECT_EQ(ReadFileBytes(live), std::string(1000, 'l')) << k.name;
+    }
 }
 
 TEST(RestoreTest, AnEmptyDisketteChangesNothing) {
