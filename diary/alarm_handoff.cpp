@@ -52,9 +52,14 @@ void DeleteHandOffFile(platform::Dos& dos, const std::string& alarmPath) {
         platform::ThrowIfDosError(dos.remove(alarmPath), alarmPath);
 }
 
+// The old file gives way to the new collection in one step, so that a run
+// cut short in between (a kill, a failure) leaves the last collection in
+// place rather than no file; it is deleted only when no alarm is left.
 void WriteTodayAlarms(platform::Dos& dos, const std::string& alarmPath, TodayAlarmTable& table) {
-    DeleteHandOffFile(dos, alarmPath);
-    if (table.Count == 0) return;
+    if (table.Count == 0) {
+        DeleteHandOffFile(dos, alarmPath);
+        return;
+    }
     SortTodayAlarms(table);
     WriteAlarmFile(dos, alarmPath, table);
 }
@@ -87,20 +92,21 @@ void HandOffAlarms(DiaryServices& s, const std::string& diaryPath, const std::st
     if (s.shared.AlarmListChanged == 0) return;
     platform::Dos& dos = s.machine.dos();
     if (!DiaryFileExists(dos, diaryPath)) return;
-    DeleteHandOffFile(dos, alarmPath);
     int16_t day = 0, month = 0, year = 0;
     core::GetToday(s.machine.clock(), day, month, year);
     const int32_t today = core::DateToDayNumber(year, month, day);
 
     const std::string bytes = ReadDiaryFile(dos, diaryPath);
     const int64_t n = WholeRecordCount(bytes.size());
-    if (DiaryRecordCount(static_cast<int64_t>(bytes.size())) == 0) return;
+    if (DiaryRecordCount(static_cast<int64_t>(bytes.size())) == 0) {
+        DeleteHandOffFile(dos, alarmPath);
+        return;
+    }
     const std::string now = CurrentAlarmClock(s.machine.clock());
     TodayAlarmTable table;
     for (int64_t i = 1; i <= n; ++i)
         CollectTodayAlarm(DiaryRecord::FromBytes(RecordBytes(bytes, i)), today, now, table);
-    SortTodayAlarms(table);
-    if (table.Count >= 1) WriteAlarmFile(dos, alarmPath, table);
+    WriteTodayAlarms(dos, alarmPath, table);
 
     if (auto box = HandOffBox(table.Count, s.shared.ResidentAlarmPresent, reporterContinued))
         s.ui.ShowMessageBox(*box);

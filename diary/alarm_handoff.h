@@ -46,8 +46,9 @@ void SortTodayAlarms(TodayAlarmTable& table);
 // Deletes the hand-off file when it exists.
 void DeleteHandOffFile(platform::Dos& dos, const std::string& alarmPath);
 
-// The boot writer: deletes the hand-off file, then writes the table sorted
-// by time when it holds any alarm. Runs only when MakeAlarm is set.
+// The boot writer: the hand-off file holds the table sorted by time, put in
+// place of the old file in one step; with no alarm in the table the file is
+// deleted. Runs only when MakeAlarm is set.
 void WriteTodayAlarms(platform::Dos& dos, const std::string& alarmPath, TodayAlarmTable& table);
 
 // The box after the exit writer, by the alarms written, ResidentAlarmPresent

@@ -137,4 +137,20 @@ TEST(AlarmHandOffTest, HandOffFileThatCannotBeReplaced) {
     }
 }
 
+TEST(AlarmHandOffTest, RunCutShortBeforeTheNewCollectionLeavesTheOldFile) {
+    // The diary another user holds locked fails the exit writer's reading:
+    // the hand-off file still holds the last collection, not nothing.
+    Rig rig;
+    rig.shared.AlarmListChanged = -1;
+    rig.write("NORVAN.FIL", Today("18:00", "Evening"));
+    rig.write("~~~1.ALM", Entry("12:00", "Old alarm"));
+    ASSERT_EQ(rig.dos().holdLockAsOtherUser("C:\\NORVAN.FIL"), 0);
+    EXPECT_THROW(HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0),
+                 platform::RuntimeFailure);
+    rig.dos().releaseOtherUserLocks();
+    EXPECT_EQ(rig.read("~~~1.ALM"), Entry("12:00", "Old alarm"));
+    HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0);
+    EXPECT_EQ(rig.read("~~~1.ALM"), Entry("18:00", "Evening"));
+}
+
 }  // namespace
