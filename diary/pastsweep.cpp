@@ -22,6 +22,36 @@ std::string SystemDateText(const platform::Clock& clock) {
     return TwoDigits(d.month) + "-" + TwoDigits(d.day) + "-" + year;
 }
 
+constexpr std::string_view kHeadingStart = "             ******** Pastsweep on ";
+
+// Where the block of a sweep that was cut short (killed, the power gone)
+// after it began to append to the history starts, or -1. Such a sweep left
+// the diary as it was, so this run sweeps the same events again: the
+// history's last block is then a heading and the beginning of this run's
+// lines. It comes off, so that each event stands in the history once.
+int64_t CutShortBlockStart(platform::File& his, const std::vector<std::string>& lines) {
+    his.seek(0);
+    const std::string all = his.readAll();
+    // Cut short inside the first characters of its heading.
+    const size_t crlf = all.rfind("\r\n");
+    const size_t lastLine = crlf == std::string::npos ? 0 : crlf + 2;
+    const std::string_view part = std::string_view(all).substr(lastLine);
+    if (!part.empty() && part.size() < kHeadingStart.size() && kHeadingStart.starts_with(part))
+        return int64_t(lastLine);
+    const size_t at = all.rfind(kHeadingStart);
+    if (at == std::string::npos) return -1;
+    if (at != 0 && (at < 2 || all.compare(at - 2, 2, "\r\n") != 0)) return -1;
+    const std::string_view tail = std::string_view(all).substr(at);
+    const size_t headingLength = kHeadingStart.size() + 10 + 9;  // date, " ********"
+    const size_t end = tail.find("\r\n");
+    if (end == std::string_view::npos) return tail.size() <= headingLength ? int64_t(at) : -1;
+    if (end != headingLength) return -1;
+    std::string expected;
+    for (const std::string& line : lines) expected += line + "\r\n";
+    const std::string_view rest = tail.substr(end + 2);
+    return std::string_view(expected).substr(0, rest.size()) == rest ? int64_t(at) : -1;
+}
+
 }  // namespace
 
 std::string PastsweepWorkPath(const std::string& historyFilePath) {
@@ -100,6 +130,9 @@ void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
     }
 
     const std::string workPath = PastsweepWorkPath(historyFilePath);
+    // Every sweep removes its work copy as it ends, also when it fails: one
+    // found here was left by a sweep that did not end.
+    const bool cutShort = core::CountMatchingFiles(dos, workPath) != 0;
     platform::RemoveIfPresent(dos, workPath);
     platform::File work = platform::File::CreateNew(dos, workPath, platform::Share::DenyWrite);
     // The history held open up to the diary's replacement: when anything
@@ -114,7 +147,13 @@ void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
         if (!history.empty()) {
             his.emplace(platform::File::Append(dos, historyFilePath, platform::Share::DenyWrite, false));
             historyLength = his->size();
-            platform::WriteTextLine(*his, "             ******** Pastsweep on " +
+            int64_t appendAt = his->tell();
+            if (const int64_t from = cutShort ? CutShortBlockStart(*his, history) : -1; from >= 0) {
+                his->truncate(from);
+                historyLength = appendAt = from;
+            }
+            his->seek(appendAt);
+            platform::WriteTextLine(*his, std::string(kHeadingStart) +
                                               SystemDateText(s.machine.clock()) + " ********");
             for (const std::string& line : history) platform::WriteTextLine(*his, line);
         }

@@ -57,6 +57,43 @@ TEST(PastsweepTest, MovesPastOneTimeEventsIntoTheHistory) {
     EXPECT_EQ(his.substr(his.size() - kHeading.size() - 70, kHeading.size()), kHeading);
 }
 
+TEST(PastsweepTest, ASweepCutShortAfterItsHistoryLinesWritesThemOnceWhenRunAgain) {
+    // A sweep killed between its history lines and the diary's replacement
+    // leaves the diary as it was, its work copy, and all or the first part of
+    // its block in the history; the sweep run again writes that block once.
+    const std::string dentist = "12/26/2026 09:15 " + Pad("Dentist", 30) + " " + Pad("Health", 20) + "\r\n";
+    const std::string call = "12/20/2026 00:00 " + Pad("Old call", 30) + " " + Pad("Diary", 20) + "\r\n";
+    const std::string block = kHeading + dentist + call;
+    const std::string oldHistory = "old history\r\n";
+    const std::string otherBlock = kHeading + call;  // a whole sweep of other events before
+    struct Case {
+        const char* label;
+        std::string history;
+        bool workCopy;
+        std::string after;
+    } cases[] = {
+        {"whole block", oldHistory + block, true, oldHistory + block},
+        {"part of the block", oldHistory + kHeading + dentist, true, oldHistory + block},
+        {"part of a line", oldHistory + kHeading + dentist.substr(0, 20), true, oldHistory + block},
+        {"heading only", oldHistory + kHeading, true, oldHistory + block},
+        {"part of the heading", oldHistory + kHeading.substr(0, 30), true, oldHistory + block},
+        {"block alone", block, true, block},
+        {"no work copy: a sweep that ended", oldHistory + block, false, oldHistory + block + block},
+        {"last block of other events", oldHistory + otherBlock, true, oldHistory + otherBlock + block},
+        {"no heading", oldHistory, true, oldHistory + block},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.write("NORVAN.FIL", kYesterday + kToday + Rec(2026, 12, 20, "00:00", "Old call", "Diary", "E"));
+        rig.write("NORVAN.HIS", c.history);
+        if (c.workCopy) rig.write("NORVAN.WRK", kToday);
+        EXPECT_EQ(Sweep(rig), 0) << c.label;
+        EXPECT_EQ(rig.read("NORVAN.FIL"), kToday) << c.label;
+        EXPECT_EQ(rig.read("NORVAN.HIS"), c.after) << c.label;
+        EXPECT_FALSE(rig.exists("NORVAN.WRK")) << c.label;
+    }
+}
+
 TEST(PastsweepTest, ARunThatFreesNothingLeavesTheHistoryAlone) {
     Rig rig;
     rig.write("NORVAN.FIL", kToday + kPinboard);
