@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/dos.h"
 #include "platform/file.h"
 
 namespace addressbook {
@@ -14,7 +15,8 @@ constexpr int kMailListField = 7;
 // Collects the bytes of a file and hands them on in large pieces.
 class Output {
 public:
-    Output(platform::Dos& dos, const std::string& name) : file_(dos, name) {
+    Output(platform::Dos& dos, const std::string& name)
+        : staleRemoved_(dos.removeStaleWorkFiles(name)), file_(dos, name) {
         buffer_.reserve(kPiece + 1024);
     }
     void Put(const std::string& bytes) {
@@ -32,6 +34,10 @@ private:
         if (!buffer_.empty()) file_.write(buffer_);
         buffer_.clear();
     }
+    // An export cut short (the program killed while it wrote) left its work
+    // file beside the export file, in a directory the start-up may not clean:
+    // it goes before the new one is made.
+    int staleRemoved_;
     platform::Replacement file_;
     std::string buffer_;
 };

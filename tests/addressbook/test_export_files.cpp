@@ -3,7 +3,10 @@
 // program: dbfread for the dBASE table, SheetJS for the worksheet. Then the
 // merge file's separators and filter, and the text export's fixed lines.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -240,6 +243,24 @@ TEST_F(ExportFiles, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(std::filesystem::directory_iterator(dir.file("OUT")) ==
                   std::filesystem::directory_iterator(),
               true);
+}
+
+// A work file an export killed part-way left beside the export file goes
+// with the next export there; one another running program is still
+// writing stays.
+TEST_F(ExportFiles, AWorkFileAKilledExportLeftGoes) {
+    std::filesystem::create_directory(dir.file("OUT"));
+    const std::string stale = dir.file("OUT/~NV1A2B3.$$$"), live = dir.file("OUT/~NVZZZZZ.$$$");
+    testsupport::WriteFileBytes(stale, "half");
+    testsupport::WriteFileBytes(live, "half");
+    const int held = ::open(live.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    addressbook::WriteDbaseFile(dos, "OUT\\X.DBF", Source(kTwo), {2026, 3, 5, 4});
+    ::close(held);
+    EXPECT_FALSE(testsupport::FileExists(stale));
+    EXPECT_EQ(testsupport::ReadFileBytes(live), "half");
+    EXPECT_EQ(Word(Read("OUT/X.DBF"), 4), 2u);  // the table and its two entries
 }
 
 }  // namespace
