@@ -377,6 +377,10 @@ PackOutcome PackMemoRecords(platform::Dos& dos, const std::string& addressPath,
     File memo = OpenMemoFile(dos, memoPath);
     if (core::CountMatchingFiles(dos, markerPath) > 0)
         CompleteMarkedPacking(dos, addresses, memo, memoPath, {});
+    // A copy left by a packing that never got as far as its marker (killed
+    // while it wrote the copy) is no one's: its room counts for this one.
+    const std::string copy(MEMO_WORK_COPY);
+    platform::RemoveIfPresent(dos, copy);
     if (!HasRoomForPacking(dos, memoPath, memo.size())) return outcome;
     step(PackStep::Started);
 
@@ -391,8 +395,6 @@ PackOutcome PackMemoRecords(platform::Dos& dos, const std::string& addressPath,
 
     // The records in use that an entry claims, in their order, each
     // naming its entry.
-    const std::string copy(MEMO_WORK_COPY);
-    platform::RemoveIfPresent(dos, copy);  // left by a packing that never got as far as its marker
     Marker marker;
     {
         File work = File::CreateNew(dos, copy, Share::DenyWrite);

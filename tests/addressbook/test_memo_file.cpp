@@ -217,6 +217,19 @@ TEST(MemoPacking, NoticeWhileItRunsAndRefusalWithoutRoom) {
     tight.ExpectPacked();
 }
 
+// A packing killed while it wrote MEMO.$$$ leaves it behind without a
+// marker; the next packing removes it before it looks for room, so that its
+// own leftover never stands in its way.
+TEST(MemoPacking, AWorkCopyAKilledPackingLeftCountsAsRoom) {
+    PackRig rig;
+    const std::string memos = rig.read("NRVMEMO.FIL");
+    const int64_t used = static_cast<int64_t>(rig.read().size() + memos.size());
+    rig.write("MEMO.$$$", memos);
+    rig.dos().setCapacity('C', static_cast<uint64_t>(used + 2 * 4 * 958 + 5));
+    EXPECT_TRUE(rig.Pack().packed);
+    rig.ExpectPacked();
+}
+
 // A failure at any step after the marker: the next packing, or the next
 // save, free or address command, finishes the work; before the marker the
 // old files are in use and the next packing starts afresh.
