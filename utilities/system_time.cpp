@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "core/dates.h"
 #include "core/device_services.h"
@@ -29,6 +30,20 @@ std::string TodayText(const platform::Clock& clock, int16_t dateFormat) {
     char yyyy[8];
     std::snprintf(yyyy, sizeof yyyy, "%04d", static_cast<int>(year));
     return (dateFormat == -1 ? dd + "/" + mm : mm + "/" + dd) + "/" + yyyy;
+}
+
+// Whether the digit places of a time (hh:mm:ss) or date (dd/mm/yyyy) text
+// all hold digits. The cursor steps over the separators by itself, so a
+// separator typed as well lands in a digit place ("23:59:30" typed gives
+// "23::5:9:"), and reading that text would set another time than the one
+// the user typed.
+bool DigitsInPlace(std::string_view text, size_t length) {
+    if (text.size() < length) return false;
+    for (size_t i = 0; i < length; ++i) {
+        const bool separator = i == 2 || i == 5;
+        if (!separator && (text[i] < '0' || text[i] > '9')) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -88,8 +103,8 @@ void SetSystemTimeAndDate(toolkit::Toolkit& tk, int16_t& dateSet) {
                 const std::string text = tk.controls.GetEditFieldText(kTimeField);
                 focus = kDateField;
                 if (text != startTime &&
-                    !clock.setTime(CharactersValue(text, 1, 2), CharactersValue(text, 4, 2),
-                                   CharactersValue(text, 7, 2), 0)) {
+                    (!DigitsInPlace(text, 8) || !clock.setTime(CharactersValue(text, 1, 2), CharactersValue(text, 4, 2),
+                                   CharactersValue(text, 7, 2), 0))) {
                     tk.machine.beep();
                     focus = kTimeField;
                 }
@@ -104,7 +119,8 @@ void SetSystemTimeAndDate(toolkit::Toolkit& tk, int16_t& dateSet) {
                 const int second = CharactersValue(text, 4, 2);
                 const bool dayFirst = tk.shared.DateFormat == -1;
                 dateSet = -1;
-                if (clock.setDate(year, dayFirst ? second : first, dayFirst ? first : second)) {
+                if (DigitsInPlace(text, 10) &&
+                    clock.setDate(year, dayFirst ? second : first, dayFirst ? first : second)) {
                     leave = true;
                 } else {
                     tk.machine.beep();

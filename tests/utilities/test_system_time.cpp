@@ -71,6 +71,11 @@ TEST(SystemTimeTest, ValuesDosTakesAndRefuses) {
         {"30 February", -1, "Enter 30021996 Enter Esc", 0, 1, 10, 0, 2026, 12, 27, false},
         {"two-digit year", -1, "Enter 311299 Space Space Enter Esc", 0, 1, 10, 0, 2026, 12, 27,
          false},
+        // The cursor steps over the separators, so typed ones land in digit
+        // places; such a text is refused rather than read as another value.
+        {"a time typed with its colons", -1, "23:59:30 Enter Esc", 5, 1, 10, 0, 2026, 12, 27, false},
+        {"a date typed with its slashes", -1, "Enter 31/12/1999 Enter Esc", 0, 1, 10, 0, 2026, 12, 27,
+         false},
     };
     for (const Case& c : cases) {
         UiRig r;
