@@ -151,13 +151,7 @@ void AddressFile::Write(int32_t number, const AddressRecord& record) {
         }
         file_.writeRecord(number, record.ToBytes());
     } catch (const platform::RuntimeFailure&) {
-        // A write that grew the file and stopped part-way (a full disk)
-        // leaves no piece of a record behind to be counted as an entry.
-        try {
-            if (file_.size() > size) file_.truncate(size);
-        } catch (const platform::RuntimeFailure&) {
-            // The failure to report is the write's.
-        }
+        file_.cutBackTo(size);
         throw;
     }
 }

@@ -117,11 +117,7 @@ void AppendDiaryRecord(platform::File& diary, const DiaryRecord& record) {
     try {
         diary.writeRecord(AppendedRecordNumber(diary), record.ToBytes());
     } catch (const platform::RuntimeFailure&) {
-        try {
-            if (diary.size() > length) diary.truncate(length);
-        } catch (const platform::RuntimeFailure&) {
-            // The failure to report is the write's.
-        }
+        diary.cutBackTo(length);
         throw;
     }
 }

@@ -164,7 +164,7 @@ void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
     } catch (const platform::RuntimeFailure&) {
         try {
             if (his) {
-                if (his->size() > historyLength) his->truncate(historyLength);
+                his->cutBackTo(historyLength);
                 his->close();
                 if (!hadHistory) platform::RemoveIfPresent(dos, historyFilePath);
             }

@@ -143,6 +143,13 @@ void File::truncate(int64_t length) {
     ThrowIfDosError(isOpen() ? dos_->truncate(handle_, length) : int(DOS_INVALID_HANDLE));
 }
 
+void File::cutBackTo(int64_t length) noexcept {
+    try {
+        if (size() > length) truncate(length);
+    } catch (const RuntimeFailure&) {
+    }
+}
+
 void File::close() {
     if (!isOpen()) return;
     int h = std::exchange(handle_, -1);

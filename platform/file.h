@@ -51,6 +51,11 @@ public:
     void write(const void* buf, size_t n);
     void write(const std::string& s) { write(s.data(), s.size()); }
     void truncate(int64_t length);
+    // After a write that failed part-way (a full disk): the file goes back to
+    // the length it had before, when the write grew it, so that no piece of a
+    // record is left to be counted. Never throws: the failure to report is
+    // the write's.
+    void cutBackTo(int64_t length) noexcept;
     // Makes sure what was written is on the disk.
     void commit();
     void close();
