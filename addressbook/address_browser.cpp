@@ -3,6 +3,7 @@
 #include "addressbook/address_browser.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "addressbook/address_book.h"
 #include "addressbook/address_file.h"
@@ -323,11 +324,36 @@ void FreeRemovedMemo(platform::Dos& dos, const std::string& memoPath, const Addr
 
 }  // namespace
 
+namespace {
+
+// Line `number` of the index from the record's bytes, added to `into`:
+// exactly INDEX_LINE_LENGTH characters.
+void AppendIndexLine(std::string& into, int32_t number, std::string_view record) {
+    const size_t start = into.size(), end = start + INDEX_LINE_LENGTH;
+    auto put = [&into, end](std::string_view text) {
+        into.append(text.substr(0, end - std::min(end, into.size())));
+    };
+    auto trimmed = [](std::string_view text) {
+        const size_t last = text.find_last_not_of(' ');
+        return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+    };
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, " %d ", number);
+    put(std::string_view(digits, static_cast<size_t>(std::max(n, 0))));
+    put(trimmed(FieldBytes(record, FirstName)));
+    put(" ");
+    put(trimmed(FieldBytes(record, Name)));
+    put(" ");
+    put(trimmed(FieldBytes(record, MailCity)));
+    into.resize(end, ' ');
+}
+
+}  // namespace
+
 std::string IndexLine(int32_t number, const AddressRecord& record) {
-    return FitText(std::string(" ") + std::to_string(number) + " " + toolkit::Trimmed(record.Text(FirstName)) + " " +
-                       toolkit::Trimmed(record.Text(Name)) + " " +
-                       toolkit::Trimmed(record.Text(MailCity)),
-                   INDEX_LINE_LENGTH);
+    std::string line;
+    AppendIndexLine(line, number, record.ToBytes());
+    return line;
 }
 
 int32_t PickFromAddressIndex(AddressBook& book, const std::string& addressFilePath, int32_t count) {
@@ -341,18 +367,24 @@ int32_t PickFromAddressIndex(AddressBook& book, const std::string& addressFilePa
                               std::to_string(lines) + " records shown");
     }
     if (lines < 1) return 0;
-    std::vector<std::string> indexLines;
-    indexLines.reserve(static_cast<size_t>(lines));
+    // The lines end to end in one piece of memory, made and let go at once.
+    std::string indexLines;
+    indexLines.reserve(static_cast<size_t>(lines) * INDEX_LINE_LENGTH);
     {
         AddressFile file = AddressFile::Open(tk.machine.dos(), addressFilePath);
-        std::vector<AddressRecord> records = file.ReadRecords(1, lines);
-        for (int32_t i = 1; i <= lines; ++i) {
-            book.data.CurrentRecord = std::move(records[static_cast<size_t>(i - 1)]);
-            indexLines.push_back(IndexLine(i, book.data.CurrentRecord));
-        }
+        AddressRecordReader records(file, lines);
+        for (int32_t i = 1; i <= lines; ++i) AppendIndexLine(indexLines, i, records.Record(i));
+        // Every record read passed through the current record buffer; the
+        // last one stays there.
+        book.data.CurrentRecord = AddressRecord::FromBytes(records.Record(lines));
     }
     if (tk.mouse.ResetMouseDriver() != 0) tk.mouse.ShowMousePointer();
-    return tk.boxes.PickFromList(indexLines, lines, 45, 1);
+    const std::string_view all(indexLines);
+    return tk.boxes.PickFromList(
+        [all](int i) {
+            return all.substr(static_cast<size_t>(i - 1) * INDEX_LINE_LENGTH, INDEX_LINE_LENGTH);
+        },
+        lines, 45, 1);
 }
 
 void RemoveAddress(AddressBook& book, const std::string& memoFilePath,

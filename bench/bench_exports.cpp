@@ -71,8 +71,9 @@ void BM_Export5000(benchmark::State& state) {
     how.filter = std::string(20, ' ');
     for (auto _ : state) {
         addressbook::AddressFile file = addressbook::AddressFile::Open(rig.dos(), "NRVADRES.FIL");
+        addressbook::AddressRecordReader records(file, file.Count());
         const addressbook::EntrySource entries{
-            file.Count(), [&file](int32_t r) { return file.Read(r).Texts; }};
+            records.Count(), [&records](int32_t r) { return records.Record(r); }};
         switch (state.range(0)) {
         case Dbase:
             addressbook::WriteDbaseFile(rig.dos(), "MAILMERG.DBF", entries, {2026, 12, 30, 3});

@@ -37,6 +37,18 @@ inline std::string UpperCase(std::string_view text) {
     return out;
 }
 
+// Whether the text, a-z folded to A-Z, holds `upper` (folded already)
+// anywhere. A text of a record's field is folded without a copy on the heap.
+inline bool ContainsUpperCased(std::string_view text, std::string_view upper) {
+    char folded[64];
+    if (text.size() > sizeof folded) return UpperCase(text).find(upper) != std::string::npos;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        folded[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return std::string_view(folded, text.size()).find(upper) != std::string_view::npos;
+}
+
 // A number of one or two digits as two, "0" in front of a single digit;
 // longer numbers keep all their digits.
 inline std::string TwoDigits(int value) {
