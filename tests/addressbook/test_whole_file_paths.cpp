@@ -95,9 +95,11 @@ std::string Sorted(std::vector<AddressRecord> records, const core::FieldOrderLis
 }
 
 std::string IndexLine(int32_t i, const AddressRecord& r) {
-    return FitText(" " + std::to_string(i) + " " + toolkit::Trimmed(r.Text(FirstName)) + " " +
-                       toolkit::Trimmed(r.Text(Name)) + " " + toolkit::Trimmed(r.Text(MailCity)),
-                   INDEX_LINE_LENGTH);
+    std::string line = " ";
+    line.append(std::to_string(i)).append(" ").append(toolkit::Trimmed(r.Text(FirstName)));
+    line.append(" ").append(toolkit::Trimmed(r.Text(Name)));
+    line.append(" ").append(toolkit::Trimmed(r.Text(MailCity)));
+    return FitText(line, INDEX_LINE_LENGTH);
 }
 
 std::string Texts(const AddressRecord& r) {
@@ -108,15 +110,18 @@ std::string Texts(const AddressRecord& r) {
 
 std::string Dbase(const std::vector<AddressRecord>& records, const platform::DosDate& date) {
     std::string out = DbaseHeader(static_cast<uint32_t>(records.size()), date);
-    for (const AddressRecord& r : records) out += " " + Texts(r);
-    return out + '\x1A';
+    for (const AddressRecord& r : records) out.append(" ").append(Texts(r));
+    out += '\x1A';
+    return out;
 }
 
 std::string Cell(int column, int row, const std::string& text, bool last) {
     std::string out;
     out += static_cast<char>(column), out += '\0', out += static_cast<char>(row & 0xFF);
     out += static_cast<char>(row >> 8);
-    out += "'" + FitText(text, 35) + std::string(1, '\0');
+    out += '\'';
+    out.append(FitText(text, 35));
+    out += '\0';
     out += last ? std::string("\x01\x00\x00\x00\x00", 5) : std::string("\x0F\x00\x2A\x00\xFF", 5);
     return out;
 }
