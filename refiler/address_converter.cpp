@@ -68,10 +68,10 @@ int Convert(platform::Machine& m, std::string& step) {
                                                  OLD_ADDRESS_RECORD_LENGTH));
 
     // A work file left from an earlier run goes first, so that none of its
-    // records come back; the new one is made afresh.
+    // records come back, and so does a link in its place (never what the
+    // link names); the new one is made afresh.
     step = "writing ADRES40.FIL";
-    if (core::CountMatchingFiles(dos, kWorkFile) != 0)
-        platform::ThrowIfDosError(dos.remove(kWorkFile), kWorkFile);
+    platform::RemoveIfPresent(dos, kWorkFile);
     {
         File work = File::CreateNew(dos, kWorkFile, Share::DenyWrite);
         work.write(converted);
@@ -87,14 +87,16 @@ int Convert(platform::Machine& m, std::string& step) {
 
     m.consoleLine("DOS INFO:");
     m.consoleLine(kStars);
+    // The program's own output: a link in its place is replaced, and what
+    // it names is left alone.
     step = "saving NRVADRES.OLD";
-    platform::ReplaceFile(dos, kOldCopy, old);
+    platform::ReplaceFile(dos, kOldCopy, old, false);
     m.consoleLine(CopyReport(address, kOldCopy));
 
     step = "replacing NRVADRES.FIL";
     std::string back;
     {
-        File work = File::Open(dos, kWorkFile, Access::Read, Share::DenyWrite);
+        File work = File::Open(dos, kWorkFile, Access::Read, Share::DenyWrite, false);
         back = work.readAll();
     }
     if (back != converted)

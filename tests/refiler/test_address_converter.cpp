@@ -1,6 +1,7 @@
 // REFILER on small address files: the converted bytes, the saved old file,
 // the console lines and exit codes, the files it finds nothing to do with,
-// -D, a stale work file, a trailing fragment and the failures that stop it.
+// -D, a stale work file, a trailing part, links at its files and the
+// failures that stop it.
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,44 @@ TEST(RefilerTest, ATrailingFragmentIsLeftOut) {
     EXPECT_EQ(r.lines[0],
               "The last 200 bytes of NRVADRES.FIL are no whole record and were left out.");
     EXPECT_EQ(std::vector<std::string>(r.lines.begin() + 1, r.lines.end()), kConvertedLines);
+}
+
+// Symbolic links at the names of the two files REFILER writes in the
+// current directory, to a file elsewhere or to nothing: each is replaced by
+// a file of its own, and what it named is neither written nor made. A link
+// at the address file itself is followed: the file it names is converted.
+TEST(RefilerTest, ItsOwnFilesReplaceALinkTheAddressFileFollowsIt) {
+    for (const char* name : {"NRVADRES.OLD", "ADRES40.FIL"}) {
+        for (bool dangling : {false, true}) {
+            SCOPED_TRACE(std::string(name) +
+                         (dangling ? ", link to nothing" : ", link to a file"));
+            RefilerRig r;
+            testsupport::TempDir elsewhere;
+            const std::string victim = elsewhere.file("victim");
+            if (!dangling) WriteFileBytes(victim, "precious");
+            std::filesystem::create_symlink(victim, r.at(name));
+            WriteFileBytes(r.at("NRVADRES.FIL"), kThree);
+            EXPECT_EQ(r.Run(), 0);
+            EXPECT_EQ(r.lines, kConvertedLines);
+            EXPECT_EQ(ReadFileBytes(r.at("NRVADRES.FIL")), Converted(kThree));
+            EXPECT_TRUE(std::filesystem::is_regular_file(
+                std::filesystem::symlink_status(r.at("NRVADRES.OLD"))));
+            EXPECT_EQ(ReadFileBytes(r.at("NRVADRES.OLD")), kThree);
+            EXPECT_FALSE(
+                std::filesystem::exists(std::filesystem::symlink_status(r.at("ADRES40.FIL"))));
+            if (dangling)
+                EXPECT_FALSE(FileExists(victim));
+            else
+                EXPECT_EQ(ReadFileBytes(victim), "precious");
+        }
+    }
+    RefilerRig r;
+    testsupport::TempDir data;
+    WriteFileBytes(data.file("NRVADRES.FIL"), kThree);
+    std::filesystem::create_symlink(data.file("NRVADRES.FIL"), r.at("NRVADRES.FIL"));
+    EXPECT_EQ(r.Run(), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(r.at("NRVADRES.FIL")));
+    EXPECT_EQ(ReadFileBytes(data.file("NRVADRES.FIL")), Converted(kThree));
 }
 
 // A file failure stops REFILER at once with one line and exit code 255;
