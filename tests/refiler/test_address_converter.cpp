@@ -187,19 +187,41 @@ TEST(RefilerTest, AStaleWorkFileIsEmptiedFirst) {
     EXPECT_FALSE(FileExists(r.at("ADRES40.FIL")));
 }
 
-// A trailing part that is no whole record is not converted; REFILER says
-// so, and the saved old file keeps it.
-TEST(RefilerTest, ATrailingFragmentIsLeftOut) {
-    RefilerRig r;
-    const std::string old = kAda + kBen + std::string(200, '\xB0');  // counts as a fourth record
-    WriteFileBytes(r.at("NRVADRES.FIL"), old);
-    EXPECT_EQ(r.Run(), 0);
-    EXPECT_EQ(ReadFileBytes(r.at("NRVADRES.FIL")), Converted(kAda + kBen));
-    EXPECT_EQ(ReadFileBytes(r.at("NRVADRES.OLD")), old);
-    ASSERT_FALSE(r.lines.empty());
-    EXPECT_EQ(r.lines[0],
-              "The last 200 bytes of NRVADRES.FIL are no whole record and were left out.");
-    EXPECT_EQ(std::vector<std::string>(r.lines.begin() + 1, r.lines.end()), kConvertedLines);
+// A trailing part of more than half a record, which the rounded record
+// count includes, becomes the last converted record: its bytes in their
+// old places and blanks for the rest. Half a record or less is left out,
+// and REFILER says so. The saved old file keeps every byte either way.
+TEST(RefilerTest, ATrailingPartCountsWhenItIsMoreThanHalfARecord) {
+    const std::string tail200(200, '\xB0');
+    struct Case {
+        const char* name;
+        std::string old;
+        std::string converted;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"165 bytes, the one counted record", kAda.substr(0, 165),
+         Converted(kAda.substr(0, 165) + std::string(164, ' ')), kConvertedLines},
+        {"two records and 200 bytes", kAda + kBen + tail200,
+         Converted(kAda + kBen + tail200 + std::string(129, ' ')), kConvertedLines},
+        {"two records and 164 bytes", kAda + kBen + std::string(164, '\xB0'),
+         Converted(kAda + kBen),
+         [] {
+             std::vector<std::string> lines = {
+                 "The last 164 bytes of NRVADRES.FIL are no whole record and were left out."};
+             lines.insert(lines.end(), kConvertedLines.begin(), kConvertedLines.end());
+             return lines;
+         }()},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        RefilerRig r;
+        WriteFileBytes(r.at("NRVADRES.FIL"), k.old);
+        EXPECT_EQ(r.Run(), 0);
+        EXPECT_EQ(r.lines, k.lines);
+        EXPECT_EQ(ReadFileBytes(r.at("NRVADRES.FIL")), k.converted);
+        EXPECT_EQ(ReadFileBytes(r.at("NRVADRES.OLD")), k.old);
+        EXPECT_FALSE(FileExists(r.at("ADRES40.FIL")));
+    }
 }
 
 // Symbolic links at the names of the two files REFILER writes in the
