@@ -1,9 +1,11 @@
 // REFILER on small address files: the converted bytes, the saved old file,
 // the console lines and exit codes, the files it finds nothing to do with,
-// -D, a stale work file, a trailing part, links at its files and the
-// failures that stop it.
+// -D, a stale work file, a trailing part, links at its files, the failures
+// that stop it, and the program with no console left to write to.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -260,6 +262,37 @@ TEST(RefilerTest, ItsOwnFilesReplaceALinkTheAddressFileFollowsIt) {
     EXPECT_EQ(r.Run(), 0);
     EXPECT_TRUE(std::filesystem::is_symlink(r.at("NRVADRES.FIL")));
     EXPECT_EQ(ReadFileBytes(data.file("NRVADRES.FIL")), Converted(kThree));
+}
+
+// REFILER whose console goes away (its output piped into a reader that has
+// ended, as `refiler | head -n 2` leaves it): the lines it cannot write are
+// dropped, the conversion runs to its end, and the exit code is 0.
+TEST(RefilerProgram, ConvertsToTheEndWhenItsConsoleIsGone) {
+    const std::string program = std::string(NORVAN_BINARY_DIR) + "/refiler";
+    ASSERT_EQ(::access(program.c_str(), X_OK), 0) << program;
+    testsupport::TempDir dir;
+    WriteFileBytes(dir.file("NRVADRES.FIL"), kThree);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ::close(out[0]);  // nobody reads
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(99);
+        char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        char* const env[] = {const_cast<char*>("PATH=/nonexistent"), nullptr};
+        ::execve(program.c_str(), argv, env);
+        ::_exit(98);
+    }
+    ::close(out[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("NRVADRES.FIL")), Converted(kThree));
+    EXPECT_EQ(ReadFileBytes(dir.file("NRVADRES.OLD")), kThree);
+    EXPECT_FALSE(FileExists(dir.file("ADRES40.FIL")));
 }
 
 // A file failure stops REFILER at once with one line and exit code 255;
