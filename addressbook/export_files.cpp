@@ -10,12 +10,14 @@ namespace addressbook {
 
 namespace {
 
-// Collects the bytes of a file and hands them on in large pieces.
+// Collects the bytes of a file and hands them on in large pieces. The file
+// is the program's output, never written through a link at its name: a link
+// there is replaced by the new file and what it names is left alone.
 class Output {
 public:
     Output(platform::Dos& dos, const std::string& name)
         : staleRemoved_(dos.removeStaleWorkFiles(name)),
-          file_(dos, name, true, platform::Durability::Unsynced) {
+          file_(dos, name, false, platform::Durability::Unsynced) {
         buffer_.reserve(kPiece + 1024);
     }
     // The bytes still to go; Next hands them on once there are enough.
