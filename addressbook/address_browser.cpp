@@ -333,18 +333,14 @@ void AppendIndexLine(std::string& into, int32_t number, std::string_view record)
     auto put = [&into, end](std::string_view text) {
         into.append(text.substr(0, end - std::min(end, into.size())));
     };
-    auto trimmed = [](std::string_view text) {
-        const size_t last = text.find_last_not_of(' ');
-        return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-    };
     char digits[16];
     const int n = std::snprintf(digits, sizeof digits, " %d ", number);
     put(std::string_view(digits, static_cast<size_t>(std::max(n, 0))));
-    put(trimmed(FieldBytes(record, FirstName)));
+    put(toolkit::TrimmedView(FieldBytes(record, FirstName)));
     put(" ");
-    put(trimmed(FieldBytes(record, Name)));
+    put(toolkit::TrimmedView(FieldBytes(record, Name)));
     put(" ");
-    put(trimmed(FieldBytes(record, MailCity)));
+    put(toolkit::TrimmedView(FieldBytes(record, MailCity)));
     into.resize(end, ' ');
 }
 

@@ -75,6 +75,14 @@ AddressRecord AddressRecord::FromBytes(std::string_view bytes) {
     return r;
 }
 
+std::vector<int> FieldsInRankOrder(const core::FieldOrderList& order, int count) {
+    std::vector<int> fields;
+    for (int rank = 1; rank <= count; ++rank)
+        for (int k = 1; k <= ADDRESS_FIELD_COUNT; ++k)
+            if (order[static_cast<size_t>(k - 1)] == rank) fields.push_back(k);
+    return fields;
+}
+
 std::string EntryNameKey(const AddressRecord& record) {
     return toolkit::Trimmed(record.Text(FirstName)) + " " + record.Text(Name);
 }

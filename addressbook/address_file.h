@@ -98,6 +98,9 @@ inline std::string_view TextBytes(std::string_view record) {
     return record.substr(ADDRESS_TEXT_OFFSET);
 }
 
+// The fields of ranks 1 to count of a field order list, in rank order.
+std::vector<int> FieldsInRankOrder(const core::FieldOrderList& order, int count);
+
 // The name by which an entry is known when its record number is held for a
 // while: FirstName without trailing blanks, a blank, and Name as stored.
 // The memo save compares it with the record read again before it writes.

@@ -33,23 +33,10 @@ std::string SpinnerText(int64_t comparison) {
 
 namespace {
 
-// The fields of ranks 1 to count, in rank order.
-std::vector<int> FieldsInRankOrder(const core::FieldOrderList& fieldOrder, int16_t count) {
-    std::vector<int> fields;
-    for (int16_t rank = 1; rank <= count; ++rank)
-        for (int k = 1; k <= ADDRESS_FIELD_COUNT; ++k)
-            if (fieldOrder[static_cast<size_t>(k - 1)] == rank) fields.push_back(k);
-    return fields;
-}
-
 // The key of a record (its bytes) added to `into`.
 void AppendSortKey(std::string& into, std::string_view record, const std::vector<int>& fields) {
     const size_t start = into.size();
-    for (int k : fields) {
-        const std::string_view text = FieldBytes(record, k);
-        const size_t last = text.find_last_not_of(' ');
-        if (last != std::string_view::npos) into.append(text.substr(0, last + 1));
-    }
+    for (int k : fields) into.append(toolkit::TrimmedView(FieldBytes(record, k)));
     for (size_t i = start; i < into.size(); ++i)
         if (into[i] >= 'a' && into[i] <= 'z') into[i] = static_cast<char>(into[i] - 'a' + 'A');
 }

@@ -80,7 +80,7 @@ int32_t WriteLineFile(platform::Dos& dos, const std::string& name, const EntrySo
     int32_t written = 0;
     {
         Output out(dos, name);
-        const std::vector<int> fields = ChosenFields(how.order, how.count);
+        const std::vector<int> fields = FieldsInRankOrder(how.order, how.count);
         const MailListFilter filter(how.filter);
         for (int32_t r = 1; r <= entries.count; ++r) {
             const std::string_view record = entries.read(r);

@@ -85,22 +85,12 @@ void AppendLotusCell(std::string& out, int column, int row, std::string_view tex
         out.append("\x0F\x00\x2A\x00\xFF", 5);
 }
 
-std::vector<int> ChosenFields(const core::FieldOrderList& order, int count) {
-    std::vector<int> fields;
-    for (int rank = 1; rank <= count; ++rank)
-        for (int k = 1; k <= EXPORT_FIELD_COUNT; ++k)
-            if (order[static_cast<size_t>(k - 1)] == rank) fields.push_back(k);
-    return fields;
-}
-
 void AppendMergeLine(std::string& out, std::string_view record, const std::vector<int>& fields,
                      const MergeSeparators& s) {
     out += s.recordBegin;
     for (int k : fields) {
-        const std::string_view text = FieldBytes(record, k);
-        const size_t last = text.find_last_not_of(' ');
         out += s.fieldBegin;
-        if (last != std::string_view::npos) out += text.substr(0, last + 1);
+        out += toolkit::TrimmedView(FieldBytes(record, k));
         out += s.fieldEnd;
     }
     out += s.recordEnd;

@@ -64,10 +64,7 @@ struct MergeSeparators {
     std::string fieldBegin = "[", fieldEnd = "]", recordBegin = "{", recordEnd = "}";
 };
 
-// The chosen fields (the field order list's ranks 1 to count) in rank order.
-std::vector<int> ChosenFields(const core::FieldOrderList& order, int count);
-
-// The chosen fields of an entry in rank order. The merge line takes each
+// The chosen fields of an entry in rank order (FieldsInRankOrder). The merge line takes each
 // without trailing blanks between its separators; the text line takes each
 // at full width with nothing between. Neither holds the CR LF that ends it
 // in the file.

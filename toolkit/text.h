@@ -8,11 +8,14 @@
 
 namespace toolkit {
 
-// A blank-padded table text without its trailing blanks.
-inline std::string Trimmed(std::string_view text) {
+// A blank-padded table text without its trailing blanks, as a view of it.
+inline std::string_view TrimmedView(std::string_view text) {
     const size_t end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
+
+// A blank-padded table text without its trailing blanks.
+inline std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
 
 // A text without its leading blanks.
 inline std::string LeftTrimmed(std::string_view text) {
