@@ -11,7 +11,7 @@
 
 #include "bench/bench_support.h"
 #include <poll.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +20,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <fstream>
 #include <vector>
 #include <algorithm>
 
@@ -171,9 +172,11 @@ public:
         DrainUntilQuiet(master_);
     }
     // A timed key; the terminal sends at most 60 frames a second, so it
-    // comes after that interval, as a user's would.
+    // comes after that interval, as a user's would, and after the last
+    // frame of the keys before it has come.
     double Timed(const std::string& key) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        DrainUntilQuiet(master_);
         const auto t0 = std::chrono::steady_clock::now();
         if (::write(master_, key.data(), key.size()) < 0) state_.SkipWithError("no key written");
         if (!AwaitOutput(master_, 5000)) state_.SkipWithError("the screen did not change");
@@ -320,6 +323,11 @@ int RunSession(const std::string& dir) {
             WriteLineFile(dos, "MAILMERG.ASC", entries, text);
         }
     }
+    // The session's own peak, as the kernel kept it for this program image.
+    std::ifstream proc("/proc/self/status");
+    std::ofstream peak(dir + "/PEAK.TXT");
+    for (std::string line; std::getline(proc, line);)
+        if (line.rfind("VmHWM:", 0) == 0) peak << std::atol(line.c_str() + 6) << "\n";
     return 0;
 }
 
@@ -332,17 +340,22 @@ void BM_SessionPeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         benchsupport::TempDir dir;
         dir.write("NRVADRES.FIL", Entries(n));
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const std::string arg = "--session=" + dir.path();
-            execl(g_self.c_str(), g_self.c_str(), arg.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+        std::string arg = "--session=" + dir.path();
+        char* argv[] = {g_self.data(), arg.data(), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, g_self.c_str(), nullptr, nullptr, argv, environ) != 0) {
+            state.SkipWithError("no session started");
+            return;
         }
         int status = 0;
-        struct rusage use {};
-        wait4(pid, &status, 0, &use);
+        waitpid(pid, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("session failed");
-        peakMb = static_cast<double>(use.ru_maxrss) / 1024.0;
+        // Its own high-water mark: the rusage of a child also holds what
+        // this process had before the child's exec.
+        std::ifstream peak(dir.path() + "/PEAK.TXT");
+        long kb = 0;
+        peak >> kb;
+        peakMb = static_cast<double>(kb) / 1024.0;
     }
     state.counters["peak_MB"] = peakMb;
 }

@@ -11,13 +11,14 @@
 #include <benchmark/benchmark.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <ctime>
 #include <random>
@@ -93,14 +94,13 @@ bool ReadUntil(int master, const std::string& text, Clock::time_point limit) {
 }
 
 // Reads everything until the program closes its terminal; its exit status.
-int ReadToTheEnd(const Started& s, struct rusage* use = nullptr) {
+int ReadToTheEnd(const Started& s) {
     std::string seen;
     const auto limit = Clock::now() + std::chrono::seconds(10);
     while (Clock::now() < limit && benchsupport::ReadTerminal(s.master, 50, seen) >= 0) seen.clear();
     if (Clock::now() >= limit) ::kill(s.pid, SIGKILL);
     int status = 0;
-    struct rusage u {};
-    wait4(s.pid, &status, 0, use ? use : &u);
+    waitpid(s.pid, &status, 0);
     ::close(s.master);
     return status;
 }
@@ -299,10 +299,13 @@ void BM_AbookSearchToTheLastEntry(benchmark::State& state) {
         ReadUntil(s.master, "Quintus", t0 + std::chrono::seconds(5));
         const double t = Since(t0);
         Quiet(s.master, 100);
+        // Its own high-water mark, read while it runs: the rusage of a
+        // child also holds what this process had before the child's exec.
+        std::ifstream proc("/proc/" + std::to_string(s.pid) + "/status");
+        for (std::string line; std::getline(proc, line);)
+            if (line.rfind("VmHWM:", 0) == 0) peakKb = std::atol(line.c_str() + 6);
         (void)!::write(s.master, "Q", 1);  // quit without saving
-        struct rusage use {};
-        ReadToTheEnd(s, &use);
-        peakKb = use.ru_maxrss;
+        ReadToTheEnd(s);
         times.push_back(t);
         state.SetIterationTime(t);
     }
