@@ -432,6 +432,18 @@ TEST(MemoExport, TwoExportsAppendTwoBlocks) {
     EXPECT_EQ(block.substr(block.size() - 3), " \r\n");
 }
 
+// A block the disk cannot hold leaves the export file as it was: the
+// error tones, and the name dialog again.
+TEST(MemoExport, ABlockTheDiskCannotHoldLeavesTheFile) {
+    EditorRig rig;
+    rig.write("NRVMEMO.ASC", "an earlier block\r\n");
+    rig.machine->dos().setCapacity('C', rig.bytesUsed() + 100);
+    rig.backend->keys("Ctrl-X Enter Esc Esc");
+    rig.Edit(2);
+    EXPECT_TRUE(rig.Toned(50));
+    EXPECT_EQ(rig.read("NRVMEMO.ASC"), "an earlier block\r\n");
+}
+
 TEST(MemoExport, BlankMemoOwnFilesAndFailures) {
     EditorRig rig;
     // A blank memo: the notice, and no file.

@@ -105,6 +105,28 @@ TEST(MemoSave, FirstMemoOfAMissingFileIsRecordOne) {
     EXPECT_EQ(rig.entries()[0], WithMemo(Person("Anna", "Berg"), 1));
 }
 
+// A new memo the disk cannot hold: the part of its record written goes
+// again, so that no piece of it is counted as a memo record, and the entry
+// stays without a link.
+TEST(MemoSave, ANewMemoTheDiskCannotHoldLeavesBothFiles) {
+    MemoRig rig;
+    rig.writeEntries({Person("Anna", "Berg")});
+    rig.writeMemos({Memo(0, 1, "one")});
+    const std::string addresses = rig.read(), memos = rig.read("NRVMEMO.FIL");
+    rig.dos().setCapacity('C', rig.bytesUsed() + 724);
+    AddressRecord entry = Person("Anna", "Berg");
+    int16_t refused = 0;
+    int code = 0;
+    try {
+        rig.Save(entry, 1, Lines("hello"), refused);
+    } catch (const platform::RuntimeFailure& f) {
+        code = f.code();
+    }
+    EXPECT_EQ(code, platform::FAIL_DISK_FULL);
+    EXPECT_EQ(rig.read("NRVMEMO.FIL"), memos);
+    EXPECT_EQ(rig.read(), addresses);
+}
+
 // Another user sorted the file after the editor opened on record 1: another
 // entry is there now, or one of the same name with a memo of its own.
 TEST(MemoGuard, RefusesSaveAndFreeAfterAnotherUsersSort) {
