@@ -161,7 +161,10 @@ void ExportMemo(toolkit::Toolkit& tk, const AddressRecord& entry, const MemoLine
             continue;
         }
         try {
-            platform::File out = platform::File::Append(dos, name, platform::Share::DenyWrite);
+            // Appended to, and so never through a link at its name: a link
+            // there is refused like any name that cannot be written.
+            platform::File out =
+                platform::File::Append(dos, name, platform::Share::DenyWrite, false);
             // A block the disk cannot hold comes off again: the file keeps
             // whole blocks only.
             const int64_t length = out.size();
