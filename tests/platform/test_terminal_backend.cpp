@@ -41,6 +41,7 @@ public:
         ::close(slave_);
     }
     int slave() const { return slave_; }
+    int master() const { return master_; }
     void type(const std::string& bytes) {
         std::lock_guard<std::mutex> lock(writeMutex_);
         if (master_ >= 0) (void)!::write(master_, bytes.data(), bytes.size());
@@ -320,15 +321,60 @@ TEST(TerminalBackend, AStopWithoutJobControlLeavesTheTerminalRaw) {
     EXPECT_TRUE(enteredAgain());
 }
 
-TEST(TerminalBackend, HungUpTerminalIsNotPolledInATightLoop) {
-    FakeTerminal t;
-    Rig rig(t);
-    rig.machine->screen().setCell(0, 0, Cell{'x', 0x07});
-    rig.machine->readKeyNoWait();
-    t.hangUp();
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 10; ++i) EXPECT_FALSE(rig.machine->readKeyNoWait());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+// A terminal that goes away while the program waits for a key ends the
+// program as SIGHUP does, with its code and the screen put back where there
+// is still one. No hang-up signal comes here (the terminal is not the
+// child's controlling one, as under setsid or below a parent that ignores
+// SIGHUP), and the child ignores SIGHUP, as a shell's "trap '' HUP" leaves it.
+TEST(TerminalBackend, ATerminalThatGoesAwayEndsTheProgramAsAHangUpDoes) {
+    enum class Away { HangUp, InputEnds, InputFails };
+    const struct Case {
+        const char* what;
+        Away away;
+    } cases[] = {
+        {"the terminal hangs up", Away::HangUp},
+        {"the keys come from a pipe that ends", Away::InputEnds},
+        {"reading the keys fails", Away::InputFails},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeTerminal t;
+        int pipeFds[2] = {-1, -1};
+        int in = t.slave();
+        if (c.away == Away::InputEnds) {
+            ASSERT_EQ(::pipe(pipeFds), 0);
+            in = pipeFds[0];
+        }
+        if (c.away == Away::InputFails) in = ::open("/", O_RDONLY | O_DIRECTORY);  // read: EISDIR
+        ASSERT_GE(in, 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGHUP, SIG_IGN);
+            ::alarm(5);
+            ::close(t.master());  // the terminal's side stays with the terminal
+            if (pipeFds[1] >= 0) ::close(pipeFds[1]);
+            MachineSetup setup;
+            setup.env = {{"TERM", "xterm"}};
+            Machine m(std::make_unique<TerminalBackend>(in, t.slave(), t.slave()), setup);
+            m.screen().setCell(0, 0, Cell{'x', 0x07});
+            for (;;) m.readKeyNoWait();
+        }
+        if (in != t.slave()) ::close(in);
+        ASSERT_TRUE(t.waitFor("\x1b[?1049h"));  // shown: the program waits for keys
+        if (c.away == Away::HangUp) t.hangUp();
+        if (c.away == Away::InputEnds) {
+            ASSERT_EQ(::write(pipeFds[1], "a", 1), 1);
+            ::close(pipeFds[1]);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the program went on waiting for keys";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+        if (c.away != Away::HangUp) {
+            EXPECT_TRUE(t.waitFor("\x1b[?1049l")) << "the screen put back";
+        }
+    }
 }
 
 TEST(TerminalBackend, TerminalKindSetsMouseAndVideoMode) {
