@@ -24,13 +24,15 @@ expect_empty() {  # what
   [ -z "$(ls -A "$empty")" ] || fail "$1: files appeared: $(ls -A "$empty" | tr '\n' ' ')"
 }
 
-# Waits up to ten seconds for a process to have ended.
+# Waits up to ten seconds for a process to have ended (gone, or a zombie
+# that its parent, itself ended by the hang-up, leaves for init to collect).
 wait_ended() {  # pid file, what
-  local pid i
+  local pid i state
   wait_file "$1" || return 1
   pid=$(cat "$1")
   for ((i = 0; i < 100; i++)); do
-    kill -0 "$pid" 2>/dev/null || return 0
+    state=$(ps -o stat= -p "$pid")
+    [ -z "$state" ] || [[ $state == Z* ]] && return 0
     sleep 0.1
   done
   fail "$2: NORVAN (pid $pid) still runs after its terminal went away"
