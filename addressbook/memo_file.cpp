@@ -234,15 +234,22 @@ bool HasRoomForPacking(platform::Dos& dos, const std::string& memoPath, int64_t 
 
 void ShowGuardRefusal(toolkit::Toolkit& tk) { ShowEntryMovedNotice(tk, "The Memo cannot be|saved."); }
 
+// An entry loaded without a memo that another user gave one meanwhile:
+// what that user wrote is theirs, neither to be written over nor freed.
+bool MemoGivenMeanwhile(const AddressRecord& loaded, const AddressRecord& read) {
+    return loaded.MemoPresent != -1 && read.MemoPresent == -1;
+}
+
 // Whether the entry read again is still the owner of the memo as the
 // editor loaded it. An entry loaded with its memo still points at that
 // memo record under the same first name and name; another user's change of
 // any other field passes. An entry loaded without one has all its texts
-// alike, so that a namesake a sort moved there never gets the memo. A
-// namesake with a memo of its own, or a link a packing renumbered, does not
-// pass.
+// alike and still no memo, so that a namesake a sort moved there never gets
+// the memo. A namesake with a memo of its own, or a link a packing
+// renumbered, does not pass.
 bool SameMemoOwner(const AddressRecord& loaded, const AddressRecord& read) {
-    if (loaded.MemoPresent != -1) return SameEntry(read, loaded);
+    if (loaded.MemoPresent != -1)
+        return SameEntry(read, loaded) && !MemoGivenMeanwhile(loaded, read);
     return read.MemoPresent == -1 && read.MemoPointer == loaded.MemoPointer &&
            EntryNameKey(read) == EntryNameKey(loaded);
 }
@@ -352,9 +359,11 @@ int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumbe
     platform::Dos& dos = tk.machine.dos();
     RecoverMemoPacking(dos, addressPath, memoPath);
     AddressFile addresses = AddressFile::Open(dos, addressPath);
-    // A free takes a memo away: every text must be alike, whatever the link.
+    // A free takes a memo away: every text must be alike, whatever the link,
+    // and never a memo another user wrote since the editor opened.
     const AddressRecord read = addresses.Read(recordNumber);
-    if (!GuardPasses(tk, entry, read, SameEntry(read, entry))) return -1;
+    if (!GuardPasses(tk, entry, read, SameEntry(read, entry) && !MemoGivenMeanwhile(entry, read)))
+        return -1;
     File memo = OpenMemoFile(dos, memoPath);
     if (const int32_t record = OwnedMemoRecord(memo, entry)) {
         MemoRecord r = ReadMemo(memo, record);

@@ -83,7 +83,9 @@ int16_t CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
 // refused := -1 when the entry at recordNumber is no longer the owner of
 // the memo as entry was loaded (nothing is written then): with its memo, it
 // must still point at that memo under the same first name and name, and
-// may differ in its other fields; without one, all its texts must be alike.
+// may differ in its other fields; without one, all its texts must be alike
+// and it must still have no memo (another user's new memo is never written
+// over).
 void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
               const std::string& addressPath, const std::string& memoPath, const MemoLines& lines,
               int16_t& refused);
@@ -91,7 +93,8 @@ void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
 // Marks the entry's memo record freed (only its status changes; a record
 // not in use is left alone) and clears the entry's link; freed := -1 when
 // a record was marked. Refused (result -1, nothing written) unless the
-// entry at recordNumber has all the texts of entry; 0 otherwise.
+// entry at recordNumber has all the texts of entry and, when entry had no
+// memo, still has none; 0 otherwise.
 int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
                  const std::string& addressPath, const std::string& memoPath, int16_t& freed);
 

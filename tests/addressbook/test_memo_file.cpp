@@ -187,6 +187,7 @@ TEST(MemoGuard, WhatEachGuardLetsThrough) {
         {"another user freed the memo", karl, Person("Karl", "Lee", "Oslo"), false, true, true},
         {"no memo, Phone 1 changed", anna, withPhone(anna), false, false, false},
         {"no memo, nothing changed", anna, anna, true, true, true},
+        {"no memo, another user wrote one", anna, WithMemo(anna, 2), false, false, true},
     };
     for (const Case& c : cases) {
         for (int op = 0; op < 3; ++op) {
