@@ -429,12 +429,13 @@ void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
     {
         platform::Replacement rest(dos, addressFilePath);
         constexpr int32_t block = 1024;
+        constexpr size_t len = ADDRESS_RECORD_LENGTH;
+        std::string bytes;
         for (int32_t first = 1; first <= n; first += block) {
-            const std::vector<AddressRecord> records = file.ReadRecords(first, std::min(block, n - first + 1));
-            std::string bytes;
-            bytes.reserve(records.size() * ADDRESS_RECORD_LENGTH);
-            for (size_t i = 0; i < records.size(); ++i)
-                if (first + static_cast<int32_t>(i) != current) bytes += records[i].ToBytes();
+            const int32_t held = std::min(block, n - first + 1);
+            file.ReadRecordBytes(first, held, bytes);
+            if (current >= first && current < first + held)
+                bytes.erase(static_cast<size_t>(current - first) * len, len);
             rest.write(bytes);
         }
         rest.commit();

@@ -46,17 +46,7 @@ std::string Joined(std::initializer_list<std::string_view> pieces) {
 
 bool Installed(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
 
-// Seconds from now to 30 December 2026, 10:00 local time: the day the
-// diary's events are made for.
-long OffsetToTheDiarysDay() {
-    std::tm tm{};
-    tm.tm_year = 2026 - 1900;
-    tm.tm_mon = 11;
-    tm.tm_mday = 30;
-    tm.tm_hour = 10;
-    tm.tm_isdst = -1;
-    return static_cast<long>(std::mktime(&tm) - std::time(nullptr));
-}
+using benchsupport::OffsetToTheDiarysDay;
 
 // A program started on a fresh 80 x 25 pseudo-terminal in dir.
 struct Started {

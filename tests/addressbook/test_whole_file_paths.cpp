@@ -4,8 +4,8 @@
 // and compared as texts. Over a generated file with awkward data (blank and
 // full-width fields, code-page bytes above 127, letters of both cases, many
 // equal keys, memo links, a trailing fragment) both must give the same
-// hits in the same order, the same sorted file, the same bytes of every
-// export and the same index screens.
+// hits in the same order, the same sorted file, the same file after a
+// removal, the same bytes of every export and the same index screens.
 
 #include <gtest/gtest.h>
 
@@ -283,6 +283,23 @@ TEST(WholeFilePaths, SortedFile) {
         EXPECT_EQ(status, 0);
         EXPECT_TRUE(f.read() == plain::Sorted(f.records, order, count))
             << "sorted on " << fields.size() << " fields";
+    }
+}
+
+// The file after a removal: every other record in its order, the trailing
+// fragment made whole.
+TEST(WholeFilePaths, FileAfterARemoval) {
+    for (int32_t removed : {1, 1025, kWholeRecords + 1}) {
+        WholeFile f;
+        std::vector<AddressRecord> rest = f.records;
+        rest.erase(rest.begin() + (removed - 1));
+        f.book->data.CurrentRecord = f.records[static_cast<size_t>(removed - 1)];
+        int32_t count = f.count(), current = removed;
+        int16_t status = 7, freed = 0;
+        f.Play({{"Enter", nullptr}});
+        RemoveAddress(*f.book, "NRVMEMO.FIL", "NRVADRES.FIL", count, current, status, freed);
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(f.read() == addresstest::Bytes(rest)) << "record " << removed << " removed";
     }
 }
 
