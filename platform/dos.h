@@ -5,6 +5,7 @@
 // file.h turns those into run-time failures for the program's ordinary I/O.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -91,6 +92,13 @@ struct DosPath {
     std::vector<std::string> parts;
 };
 int ParseDosPath(const std::string& path, DosPath& out);
+
+// The steps by which the file layer changes the disk: a file made, written,
+// cut or grown, renamed or removed, given a date or attributes, or its data
+// (or a directory's entries) made sure on the disk.
+enum class DiskStep { Create, Write, Truncate, Rename, Remove, SetDate, SetAttributes, Sync };
+// Called right before each such step, with the host path it changes.
+using DiskStepHook = std::function<void(DiskStep, const std::string& hostPath)>;
 
 class Dos {
 public:
@@ -194,6 +202,11 @@ public:
     // file description). Released by releaseOtherUserLocks.
     int holdLockAsOtherUser(const std::string& path, bool exclusive = true);
     void releaseOtherUserLocks();
+
+    // Tests: a hook called before every step that changes the disk (the
+    // crash tests count the steps and stop the program dead at one of
+    // them); none by default.
+    void setDiskStepHook(DiskStepHook hook);
 
 private:
     struct Impl;
