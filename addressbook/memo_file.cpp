@@ -341,16 +341,20 @@ int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumbe
     AddressFile addresses = AddressFile::Open(dos, addressPath);
     if (!GuardPasses(tk, addresses, entry, recordNumber)) return -1;
     File memo = OpenMemoFile(dos, memoPath);
-    if (const int32_t record = OwnedMemoRecord(memo, entry)) {
+    const int32_t record = OwnedMemoRecord(memo, entry);
+    // The entry lets go of its memo first: a failure or a kill before the
+    // record is marked leaves a record in use that no entry names, which the
+    // next packing drops, never an entry that names a freed record.
+    entry.MemoPresent = 0;
+    entry.MemoPointer = 0;
+    addresses.Write(recordNumber, entry);
+    if (record > 0) {
         MemoRecord r = ReadMemo(memo, record);
         r.Status = MEMO_FREED;
         memo.writeRecord(record, r.ToBytes());
         freed = -1;
     }
     memo.close();
-    entry.MemoPresent = 0;
-    entry.MemoPointer = 0;
-    addresses.Write(recordNumber, entry);
     return 0;
 }
 

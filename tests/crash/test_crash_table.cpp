@@ -270,8 +270,7 @@ const std::vector<WritePath>& Table() {
         {.name = "MemoFreeAndPacking", .before = MemosForAll,
          .command = Norvan("F6 PgDn Ctrl-N Ctrl-W Esc Tab Enter Esc"),
          .next = Norvan("F6 PgDn PgDn Ctrl-N Ctrl-W Esc Tab Enter Esc"), .changes = {"C:addresses"},
-         .pending = kPacking, .later = {"C:MEMO.$$$"}, .packs = true,
-         .fault = "a free killed between the memo record and the entry leaves the entry naming a freed record"},
+         .pending = kPacking, .later = {"C:MEMO.$$$"}, .packs = true},
         {.name = "MemoExport", .before = AddressBook, .command = Norvan("F6 PgDn Ctrl-N Ctrl-X Enter Esc Esc"),
          .next = Norvan("F6 PgDn Ctrl-N Ctrl-X Enter Esc Esc"), .changes = {"C:NRVMEMO.ASC"}},
         // ---- Exports and merge files ----
