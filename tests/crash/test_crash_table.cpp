@@ -244,9 +244,7 @@ const std::vector<WritePath>& Table() {
         {.name = "ConfigWrite", .before = DiaryOnly, .command = Norvan("Alt+C n"),
          .next = Norvan("Alt+C f"), .changes = {"C:NORVAN.CFG"}},
         {.name = "ConfigRecreated", .before = BrokenConfig, .command = Norvan(""), .next = Norvan(""),
-         .changes = {"C:NORVAN.CFG"},
-         .fault = "a start killed after it removed the broken configuration leaves none, and the "
-                  "next start writes the default flags instead of those the broken one held"},
+         .changes = {"C:NORVAN.CFG"}},
         {.name = "BootReport", .before = AlarmToday, .command = Program{false, {"Z3"}, "Esc"},
          .next = Program{false, {"Z3"}, "Esc"}, .changes = {"C:NORVAN.FRQ", "C:~~~1.ALM"}},
         // ---- The address book and its memos ----
