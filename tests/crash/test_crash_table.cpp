@@ -305,8 +305,7 @@ const std::vector<WritePath>& Table() {
          .fault = "each file goes by its own date: the address file to the diskette, the memo file from it"},
         // ---- REFILER ----
         {.name = "Refiler", .before = OldLayout, .command = Program{true, {}, ""},
-         .next = Program{true, {}, ""}, .changes = {"C:addresses", "C:NRVADRES.OLD"},
-         .fault = "a conversion killed part-way leaves its work files after the next run"},
+         .next = Program{true, {}, ""}, .changes = {"C:addresses", "C:NRVADRES.OLD"}},
     };
     return table;
 }
