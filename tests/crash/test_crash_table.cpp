@@ -124,6 +124,21 @@ Disk AlarmToday() {
     return d;
 }
 
+// Nothing to report in the window of days, and the alarms handed off by an
+// earlier run, which the boot report takes back.
+Disk NothingToReport() {
+    Disk d = DiaryOnly();
+    d.c["~~~1.ALM"] = crashtest::Bytes(std::string(35, 'x'), Day(2));
+    return d;
+}
+
+// Past events and no history yet.
+Disk FirstSweep() {
+    Disk d = PastEvents();
+    d.c.erase("NORVAN.HIS");
+    return d;
+}
+
 // A configuration of the wrong length, which the start-up writes anew.
 Disk BrokenConfig() {
     Disk d = DiaryOnly();
@@ -155,6 +170,14 @@ Disk AddressBook() {
     Disk d = DiaryOnly();
     d.c["NRVADRES.FIL"] = crashtest::Bytes(EntryBytes(), Day(3));
     d.c["NRVMEMO.FIL"] = crashtest::Bytes(MemoFileBytes(), Day(3));
+    return d;
+}
+
+// Entries without memos and no memo file yet.
+Disk NoMemoFile() {
+    Disk d = DiaryOnly();
+    d.c["NRVADRES.FIL"] =
+        crashtest::Bytes(addresstest::Bytes({Person("Anna", "Berg", "Oslo"), Person("Karl", "Lee", "Rome")}), Day(3));
     return d;
 }
 
@@ -238,6 +261,10 @@ const std::vector<WritePath>& Table() {
          .next = Norvan("Alt+D P Enter Enter"), .changes = {"C:diary+C:NORVAN.HIS"},
          .joined = {{"C:diary", "C:NORVAN.HIS"}},
          .pending = {{"C:NORVAN.WRK", {"C:diary+C:NORVAN.HIS"}}}},
+        {.name = "PastsweepFirstHistory", .before = FirstSweep, .command = Norvan("Alt+D P Enter Enter"),
+         .next = Norvan("Alt+D P Enter Enter"), .changes = {"C:diary+C:NORVAN.HIS"},
+         .joined = {{"C:diary", "C:NORVAN.HIS"}},
+         .pending = {{"C:NORVAN.WRK", {"C:diary+C:NORVAN.HIS"}}}},
         {.name = "DiarySort", .before = UnsortedDiary, .command = Norvan(nextEntry),
          .next = Norvan(nextEntry), .changes = {"C:diary"}},
         // ---- The configuration, the boot report and the alarm hand-off ----
@@ -247,6 +274,9 @@ const std::vector<WritePath>& Table() {
          .changes = {"C:NORVAN.CFG"}},
         {.name = "BootReport", .before = AlarmToday, .command = Program{false, {"Z3"}, "Esc"},
          .next = Program{false, {"Z3"}, "Esc"}, .changes = {"C:NORVAN.FRQ", "C:~~~1.ALM"}},
+        {.name = "BootReportWithNothingToReport", .before = NothingToReport,
+         .command = Program{false, {"Z1"}, ""}, .next = Program{false, {"Z1"}, ""},
+         .changes = {"C:NORVAN.FRQ", "C:~~~1.ALM"}},
         // ---- The address book and its memos ----
         {.name = "AddressEntry", .before = AddressBook,
          .command = Norvan("F7 'Lena Enter 'Holm Enter Enter Enter Enter 'Bergen Up Up Up Up Up Up Enter Esc"),
@@ -263,6 +293,11 @@ const std::vector<WritePath>& Table() {
          .next = Norvan("Alt+A S Space Enter"), .changes = {"C:addresses"}},
         {.name = "MemoSaveNew", .before = AddressBook, .command = Norvan("F6 PgDn PgDn Ctrl-N 'Call Ctrl-S Esc"),
          .next = Norvan("F6 PgDn PgDn Ctrl-N 'Again Ctrl-S Esc"), .changes = {"C:addresses"}},
+        // Enter answers the question for a missing memo file; where the file
+        // is there, Ctrl-W takes the cursor back to the first line.
+        {.name = "MemoSaveFirst", .before = NoMemoFile,
+         .command = Norvan("F6 PgDn Ctrl-N Enter Ctrl-W 'Call Ctrl-S Esc"),
+         .next = Norvan("F6 PgDn PgDn Ctrl-N Enter Ctrl-W 'Again Ctrl-S Esc"), .changes = {"C:addresses"}},
         {.name = "MemoSaveInPlace", .before = AddressBook, .command = Norvan("F6 PgDn Ctrl-N 'New Ctrl-S Esc"),
          .next = Norvan("F6 PgDn Ctrl-N 'Newer Ctrl-S Esc"), .changes = {"C:addresses"}},
         {.name = "MemoFreeAndPacking", .before = MemosForAll,
