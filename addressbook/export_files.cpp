@@ -12,11 +12,13 @@ namespace {
 
 constexpr int kMailListField = 7;
 
-// Collects the bytes of a file and hands them on in large pieces.
+// Collects the bytes of a file and hands them on in large pieces. The file
+// is the program's output, never written through a link at its name: a link
+// there is replaced by the new file and what it names is left alone.
 class Output {
 public:
     Output(platform::Dos& dos, const std::string& name)
-        : staleRemoved_(dos.removeStaleWorkFiles(name)), file_(dos, name) {
+        : staleRemoved_(dos.removeStaleWorkFiles(name)), file_(dos, name, false) {
         buffer_.reserve(kPiece + 1024);
     }
     void Put(const std::string& bytes) {

@@ -161,7 +161,10 @@ void ExportMemo(toolkit::Toolkit& tk, const AddressRecord& entry, const MemoLine
             continue;
         }
         try {
-            platform::File out = platform::File::Append(dos, name, platform::Share::DenyWrite);
+            // Appended to, and so never through a link at its name: a link
+            // there is refused like any name that cannot be written.
+            platform::File out =
+                platform::File::Append(dos, name, platform::Share::DenyWrite, false);
             out.write(MemoTextBlock(MemoBlockKind::Export, entry.Text(FirstName), entry.Text(Name),
                                     core::FormatLongDate(tk.machine.clock(), tk.shared.DateFormat),
                                     lines));

@@ -228,7 +228,8 @@ int16_t IsExistingDirectory(Dos& dos, const std::string& path) {
     return 0;
 }
 
-int16_t CopyFileKeepDate(Dos& dos, const std::string& source, const std::string& destination) {
+int16_t CopyFileKeepDate(Dos& dos, const std::string& source, const std::string& destination,
+                         bool followLinks) {
     // Every failure, critical ones included, gives -1 without a prompt.
     const std::string from = UpToZero(source), to = UpToZero(destination);
     if (from.empty() || from.size() > kLongPathLength) return -1;
@@ -242,7 +243,7 @@ int16_t CopyFileKeepDate(Dos& dos, const std::string& source, const std::string&
     // The copy is written to a work file beside the destination, which
     // takes the destination's name only when it is complete.
     Handle out(dos);
-    if (dos.beginReplace(to, out.id()) != platform::DOS_OK) return -1;
+    if (dos.beginReplace(to, out.id(), followLinks) != platform::DOS_OK) return -1;
     if (!CopyContents(dos, in.id(), out.id())) return -1;  // the work file goes with out
     uint16_t date = 0, time = 0;
     if (dos.getStamp(in.id(), date, time) != platform::DOS_OK) return -1;

@@ -59,8 +59,11 @@ int16_t IsExistingDirectory(platform::Dos& dos, const std::string& path);
 // time; 0 on success, -1 on failure. The copy goes to a new file that takes
 // the destination's name only when complete, so a failed copy leaves an
 // existing destination as it was and leaves no file under a new name.
+// followLinks: a symbolic link at the destination's name stays and the file
+// it names is replaced (a data file); false: the link itself is replaced by
+// the copy and what it names is never written (a copy made as output).
 int16_t CopyFileKeepDate(platform::Dos& dos, const std::string& source,
-                         const std::string& destination);
+                         const std::string& destination, bool followLinks = true);
 // The full path of the running program.
 std::string GetOwnProgramPath(const platform::Machine& m);
 // The high and low byte (0 to 255) of a value taken as an unsigned 16-bit word.

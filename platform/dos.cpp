@@ -854,23 +854,23 @@ int Dos::diskFree(int drive, DiskFree& out) const {
     if (drive < 0 || drive > 26) return DOS_INVALID_DRIVE;
     std::string dir;
     if (int e = impl_->driveDir(letter, dir)) return e;
+    uint64_t freeBytes = 0, totalBytes = 0;
     auto cap = impl_->capacity.find(letter);
     if (cap != impl_->capacity.end()) {
-        out.sectorsPerCluster = 1;
-        out.bytesPerSector = 1;
-        out.totalClusters = uint32_t(std::min(cap->second, kFreeLimit));
-        out.freeClusters = uint32_t(std::min(impl_->freeOnCapacity(letter), kFreeLimit));
-        return DOS_OK;
+        freeBytes = impl_->freeOnCapacity(letter);
+        totalBytes = cap->second;
+    } else {
+        struct statvfs vs;
+        if (::statvfs(dir.c_str(), &vs) != 0) return DosErrorForErrno(errno);
+        freeBytes = uint64_t(vs.f_bavail) * vs.f_frsize;
+        totalBytes = uint64_t(vs.f_blocks) * vs.f_frsize;
     }
-    struct statvfs vs;
-    if (::statvfs(dir.c_str(), &vs) != 0) return DosErrorForErrno(errno);
-    constexpr uint64_t cluster = 64 * 512;
-    uint64_t freeBytes = uint64_t(vs.f_bavail) * vs.f_frsize;
-    uint64_t totalBytes = uint64_t(vs.f_blocks) * vs.f_frsize;
-    out.sectorsPerCluster = 64;
-    out.bytesPerSector = 512;
-    out.freeClusters = uint32_t(std::min<uint64_t>(freeBytes / cluster, 0xFFFF));
-    out.totalClusters = uint32_t(std::min<uint64_t>(totalBytes / cluster, 0xFFFF));
+    // Clusters of one byte: the product is the byte count itself, so a
+    // file that fits is never refused for a rounding to whole clusters.
+    out.sectorsPerCluster = 1;
+    out.bytesPerSector = 1;
+    out.freeClusters = uint32_t(std::min(freeBytes, kFreeLimit));
+    out.totalClusters = uint32_t(std::min(totalBytes, kFreeLimit));
     return DOS_OK;
 }
 

@@ -170,9 +170,10 @@ public:
     int find(const std::string& pattern, uint8_t searchAttr, std::vector<FindEntry>& out) const;
 
     // AH=36h: drive 0 current, 1 A, 2 B, 3 C ...
-    // From the host file system: 32 KB clusters, at most 65,535 of them, so
-    // the free bytes stay below 2^31. A drive given a capacity reports
-    // clusters of one byte, so its free space is exact to the byte.
+    // The free space is what the host file system reports as available to
+    // the user (or what is left of a capacity), in bytes, kept below 2^31:
+    // clusters of one sector of one byte, so that the product of the geometry
+    // is exactly that byte count.
     int diskFree(int drive, DiskFree& out) const;
     bool driveReady(char letter) const;
 

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,6 +50,13 @@ MachineSetup ReadProcessSetup(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) setup.args.emplace_back(argv[i]);
     setup.ownPath = OwnExecutable(argc > 0 ? argv[0] : nullptr);
     return setup;
+}
+
+void IgnoreBrokenPipe() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 void ExecSelf(Machine& m) {

@@ -10,6 +10,9 @@
 #include "refiler/address_converter.h"
 
 int main(int argc, char** argv) {
+    // Output piped into a reader that stops early leaves the conversion to
+    // run to its end.
+    platform::IgnoreBrokenPipe();
     platform::Machine machine(platform::MakeTerminalBackend(),
                               platform::ReadProcessSetup(argc, argv));
     int code = 255;

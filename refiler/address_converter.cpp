@@ -74,42 +74,48 @@ int Convert(platform::Machine& m, std::string& step) {
         return 0;
     }
 
-    // Whole records only; a trailing fragment stays in the saved old file.
+    // Every record the rounded count holds: a trailing part of more than
+    // half a record is the last one, blank-padded (ConvertOldRecord). A part
+    // of half a record or less is left out and stays in the saved old file.
     const size_t whole = old.size() / OLD_ADDRESS_RECORD_LENGTH;
+    const size_t part = old.size() % OLD_ADDRESS_RECORD_LENGTH;
+    const bool partCounts = 2 * part > OLD_ADDRESS_RECORD_LENGTH;
+    const size_t count = partCounts ? whole + 1 : whole;
     std::string converted;
-    converted.reserve(whole * ADDRESS_RECORD_LENGTH);
-    for (size_t i = 0; i < whole; ++i)
+    converted.reserve(count * ADDRESS_RECORD_LENGTH);
+    for (size_t i = 0; i < count; ++i)
         converted += ConvertOldRecord(old.substr(i * OLD_ADDRESS_RECORD_LENGTH,
                                                  OLD_ADDRESS_RECORD_LENGTH));
 
     // A work file left from an earlier run goes first, so that none of its
-    // records come back; the new one is made afresh.
+    // records come back, and so does a link in its place (never what the
+    // link names); the new one is made afresh.
     step = "writing ADRES40.FIL";
-    if (core::CountMatchingFiles(dos, kWorkFile) != 0)
-        platform::ThrowIfDosError(dos.remove(kWorkFile), kWorkFile);
+    platform::RemoveIfPresent(dos, kWorkFile);
     {
         File work = File::CreateNew(dos, kWorkFile, Share::DenyWrite);
         work.write(converted);
         work.close();
     }
-    const size_t left = old.size() - whole * OLD_ADDRESS_RECORD_LENGTH;
-    if (left > 0) {
+    if (part > 0 && !partCounts) {
         std::string line = "The last ";
-        line += std::to_string(left);
+        line += std::to_string(part);
         line += " bytes of NRVADRES.FIL are no whole record and were left out.";
         m.consoleLine(line);
     }
 
     m.consoleLine("DOS INFO:");
     m.consoleLine(kStars);
+    // The program's own output: a link in its place is replaced, and what
+    // it names is left alone.
     step = "saving NRVADRES.OLD";
-    platform::ReplaceFile(dos, kOldCopy, old);
+    platform::ReplaceFile(dos, kOldCopy, old, false);
     m.consoleLine(CopyReport(address, kOldCopy));
 
     step = "replacing NRVADRES.FIL";
     std::string back;
     {
-        File work = File::Open(dos, kWorkFile, Access::Read, Share::DenyWrite);
+        File work = File::Open(dos, kWorkFile, Access::Read, Share::DenyWrite, false);
         back = work.readAll();
     }
     if (back != converted)
@@ -130,9 +136,12 @@ int Convert(platform::Machine& m, std::string& step) {
 }  // namespace
 
 std::string ConvertOldRecord(const std::string& oldRecord) {
+    // A short record (the trailing part of a file) is blank where it ends.
+    std::string texts = oldRecord.substr(0, OLD_ADDRESS_RECORD_LENGTH);
+    texts.resize(OLD_ADDRESS_RECORD_LENGTH, ' ');
     std::string record(ADDRESS_RECORD_LENGTH, '\0');  // MemoPresent 0, MemoPointer 0
     for (const FieldPlace& f : kAddressFields)
-        record.replace(f.newOffset, f.width, oldRecord, f.oldOffset, f.width);
+        record.replace(f.newOffset, f.width, texts, f.oldOffset, f.width);
     return record;
 }
 

@@ -15,7 +15,8 @@ class Machine;
 namespace refiler {
 
 // The converted form of one old record (329 bytes in, 335 bytes out): no
-// memo link, the fourteen texts byte for byte.
+// memo link, the fourteen texts byte for byte; blanks past the end of a
+// shorter one.
 std::string ConvertOldRecord(const std::string& oldRecord);
 
 // The whole run. Exit code 0 on every end it reaches by itself (nothing to

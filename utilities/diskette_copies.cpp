@@ -148,8 +148,16 @@ int64_t DisketteFreeBytes(platform::Dos& dos) {
     return core::ReadDiskFreeBytes(dos, 1);
 }
 
-bool Copy(platform::Dos& dos, const std::string& from, const std::string& to) {
-    return core::CopyFileKeepDate(dos, from, to) == 0;
+// A copy into the data directory follows a data file's link there, as every
+// write of a data file does.
+bool CopyFromDiskette(platform::Dos& dos, const std::string& diskette, const std::string& working) {
+    return core::CopyFileKeepDate(dos, diskette, working) == 0;
+}
+
+// A copy onto the diskette replaces a link at its name and never writes what
+// the link names.
+bool CopyOntoDiskette(platform::Dos& dos, const std::string& working, const std::string& diskette) {
+    return core::CopyFileKeepDate(dos, working, diskette, false) == 0;
 }
 
 // A copy onto the diskette is written beside the old copy before it takes
@@ -162,7 +170,7 @@ bool CopyToDiskette(platform::Dos& dos, const std::string& working, const std::s
     if (freeBytes < size && Exists(dos, diskette) && !dos.sameFile(working, diskette) &&
         freeBytes + core::SumMatchingFileSizes(dos, diskette) >= size)
         dos.remove(diskette);
-    return Copy(dos, working, diskette);
+    return CopyOntoDiskette(dos, working, diskette);
 }
 
 // The file's date and time as a comparable stamp; false when they cannot
@@ -212,10 +220,10 @@ void TransferFile(CopyWindow& window, platform::Dos& dos, const DataFile& f,
         if (DisketteFreeBytes(dos) - core::SumMatchingFileSizes(dos, working) < 0)
             window.Warn(r + 1, kNoSpace);
         else
-            window.Report(r + 1, f, Copy(dos, working, f.diskette));
+            window.Report(r + 1, f, CopyOntoDiskette(dos, working, f.diskette));
     } else if (!here) {
         window.Write(r, Message(f, " copying FROM Drive A..."));
-        window.Report(r + 1, f, Copy(dos, f.diskette, working));
+        window.Report(r + 1, f, CopyFromDiskette(dos, f.diskette, working));
     } else {
         // Both copies: the dates decide, and only a failure gets a line
         // after the direction's.
@@ -230,7 +238,7 @@ void TransferFile(CopyWindow& window, platform::Dos& dos, const DataFile& f,
             window.Write(check + 1, kIdentical);
         } else if (theirs > ours) {
             window.Write(check + 1, Message(f, " copying FROM Drive A..."));
-            if (!Copy(dos, f.diskette, working)) window.Report(check + 2, f, false);
+            if (!CopyFromDiskette(dos, f.diskette, working)) window.Report(check + 2, f, false);
         } else {
             window.Write(check + 1, Message(f, " copying TO Drive A..."));
             if (!CopyToDiskette(dos, working, f.diskette, DisketteFreeBytes(dos)))
@@ -296,7 +304,7 @@ void RestoreDataFiles(toolkit::Toolkit& tk, const std::string& diaryFilePath,
                            return;
                        }
                        window.Write(f.row, Message(f, " copying from Drive A..."));
-                       window.Report(f.row + 1, f, Copy(dos, f.diskette, working));
+                       window.Report(f.row + 1, f, CopyFromDiskette(dos, f.diskette, working));
                    });
 }
 

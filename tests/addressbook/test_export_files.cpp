@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +220,66 @@ TEST_F(LineFiles, TextExportKeepsFullWidthsInRankOrder) {
     EXPECT_EQ(b.substr(0, 57), "555-0101" + std::string(12, ' ') + "Anna" + std::string(31, ' ') +
                                    "\r\n");
     EXPECT_EQ(b.substr(2 * 57, 57), std::string(20, ' ') + "Ann" + std::string(32, ' ') + "\r\n");
+}
+
+// A symbolic link planted at an export's name, to a file elsewhere or to
+// nothing: the export replaces the link with a file of its own, and what
+// the link named is neither written nor made. A merge that exports no entry
+// removes the link and leaves its target.
+TEST_F(LineFiles, NoExportIsWrittenThroughALinkAtItsName) {
+    struct Writer {
+        const char* name;
+        std::function<int32_t()> write;  // the lines written, or -1
+    };
+    addressbook::LineExport ascii;
+    ascii.ascii = true;
+    ascii.order[0] = 1, ascii.count = 1;
+    const std::vector<Writer> writers = {
+        {"MAILMERG.DBF",
+         [&] {
+             addressbook::WriteDbaseFile(dos, "MAILMERG.DBF", Source(kTwo), {2026, 3, 5, 4});
+             return -1;
+         }},
+        {"MAILMERG.WK1",
+         [&] {
+             addressbook::WriteLotusFile(dos, "MAILMERG.WK1", Source(kTwo));
+             return -1;
+         }},
+        {"MERGE.WP",
+         [&] { return addressbook::WriteLineFile(dos, "MERGE.WP", Source(three), Merge()); }},
+        {"MAILMERG.ASC",
+         [&] { return addressbook::WriteLineFile(dos, "MAILMERG.ASC", Source(three), ascii); }},
+        {"MERGE.WP",  // no entry passes
+         [&] {
+             return addressbook::WriteLineFile(dos, "MERGE.WP", Source(three), Merge("chess"));
+         }},
+    };
+    for (const Writer& w : writers) {
+        for (bool dangling : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) +
+                         (dangling ? ", link to nothing" : ", link to a file"));
+            testsupport::TempDir elsewhere;
+            const std::string victim = elsewhere.file("victim");
+            if (!dangling) testsupport::WriteFileBytes(victim, "precious");
+            std::filesystem::remove(dir.file(w.name));
+            std::filesystem::create_symlink(victim, dir.file(w.name));
+            const int32_t lines = w.write();
+            const auto st = std::filesystem::symlink_status(dir.file(w.name));
+            if (lines == 0) {
+                EXPECT_FALSE(std::filesystem::exists(st));
+            } else {
+                EXPECT_TRUE(std::filesystem::is_regular_file(st));
+                EXPECT_GE(Read(w.name).size(), 48u);  // the merge file's three lines at least
+            }
+            if (dangling)
+                EXPECT_FALSE(testsupport::FileExists(victim));
+            else
+                EXPECT_EQ(testsupport::ReadFileBytes(victim), "precious");
+            // No work file was made beside the target.
+            const auto there = std::filesystem::directory_iterator(elsewhere.path());
+            EXPECT_EQ(std::distance(begin(there), end(there)), dangling ? 0 : 1);
+        }
+    }
 }
 
 // A file that is there is replaced only by a complete new one; a name that

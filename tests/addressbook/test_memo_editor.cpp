@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,34 @@ TEST(MemoExport, TwoExportsAppendTwoBlocks) {
     EXPECT_NE(block.find("\r\nKarl Lee" + std::string(32, ' ') + "\r\nThursday March 05, 2026\r\n"),
               std::string::npos);
     EXPECT_EQ(block.substr(block.size() - 3), " \r\n");
+}
+
+// A symbolic link at the export file's name, to a file elsewhere or to
+// nothing, is refused like a name that cannot be written (the error tones,
+// the dialog again): nothing is appended through it, and no file is made
+// where it points.
+TEST(MemoExport, ALinkAtTheNameIsRefused) {
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "link to nothing" : "link to a file");
+        EditorRig rig;
+        testsupport::TempDir elsewhere;
+        const std::string victim = elsewhere.file("victim");
+        if (!dangling) testsupport::WriteFileBytes(victim, "precious\r\n");
+        std::filesystem::create_symlink(victim, rig.host("NRVMEMO.ASC"));
+        bool again = false;
+        rig.backend->When([&](const platform::Screen&) { return rig.Toned(50); }, [&] {
+            again = rig.Dump().find("Please issue name of export-file") != std::string::npos;
+            rig.backend->keys("Esc Esc");
+        });
+        rig.backend->keys("Ctrl-X Enter");
+        rig.Edit(2);
+        EXPECT_TRUE(again);
+        EXPECT_TRUE(std::filesystem::is_symlink(rig.host("NRVMEMO.ASC")));
+        if (dangling)
+            EXPECT_FALSE(testsupport::FileExists(victim));
+        else
+            EXPECT_EQ(testsupport::ReadFileBytes(victim), "precious\r\n");
+    }
 }
 
 TEST(MemoExport, BlankMemoOwnFilesAndFailures) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -460,9 +462,22 @@ TEST_F(DosTest, ShortWriteOnAFullDriveIsDiskFull) {
     EXPECT_EQ(df.freeBytes(), 0u);
 }
 
+// Free space is what the file system reports as available, to the byte (no
+// rounding to clusters), kept below 2^31, through a geometry whose product
+// is that count.
 TEST_F(DosTest, FreeSpaceIsExactOnACapacityAndBelowTwoGigabytesOtherwise) {
+    auto available = [this] {
+        struct statvfs vs;
+        EXPECT_EQ(::statvfs(dir.path().c_str(), &vs), 0);
+        return std::min<uint64_t>(uint64_t(vs.f_bavail) * vs.f_frsize, 0x7FFFFFFF);
+    };
     DiskFree df;
+    const uint64_t before = available();
     ASSERT_EQ(dos.diskFree(0, df), DOS_OK);
+    const uint64_t after = available();
+    // Others may write to this file system meanwhile.
+    EXPECT_GE(df.freeBytes(), std::min(before, after));
+    EXPECT_LE(df.freeBytes(), std::max(before, after));
     EXPECT_LT(df.freeBytes(), uint64_t(1) << 31);
     EXPECT_LT(uint64_t(df.sectorsPerCluster) * df.bytesPerSector, 65536u);
 

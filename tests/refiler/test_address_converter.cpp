@@ -1,8 +1,11 @@
 // REFILER on small address files: the converted bytes, the saved old file,
 // the console lines and exit codes, the files it finds nothing to do with,
-// -D, a stale work file, a trailing fragment and the failures that stop it.
+// -D, a stale work file, a trailing part, links at its files, the failures
+// that stop it, and the program with no console left to write to.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -186,19 +189,110 @@ TEST(RefilerTest, AStaleWorkFileIsEmptiedFirst) {
     EXPECT_FALSE(FileExists(r.at("ADRES40.FIL")));
 }
 
-// A trailing part that is no whole record is not converted; REFILER says
-// so, and the saved old file keeps it.
-TEST(RefilerTest, ATrailingFragmentIsLeftOut) {
+// A trailing part of more than half a record, which the rounded record
+// count includes, becomes the last converted record: its bytes in their
+// old places and blanks for the rest. Half a record or less is left out,
+// and REFILER says so. The saved old file keeps every byte either way.
+TEST(RefilerTest, ATrailingPartCountsWhenItIsMoreThanHalfARecord) {
+    const std::string tail200(200, '\xB0');
+    struct Case {
+        const char* name;
+        std::string old;
+        std::string converted;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"165 bytes, the one counted record", kAda.substr(0, 165),
+         Converted(kAda.substr(0, 165) + std::string(164, ' ')), kConvertedLines},
+        {"two records and 200 bytes", kAda + kBen + tail200,
+         Converted(kAda + kBen + tail200 + std::string(129, ' ')), kConvertedLines},
+        {"two records and 164 bytes", kAda + kBen + std::string(164, '\xB0'),
+         Converted(kAda + kBen),
+         [] {
+             std::vector<std::string> lines = {
+                 "The last 164 bytes of NRVADRES.FIL are no whole record and were left out."};
+             lines.insert(lines.end(), kConvertedLines.begin(), kConvertedLines.end());
+             return lines;
+         }()},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        RefilerRig r;
+        WriteFileBytes(r.at("NRVADRES.FIL"), k.old);
+        EXPECT_EQ(r.Run(), 0);
+        EXPECT_EQ(r.lines, k.lines);
+        EXPECT_EQ(ReadFileBytes(r.at("NRVADRES.FIL")), k.converted);
+        EXPECT_EQ(ReadFileBytes(r.at("NRVADRES.OLD")), k.old);
+        EXPECT_FALSE(FileExists(r.at("ADRES40.FIL")));
+    }
+}
+
+// Symbolic links at the names of the two files REFILER writes in the
+// current directory, to a file elsewhere or to nothing: each is replaced by
+// a file of its own, and what it named is neither written nor made. A link
+// at the address file itself is followed: the file it names is converted.
+TEST(RefilerTest, ItsOwnFilesReplaceALinkTheAddressFileFollowsIt) {
+    for (const char* name : {"NRVADRES.OLD", "ADRES40.FIL"}) {
+        for (bool dangling : {false, true}) {
+            SCOPED_TRACE(std::string(name) +
+                         (dangling ? ", link to nothing" : ", link to a file"));
+            RefilerRig r;
+            testsupport::TempDir elsewhere;
+            const std::string victim = elsewhere.file("victim");
+            if (!dangling) WriteFileBytes(victim, "precious");
+            std::filesystem::create_symlink(victim, r.at(name));
+            WriteFileBytes(r.at("NRVADRES.FIL"), kThree);
+            EXPECT_EQ(r.Run(), 0);
+            EXPECT_EQ(r.lines, kConvertedLines);
+            EXPECT_EQ(ReadFileBytes(r.at("NRVADRES.FIL")), Converted(kThree));
+            EXPECT_TRUE(std::filesystem::is_regular_file(
+                std::filesystem::symlink_status(r.at("NRVADRES.OLD"))));
+            EXPECT_EQ(ReadFileBytes(r.at("NRVADRES.OLD")), kThree);
+            EXPECT_FALSE(
+                std::filesystem::exists(std::filesystem::symlink_status(r.at("ADRES40.FIL"))));
+            if (dangling)
+                EXPECT_FALSE(FileExists(victim));
+            else
+                EXPECT_EQ(ReadFileBytes(victim), "precious");
+        }
+    }
     RefilerRig r;
-    const std::string old = kAda + kBen + std::string(200, '\xB0');  // counts as a fourth record
-    WriteFileBytes(r.at("NRVADRES.FIL"), old);
+    testsupport::TempDir data;
+    WriteFileBytes(data.file("NRVADRES.FIL"), kThree);
+    std::filesystem::create_symlink(data.file("NRVADRES.FIL"), r.at("NRVADRES.FIL"));
     EXPECT_EQ(r.Run(), 0);
-    EXPECT_EQ(ReadFileBytes(r.at("NRVADRES.FIL")), Converted(kAda + kBen));
-    EXPECT_EQ(ReadFileBytes(r.at("NRVADRES.OLD")), old);
-    ASSERT_FALSE(r.lines.empty());
-    EXPECT_EQ(r.lines[0],
-              "The last 200 bytes of NRVADRES.FIL are no whole record and were left out.");
-    EXPECT_EQ(std::vector<std::string>(r.lines.begin() + 1, r.lines.end()), kConvertedLines);
+    EXPECT_TRUE(std::filesystem::is_symlink(r.at("NRVADRES.FIL")));
+    EXPECT_EQ(ReadFileBytes(data.file("NRVADRES.FIL")), Converted(kThree));
+}
+
+// REFILER whose console goes away (its output piped into a reader that has
+// ended, as `refiler | head -n 2` leaves it): the lines it cannot write are
+// dropped, the conversion runs to its end, and the exit code is 0.
+TEST(RefilerProgram, ConvertsToTheEndWhenItsConsoleIsGone) {
+    const std::string program = std::string(NORVAN_BINARY_DIR) + "/refiler";
+    ASSERT_EQ(::access(program.c_str(), X_OK), 0) << program;
+    testsupport::TempDir dir;
+    WriteFileBytes(dir.file("NRVADRES.FIL"), kThree);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ::close(out[0]);  // nobody reads
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(99);
+        char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        char* const env[] = {const_cast<char*>("PATH=/nonexistent"), nullptr};
+        ::execve(program.c_str(), argv, env);
+        ::_exit(98);
+    }
+    ::close(out[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("NRVADRES.FIL")), Converted(kThree));
+    EXPECT_EQ(ReadFileBytes(dir.file("NRVADRES.OLD")), kThree);
+    EXPECT_FALSE(FileExists(dir.file("ADRES40.FIL")));
 }
 
 // A file failure stops REFILER at once with one line and exit code 255;

@@ -299,6 +299,61 @@ TEST(DisketteCopiesTest, AFailedCopyIsReportedAsFailed) {
     }
 }
 
+// Symbolic links at the copies' names. A copy onto the diskette replaces a
+// link there with the copy itself and never writes what the link names; a
+// copy back into the data directory follows a data file's link there, as
+// every write of a data file does, and the file it names gets the copy.
+TEST(DisketteCopiesTest, LinksOnTheDisketteAreReplacedLinksAtTheDataFilesFollowed) {
+    struct Case {
+        const char* name;
+        Command command;
+        bool linkOnDiskette;  // else at the working file
+        bool dangling;
+        const char* line;  // on row 12 or 13, where the memo file's result stands
+        int row;
+    } cases[] = {
+        {"back-up, link to a file", utilities::BackUpDataFiles, true, false,
+         "NRVMEMO.FIL copying is done...", 12},
+        {"back-up, link to nothing", utilities::BackUpDataFiles, true, true,
+         "NRVMEMO.FIL copying is done...", 12},
+        {"transfer to the diskette, link to a file", utilities::TransferDataFiles, true, false,
+         "NRVMEMO.FIL copying TO Drive A...", 13},
+        {"transfer to the diskette, link to nothing", utilities::TransferDataFiles, true, true,
+         "NRVMEMO.FIL copying is done...", 13},
+        {"restore onto a linked data file", utilities::RestoreDataFiles, false, false,
+         "NRVMEMO.FIL copying is done...", 12},
+        {"transfer onto a linked data file", utilities::TransferDataFiles, false, false,
+         "NRVMEMO.FIL copying FROM Drive A...", 13},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DisketteRig r;
+        testsupport::TempDir elsewhere;
+        const std::string target = elsewhere.file("NRVMEMO.FIL");
+        // The newer copy is the one that goes: the working file onto the
+        // diskette, the diskette's back into the data directory.
+        const Stamp older{1996, 3, 1, 9, 0}, newer{1996, 3, 2, 9, 0};
+        const std::string link = k.linkOnDiskette ? r.d("NRVMEMO.FIL") : r.c("NRVMEMO.FIL");
+        const std::string copied = k.linkOnDiskette ? "working memos" : "diskette memos";
+        if (!k.dangling) r.Put(target, "linked memos", older);
+        std::filesystem::create_symlink(target, link);
+        if (k.linkOnDiskette)
+            r.Put(r.c("NRVMEMO.FIL"), "working memos", newer);
+        else
+            r.Put(r.d("NRVMEMO.FIL"), "diskette memos", newer);
+        r.Run(k.command);
+        EXPECT_EQ(r.Line(k.row), k.line);
+        EXPECT_EQ(ReadFileBytes(link), copied);
+        EXPECT_EQ(std::filesystem::is_symlink(link), !k.linkOnDiskette);
+        if (k.dangling)
+            EXPECT_FALSE(FileExists(target));
+        else
+            EXPECT_EQ(ReadFileBytes(target), k.linkOnDiskette ? "linked memos" : copied);
+        EXPECT_EQ(r.StampOf(link), r.StampOf(k.linkOnDiskette ? r.c("NRVMEMO.FIL")
+                                                               : r.d("NRVMEMO.FIL")));
+    }
+}
+
 TEST(TransferTest, TheNewerCopyReplacesTheOlder) {
     struct Case {
         const char* name;
