@@ -874,50 +874,71 @@ int Dos::diskFree(int drive, DiskFree& out) const {
     return DOS_OK;
 }
 
+namespace {
+
+// The file a replacement of the host path replaces: a symbolic link stays a
+// link and the file it names is replaced (followLinks), or the link itself
+// is (followLinks false; what it names is left alone); a link to nothing
+// is replaced by the new file. exists: a file is there to be replaced.
+int ReplacedTarget(std::string& target, bool followLinks, struct stat& st, bool& exists) {
+    exists = ::lstat(target.c_str(), &st) == 0;
+    if (exists && S_ISLNK(st.st_mode)) {
+        if (!followLinks) {
+            exists = false;
+        } else if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            ::free(real);
+            exists = ::lstat(target.c_str(), &st) == 0;
+        } else {
+            exists = false;
+        }
+    }
+    if (exists && !S_ISREG(st.st_mode)) return DOS_ACCESS_DENIED;
+    if (exists && !(st.st_mode & S_IWUSR)) return DOS_ACCESS_DENIED;
+    return DOS_OK;
+}
+
+// Holds the file at target deny-write on a descriptor of its own (lockFd,
+// -1 when the file went meanwhile); another holder's lock is the failure.
+int HoldDenyWrite(const std::string& target, struct stat& st, int& lockFd) {
+    lockFd = -1;
+    for (int attempt = 0; lockFd < 0; ++attempt) {
+        if (attempt == kLockedOpenAttempts) return DOS_SHARING_VIOLATION;
+        if (int e = OpenRegular(target, O_RDONLY, false, lockFd, st)) {
+            if (e == DOS_FILE_NOT_FOUND) return DOS_OK;  // removed meanwhile: nothing to hold
+            return e;
+        }
+        if (int e = TryLock(lockFd, true)) {
+            ::close(lockFd);
+            lockFd = -1;
+            return e;
+        }
+        if (!NameLeadsTo(target, st, false)) {
+            ::close(lockFd);
+            lockFd = -1;
+        }
+    }
+    return DOS_OK;
+}
+
+}  // namespace
+
 int Dos::beginReplace(const std::string& path, int& handle, bool followLinks) {
     handle = -1;
     std::string target;
     char drive = 0;
     if (int e = impl_->resolve(path, target, &drive)) return e;
     struct stat st;
-    bool exists = ::lstat(target.c_str(), &st) == 0;
-    if (exists && S_ISLNK(st.st_mode)) {
-        if (!followLinks) {
-            exists = false;  // the link itself is replaced; what it names is left alone
-        } else if (char* real = ::realpath(target.c_str(), nullptr)) {
-            // A link stays a link: the file it names is the one replaced.
-            target = real;
-            ::free(real);
-            exists = ::lstat(target.c_str(), &st) == 0;
-        } else {
-            exists = false;  // a link to nothing: the new file takes its place
-        }
-    }
-    if (exists && !S_ISREG(st.st_mode)) return DOS_ACCESS_DENIED;
-    if (exists && !(st.st_mode & S_IWUSR)) return DOS_ACCESS_DENIED;
+    bool exists = false;
+    if (int e = ReplacedTarget(target, followLinks, st, exists)) return e;
     if (impl_->freeSlot() < 0) return DOS_TOO_MANY_FILES;
 
     // The old file is held deny-write until the new one has taken its place,
     // unless this program holds it open already (a command that read it and
     // writes it anew); another holder's lock stops the rewrite.
     int lockFd = -1;
-    if (exists && !impl_->ownHandleOn(st)) {
-        for (int attempt = 0; lockFd < 0; ++attempt) {
-            if (attempt == kLockedOpenAttempts) return DOS_SHARING_VIOLATION;
-            if (int e = OpenRegular(target, O_RDONLY, false, lockFd, st)) {
-                if (e == DOS_FILE_NOT_FOUND) break;  // removed meanwhile: nothing to hold
-                return e;
-            }
-            if (int e = TryLock(lockFd, true)) {
-                ::close(lockFd);
-                return e;
-            }
-            if (!NameLeadsTo(target, st, false)) {
-                ::close(lockFd);
-                lockFd = -1;
-            }
-        }
-    }
+    if (exists && !impl_->ownHandleOn(st))
+        if (int e = HoldDenyWrite(target, st, lockFd)) return e;
 
     // The work file: made exclusively beside the target, locked for as long
     // as it is written, so that the clean-up of a later start leaves it alone.
@@ -1003,6 +1024,56 @@ void Dos::abortReplace(int handle) {
     ::unlink(h->host.c_str());
     if (h->lockFd >= 0) ::close(h->lockFd);
     *h = Impl::OpenFile{};
+}
+
+int Dos::replacedPath(const std::string& path, bool followLinks, std::string& host) const {
+    if (int e = impl_->resolve(path, host)) return e;
+    struct stat st;
+    bool exists = false;
+    return ReplacedTarget(host, followLinks, st, exists);
+}
+
+int Dos::replaceWith(const std::string& from, const std::string& to, bool followLinks) {
+    std::string source, target;
+    char fromDrive = 0, toDrive = 0;
+    if (int e = impl_->resolve(from, source, &fromDrive)) return e;
+    if (int e = impl_->resolve(to, target, &toDrive)) return e;
+    if (fromDrive && toDrive && fromDrive != toDrive) return DOS_NOT_SAME_DEVICE;
+    struct stat ss;
+    if (::lstat(source.c_str(), &ss) != 0) return DosErrorForErrno(errno);
+    if (!S_ISREG(ss.st_mode)) return DOS_ACCESS_DENIED;
+    struct stat st;
+    bool exists = false;
+    if (int e = ReplacedTarget(target, followLinks, st, exists)) return e;
+    int lockFd = -1;
+    if (exists && !impl_->ownHandleOn(st))
+        if (int e = HoldDenyWrite(target, st, lockFd)) return e;
+    int e = DOS_OK;
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) e = DosErrorForErrno(errno);
+    if (e == DOS_OK && exists) {
+        impl_->step(DiskStep::SetAttributes, source);
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Only the owner's own files or root may change hands; keep ours.
+        }
+        if (::fchmod(fd, st.st_mode & 07777) != 0) e = DosErrorForErrno(errno);
+    }
+    if (e == DOS_OK) impl_->step(DiskStep::Sync, source);
+    if (e == DOS_OK && ::fsync(fd) != 0) e = DosErrorForErrno(errno);
+    if (fd >= 0) ::close(fd);
+    if (e == DOS_OK) impl_->step(DiskStep::Rename, target);
+    if (e == DOS_OK && ::rename(source.c_str(), target.c_str()) != 0) e = DosErrorForErrno(errno);
+    if (e == DOS_OK) {
+        const std::string dir = target.substr(0, target.rfind('/') + 1);
+        const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            impl_->step(DiskStep::Sync, dir);
+            (void)::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+    if (lockFd >= 0) ::close(lockFd);
+    return e;
 }
 
 namespace {

@@ -194,6 +194,18 @@ public:
     int commitReplace(int handle);
     void abortReplace(int handle);
 
+    // The host path of the file that a replacement of path replaces (with
+    // followLinks, the file a symbolic link there names), so that a file made
+    // beside it can take its place by rename; its failures are those of
+    // beginReplace.
+    int replacedPath(const std::string& path, bool followLinks, std::string& host) const;
+    // Puts the complete file from in the place of to in one step, as
+    // commitReplace puts a work file: to is held deny-write up to then
+    // (unless this program holds it), and the new file takes the old one's
+    // owner and permissions; links as for beginReplace. Another holder's
+    // lock, a read-only to or one that is no regular file fail, leaving both.
+    int replaceWith(const std::string& from, const std::string& to, bool followLinks = true);
+
     // Work files of rewrites that were cut short (a killed program), in the
     // directory of the path: removed, each only when no live process holds
     // it. Returns how many went.
