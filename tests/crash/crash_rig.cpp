@@ -69,8 +69,9 @@ bool IsReplacementWorkFile(const std::string& name) {
 
 // The work files and markers of the program's own steps.
 bool IsWorkFile(const std::string& name) {
-    static const std::set<std::string> named = {"MEMO.$$$", "MEMOPACK.$$$", "NORVAN.WRK",
-                                                "ADRES40.FIL"};
+    static const std::set<std::string> named = {"MEMO.$$$",     "MEMOPACK.$$$", "NORVAN.WRK",
+                                                "ADRES40.FIL",  "PAIRCOPY.$$$", "NRVADRES.$$$",
+                                                "NRVMEMO.$$$"};
     return IsReplacementWorkFile(name) || named.count(name) != 0;
 }
 

@@ -229,10 +229,11 @@ Disk OldLayout() {
 
 // A packing marked complete and not yet finished.
 const std::vector<Pending> kPacking = {{"C:MEMOPACK.$$$", {"C:addresses"}, {"C:MEMO.$$$"}}};
-
-const char* const kPairFault =
-    "a copy killed between the address file and the memo file leaves one moment's address file "
-    "beside another moment's memo file";
+// An address file and a memo file marked to take their places on the
+// diskette, which the next diskette copy finishes; in the data directory
+// the next start does.
+const std::vector<Pending> kPairOnDiskette = {
+    {"A:PAIRCOPY.$$$", {"A:addresses"}, {"A:NRVADRES.$$$", "A:NRVMEMO.$$$"}}};
 
 const std::vector<WritePath>& Table() {
     // The diary's entry form, with an alarm later today: the alarms are
@@ -324,20 +325,19 @@ const std::vector<WritePath>& Table() {
         // ---- Back-Up, Restore and Transfer ----
         {.name = "BackUp", .before = OlderDiskette, .command = Norvan("Alt+U B Enter Enter"),
          .next = Norvan("Alt+U B Enter Enter"), .changes = {"A:diary", "A:addresses"},
-         .pairFromOneSide = true, .fault = kPairFault},
+         .pending = kPairOnDiskette, .pairFromOneSide = true},
         {.name = "Restore", .before = OlderDiskette, .command = Norvan("Alt+U R Enter Enter"),
          .next = Norvan("Alt+U R Enter Enter"), .changes = {"C:diary", "C:addresses"},
-         .pairFromOneSide = true, .fault = kPairFault},
+         .pending = kPairOnDiskette, .pairFromOneSide = true},
         {.name = "TransferToDiskette", .before = OlderDiskette, .command = Norvan("Alt+U T Enter Enter"),
          .next = Norvan("Alt+U T Enter Enter"), .changes = {"A:diary", "A:addresses"},
-         .pairFromOneSide = true, .fault = kPairFault},
+         .pending = kPairOnDiskette, .pairFromOneSide = true},
         {.name = "TransferFromDiskette", .before = NewerDiskette, .command = Norvan("Alt+U T Enter Enter"),
          .next = Norvan("Alt+U T Enter Enter"), .changes = {"C:diary", "C:addresses"},
-         .pairFromOneSide = true, .fault = kPairFault},
+         .pending = kPairOnDiskette, .pairFromOneSide = true},
         {.name = "TransferWithMixedDates", .before = MixedDates, .command = Norvan("Alt+U T Enter Enter"),
          .next = Norvan("Alt+U T Enter Enter"), .changes = {"A:diary", "A:addresses"},
-         .pairFromOneSide = true,
-         .fault = "each file goes by its own date: the address file to the diskette, the memo file from it"},
+         .pending = kPairOnDiskette, .pairFromOneSide = true},
         // ---- REFILER ----
         {.name = "Refiler", .before = OldLayout, .command = Program{true, {}, ""},
          .next = Program{true, {}, ""}, .changes = {"C:addresses", "C:NRVADRES.OLD"}},
