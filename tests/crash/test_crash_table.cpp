@@ -127,7 +127,9 @@ Disk AlarmToday() {
 // Nothing to report in the window of days, and the alarms handed off by an
 // earlier run, which the boot report takes back.
 Disk NothingToReport() {
+    using diarytest::Rec;
     Disk d = DiaryOnly();
+    d.c["NORVAN.FIL"] = crashtest::Bytes(Rec(2027, 5, 1, "09:30", "Haircut", "Diary", "E"), Day(2));
     d.c["~~~1.ALM"] = crashtest::Bytes(std::string(35, 'x'), Day(2));
     return d;
 }
