@@ -27,7 +27,8 @@ const std::string kMemoKeyText = "< CNTRL-N >= Memo";
 const std::string kMemoMarkText = " Memo present  ";
 constexpr int kFrameRow = 2, kMemoMarkColumn = 14, kMemoKeyColumn = 50;
 constexpr int kStatusRow = 22, kStatusColumn = 15, kStatusWidth = 50;
-constexpr int kRecordNumberRow = 14;
+constexpr int kRecordNumberRow = 14, kRecordNumberColumn = 42;
+const std::string kRecordNumberLabel = "RecNr:";
 
 const std::string kTopReached = "Top of file reached...          ";
 const std::string kBottomReached = "Bottom of file reached...       ";
@@ -50,6 +51,16 @@ std::string ModeTitle(int16_t mode) {
     case kRemoveMode: return "Remove";
     default: return "Consult";
     }
+}
+
+// "RecNr:" and the number, window columns 42 to 53: up to five digits from
+// column 49, a longer number ending at column 53 (six digits from column
+// 48), so that no digit is ever cut.
+std::string RecordNumberText(int32_t number) {
+    const std::string digits = std::to_string(number);
+    const size_t width = kRecordNumberLabel.size() + 6;
+    if (digits.size() <= 5) return kRecordNumberLabel + " " + FitText(digits, 5);
+    return kRecordNumberLabel.substr(0, width - std::min(digits.size(), width)) + digits;
 }
 
 class Browser {
@@ -95,7 +106,7 @@ void Browser::Open() {
     for (int k = 1; k <= ADDRESS_FIELD_COUNT; ++k)
         WriteAt(tk_, k, kFormLabelColumn, std::string(FieldInfo(k).formLabel));
     w.DrawWindowRule(15);
-    WriteAt(tk_, kRecordNumberRow, 42, "RecNr:");
+    WriteAt(tk_, kRecordNumberRow, kRecordNumberColumn, kRecordNumberLabel);
     WriteAt(tk_, 16, 2, "Search on:");
     WriteAt(tk_, 16, 26, "Paging:");
     const char* texts[] = {"Index ", "Sound ", "String", "Refind", "Page-Up", "Page-Dwn", "Home ",
@@ -152,7 +163,7 @@ void Browser::Show() {
     WriteMemoMark();
     const AddressRecord& r = book_.data.CurrentRecord;
     for (int k = 1; k <= ADDRESS_FIELD_COUNT; ++k) WriteAt(tk_, k, kFormTextColumn, r.Text(k));
-    WriteAt(tk_, kRecordNumberRow, 49, FitText(std::to_string(current_), 5));
+    WriteAt(tk_, kRecordNumberRow, kRecordNumberColumn, RecordNumberText(current_));
 }
 
 void Browser::Search(bool refind) {
@@ -363,10 +374,12 @@ void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
     status = 0;
     const std::string note = shown.MemoPresent == -1 ? "|Memo-text will be lost!" : "";
     // One blank before the number: the box is 26 columns wide, and a
-    // five-digit record number must show whole.
-    if (core::ShowMessageBox(tk, toolkit::TextMode::PlainLine,
-                             std::string("Really remove number ") + std::to_string(current) + " ?|" + note,
-                             toolkit::Rect{7, 50, 11, 75}, core::GetSchemeWhiteOnRed(tk.shared),
+    // five-digit record number must show whole. A longer one widens the box
+    // to the left by as many columns as it needs.
+    const std::string question = std::string("Really remove number ") + std::to_string(current);
+    const int left = 50 - std::max(0, static_cast<int>(question.size()) - 26);
+    if (core::ShowMessageBox(tk, toolkit::TextMode::PlainLine, question + " ?|" + note,
+                             toolkit::Rect{7, left, 11, 75}, core::GetSchemeWhiteOnRed(tk.shared),
                              "Yes", "No") != 1) {
         status = -1;
         return;

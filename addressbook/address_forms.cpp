@@ -52,9 +52,11 @@ toolkit::Rect ButtonArea(int row, int column, const std::string& text) {
     return toolkit::Rect{row, column, row, column + static_cast<int>(text.size()) + 3};
 }
 
-void ShowAddressFileFull(toolkit::Toolkit& tk) {
+// A file made elsewhere may hold more than the count allows: the box names
+// what it holds.
+void ShowAddressFileFull(toolkit::Toolkit& tk, int32_t entries) {
     ShowRefusal(tk,
-                std::string("The address-file holds ") + std::to_string(ADDRESS_ENTRY_LIMIT) +
+                std::string("The address-file holds ") + std::to_string(entries) +
                     " entries,|the most it can hold.||Nothing can be added!",
                 toolkit::Rect{9, 18, 15, 62});
 }
@@ -114,7 +116,7 @@ bool EntryForm::Open() {
     const int32_t n = f.Count();
     f.Close();
     if (n >= ADDRESS_ENTRY_LIMIT) {
-        ShowAddressFileFull(tk_);
+        ShowAddressFileFull(tk_, n);
         return false;
     }
     return true;
@@ -199,7 +201,7 @@ bool EntryForm::Append(const AddressRecord& record) {
     const int32_t n = file_.Count();
     if (n >= ADDRESS_ENTRY_LIMIT) {
         file_.Close();
-        ShowAddressFileFull(tk_);
+        ShowAddressFileFull(tk_, n);
         return false;
     }
     file_.Write(n + 1, record);

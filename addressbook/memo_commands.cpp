@@ -165,9 +165,18 @@ void ExportMemo(toolkit::Toolkit& tk, const AddressRecord& entry, const MemoLine
             // there is refused like any name that cannot be written.
             platform::File out =
                 platform::File::Append(dos, name, platform::Share::DenyWrite, false);
-            out.write(MemoTextBlock(MemoBlockKind::Export, entry.Text(FirstName), entry.Text(Name),
-                                    core::FormatLongDate(tk.machine.clock(), tk.shared.DateFormat),
-                                    lines));
+            // A block the disk cannot hold comes off again: the file keeps
+            // whole blocks only.
+            const int64_t length = out.size();
+            try {
+                out.write(MemoTextBlock(MemoBlockKind::Export, entry.Text(FirstName),
+                                        entry.Text(Name),
+                                        core::FormatLongDate(tk.machine.clock(), tk.shared.DateFormat),
+                                        lines));
+            } catch (const platform::RuntimeFailure&) {
+                out.cutBackTo(length);
+                throw;
+            }
             out.close();
             break;
         } catch (const platform::RuntimeFailure&) {

@@ -234,18 +234,34 @@ bool HasRoomForPacking(platform::Dos& dos, const std::string& memoPath, int64_t 
 
 void ShowGuardRefusal(toolkit::Toolkit& tk) { ShowEntryMovedNotice(tk, "The Memo cannot be|saved."); }
 
-// The entry at recordNumber read into entry; false after the refusal box
-// when it is not the entry as it was handed in.
-bool GuardPasses(toolkit::Toolkit& tk, AddressRecord& entry, const AddressRecord& read) {
-    const bool same = SameEntry(read, entry);
-    entry = read;
-    if (!same) ShowGuardRefusal(tk);
-    return same;
+// An entry loaded without a memo that another user gave one meanwhile:
+// what that user wrote is theirs, neither to be written over nor freed.
+bool MemoGivenMeanwhile(const AddressRecord& loaded, const AddressRecord& read) {
+    return loaded.MemoPresent != -1 && read.MemoPresent == -1;
 }
 
-bool GuardPasses(toolkit::Toolkit& tk, AddressFile& addresses, AddressRecord& entry,
-                 int32_t recordNumber) {
-    return GuardPasses(tk, entry, addresses.Read(recordNumber));
+// Whether the entry read again is still the owner of the memo as the
+// editor loaded it. An entry loaded with its memo still points at that
+// memo record under the same first name and name; another user's change of
+// any other field passes. An entry loaded without one has all its texts
+// alike and still no memo, so that a namesake a sort moved there never gets
+// the memo. A namesake with a memo of its own, or a link a packing
+// renumbered, does not pass.
+bool SameMemoOwner(const AddressRecord& loaded, const AddressRecord& read) {
+    if (loaded.MemoPresent != -1)
+        return SameEntry(read, loaded) && !MemoGivenMeanwhile(loaded, read);
+    return read.MemoPresent == -1 && read.MemoPointer == loaded.MemoPointer &&
+           EntryNameKey(read) == EntryNameKey(loaded);
+}
+
+// The entry read again taken into entry (the caller goes on with it as the
+// file holds it, another user's change included); false after the refusal
+// box when it does not pass.
+bool GuardPasses(toolkit::Toolkit& tk, AddressRecord& entry, const AddressRecord& read,
+                 bool passes) {
+    entry = read;
+    if (!passes) ShowGuardRefusal(tk);
+    return passes;
 }
 
 }  // namespace
@@ -303,7 +319,10 @@ int16_t CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
         File f = OpenRecordFile(tk.machine.dos(), addressPath, Share::Compat);
         read = AddressRecord::FromBytes(f.readRecord(recordNumber, ADDRESS_RECORD_LENGTH));
     }
-    return GuardPasses(tk, entry, read) ? 0 : -1;
+    // Nothing is typed yet: an entry whose texts are all alike opens also
+    // with a link a packing renumbered, and the editor takes the new link.
+    const bool passes = SameEntry(read, entry) || SameMemoOwner(entry, read);
+    return GuardPasses(tk, entry, read, passes) ? 0 : -1;
 }
 
 void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
@@ -312,7 +331,8 @@ void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
     platform::Dos& dos = tk.machine.dos();
     RecoverMemoPacking(dos, addressPath, memoPath);
     AddressFile addresses = AddressFile::Open(dos, addressPath);
-    if (!GuardPasses(tk, addresses, entry, recordNumber)) {
+    const AddressRecord read = addresses.Read(recordNumber);
+    if (!GuardPasses(tk, entry, read, SameMemoOwner(entry, read))) {
         refused = -1;
         return;
     }
@@ -339,7 +359,11 @@ int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumbe
     platform::Dos& dos = tk.machine.dos();
     RecoverMemoPacking(dos, addressPath, memoPath);
     AddressFile addresses = AddressFile::Open(dos, addressPath);
-    if (!GuardPasses(tk, addresses, entry, recordNumber)) return -1;
+    // A free takes a memo away: every text must be alike, whatever the link,
+    // and never a memo another user wrote since the editor opened.
+    const AddressRecord read = addresses.Read(recordNumber);
+    if (!GuardPasses(tk, entry, read, SameEntry(read, entry) && !MemoGivenMeanwhile(entry, read)))
+        return -1;
     File memo = OpenMemoFile(dos, memoPath);
     const int32_t record = OwnedMemoRecord(memo, entry);
     // The entry lets go of its memo first: a failure or a kill before the

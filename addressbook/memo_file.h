@@ -8,8 +8,9 @@
 //
 // A save or a free first reads the owning entry again and refuses when it
 // is no longer the entry it was shown as (another user sorted the file or
-// removed entries meanwhile, which may put an entry of the same name there). A link past the end of the memo file, or
-// not above 0, names no memo and is never written through.
+// removed entries meanwhile, which may put an entry of the same name there).
+// A link past the end of the memo file, or not above 0, names no memo and
+// is never written through.
 //
 // Packing changes the memo file and the entries' links together: once the
 // packed copy is complete a marker beside the memo file says so, and until
@@ -66,27 +67,34 @@ int32_t LinkedMemoRecord(const AddressRecord& entry, int32_t memoCount);
 MemoLines ReadMemoLines(platform::Dos& dos, const std::string& memoPath,
                         const AddressRecord& entry);
 
-// Reads the entry at recordNumber into entry (so the caller goes on with
-// the entry as it is on disk) and compares it with the entry as it was
-// handed in, all its texts (SameEntry), so that an entry of the same name
-// that a sort moved there does not pass: 0 when they are alike; -1 after the
-// error tones and the box that tells the user that another user or process
-// changed the address file.
+// The check as the editor opens. Reads the entry at recordNumber into
+// entry (so the caller goes on with the entry as it is on disk) and
+// compares it with the entry as it was handed in: 0 when all its texts are
+// alike (SameEntry), or when an entry handed in with its memo still points
+// at that memo under the same first name and name; -1 after the error tones
+// and the box that tells the user that another user or process changed the
+// address file.
 int16_t CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
                                     const std::string& addressPath, int32_t recordNumber);
 
 // Writes the memo of the entry: in place when its link names a record in
 // use; otherwise the memo is new and gets the record after the last one,
-// and only then the entry its link. refused := -1 when the entry at
-// recordNumber is no longer entry (nothing is written then).
+// and only then the entry its link, written as the file holds it.
+// refused := -1 when the entry at recordNumber is no longer the owner of
+// the memo as entry was loaded (nothing is written then): with its memo, it
+// must still point at that memo under the same first name and name, and
+// may differ in its other fields; without one, all its texts must be alike
+// and it must still have no memo (another user's new memo is never written
+// over).
 void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
               const std::string& addressPath, const std::string& memoPath, const MemoLines& lines,
               int16_t& refused);
 
 // Clears the entry's link, then marks its memo record freed (only its
 // status changes; a record not in use is left alone); freed := -1 when a
-// record was marked. Refused like a save (result -1, nothing written); 0
-// otherwise.
+// record was marked. Refused (result -1, nothing written) unless the entry
+// at recordNumber has all the texts of entry and, when entry had no memo,
+// still has none; 0 otherwise.
 int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
                  const std::string& addressPath, const std::string& memoPath, int16_t& freed);
 

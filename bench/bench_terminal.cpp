@@ -1,6 +1,8 @@
 // What the terminal costs: bytes sent for an idle screen with a running clock,
-// the time to send a screen on which every cell changed, and the processor
-// time of a key-polling loop on a pseudo-terminal with no input.
+// the time to send a screen on which every cell changed, the processor
+// time of a key-polling loop on a pseudo-terminal with no input, how often a
+// loop that writes the screen over as it was wakes, and how soon a key typed
+// while the terminal's answer to the keyboard query is still out comes.
 //
 //   --poll_seconds=N   length of the polling run (default 10)
 
@@ -144,6 +146,82 @@ void BM_PollLoopCpu(benchmark::State& state) {
     state.counters["cpu_us_per_poll"] = polls > 0 ? cpuFraction * g_pollSeconds * 1e6 / polls : 0;
 }
 BENCHMARK(BM_PollLoopCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The main loop's pass with nobody typing: the clock text written at its
+// place as it already stands, the cursor moved there and back, a key poll.
+// Nothing the terminal shows changes, so the program should wake about once
+// a second (for the clock's next second), not at every flush opening.
+void BM_ScreenWrittenOverWakeUps(benchmark::State& state) {
+    int master = -1, slave = -1;
+    if (!benchsupport::OpenScreenPty(master, slave)) {
+        state.SkipWithError("openpty failed");
+        return;
+    }
+    double perSecond = 0;
+    {
+        platform::MachineSetup setup;
+        setup.startDir = "/tmp";
+        setup.env = {{"TERM", "xterm"}};
+        platform::Machine m(std::make_unique<platform::TerminalBackend>(slave, slave, slave), setup);
+        Screen& s = m.screen();
+        FillScreen(s, 0);
+        SetClock(s, 0);
+        m.readKeyNoWait();
+        Drain(master);
+        for (auto _ : state) {
+            const long before = benchsupport::WakeUpsOfThread(gettid());
+            const auto wall0 = std::chrono::steady_clock::now();
+            const auto end = wall0 + std::chrono::seconds(g_pollSeconds);
+            while (std::chrono::steady_clock::now() < end) {
+                s.setCursor(0, 72);
+                SetClock(s, 0);
+                s.setCursor(12, 30);
+                benchmark::DoNotOptimize(m.readKeyNoWait());
+            }
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+            perSecond = static_cast<double>(benchsupport::WakeUpsOfThread(gettid()) - before) / wall;
+        }
+        Drain(master);
+    }
+    ::close(slave);
+    ::close(master);
+    state.counters["wake_ups_per_second"] = perSecond;
+}
+BENCHMARK(BM_ScreenWrittenOverWakeUps)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A key typed just after the first frame went out, the terminal's answer to
+// the keyboard query never coming: the time from typing it until the key
+// read has it. The program does not wait for the answer.
+void BM_KeyWhileTheKeyboardQueryIsOut(benchmark::State& state) {
+    int master = -1, slave = -1;
+    if (!benchsupport::OpenScreenPty(master, slave)) {
+        state.SkipWithError("openpty failed");
+        return;
+    }
+    double worst = 0;
+    for (auto _ : state) {
+        platform::MachineSetup setup;
+        setup.startDir = "/tmp";
+        setup.env = {{"TERM", "xterm"}};
+        platform::Machine m(std::make_unique<platform::TerminalBackend>(slave, slave, slave), setup);
+        FillScreen(m.screen(), 0);
+        m.readKeyNoWait();  // the first frame with the keyboard query
+        Drain(master);
+        const auto typed = std::chrono::steady_clock::now();
+        (void)!::write(master, "a", 1);
+        while (!m.readKeyNoWait()) {
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - typed).count();
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds);
+        m.restoreTerminal();
+        Drain(master);
+    }
+    ::close(slave);
+    ::close(master);
+    state.counters["worst_ms"] = worst * 1e3;
+}
+BENCHMARK(BM_KeyWhileTheKeyboardQueryIsOut)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -177,8 +177,14 @@ std::string File::readRecord(int64_t number, size_t recordLength) {
 
 void File::writeRecord(int64_t number, const std::string& bytes) {
     if (number < 1) throw RuntimeFailure(FAIL_BAD_RECORD_NUMBER);
+    const int64_t length = size();
     seek((number - 1) * int64_t(bytes.size()));
-    write(bytes);
+    try {
+        write(bytes);
+    } catch (const RuntimeFailure&) {
+        cutBackTo(length);
+        throw;
+    }
 }
 
 Replacement::Replacement(Dos& dos, const std::string& path, bool followLinks) : dos_(dos) {

@@ -63,6 +63,9 @@ public:
     // Fixed-length records, numbered from 1.
     int64_t recordCount(size_t recordLength) const;  // length / recordLength, rounded (halves to even)
     std::string readRecord(int64_t number, size_t recordLength);  // zero-padded past the end
+    // A write that fails part-way (a full disk) and grew the file cuts it
+    // back to the length it had, so that no piece of the record is left to
+    // be counted as one.
     void writeRecord(int64_t number, const std::string& bytes);
 
 private:

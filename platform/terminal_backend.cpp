@@ -89,7 +89,7 @@ void ReenterTerminal() {
     errno = saved;
 }
 
-void OnEndSignal(int sig) {
+[[noreturn]] void OnEndSignal(int sig) {
     LeaveTerminal();
     if (g_state.keptLen > 0)
         WriteRaw(g_state.consoleFd, g_state.kept, static_cast<size_t>(g_state.keptLen));
@@ -205,6 +205,7 @@ bool Monochrome(const std::string& term) {
 TerminalBackend::TerminalBackend(int inFd, int screenFd, int consoleFd, int ownFd)
     : in_(inFd), out_(screenFd), console_(consoleFd), own_(ownFd) {
     inIsTty_ = isatty(in_) == 1;
+    screenIsTty_ = isatty(out_) == 1;
     tzset();  // localtime_r needs the time zone read once
     g_live = this;
     static bool atexitInstalled = false;
@@ -437,23 +438,19 @@ void TerminalBackend::waitForInput(int timeoutMs) {
     if (auto deadline = decoder_.pendingDeadline(); deadline >= 0)
         waitUs = std::min(waitUs, std::max<int64_t>(deadline - now, 0));
 
-    if (eof_) {
-        SleepFor(std::max<int64_t>(waitUs, 1000));  // no more input: never spin
-    } else {
-        struct pollfd p {in_, POLLIN, 0};
-        int r = poll(&p, 1, static_cast<int>((waitUs + 999) / 1000));
-        if (r > 0) {
-            ssize_t n = 0;
-            if (p.revents & POLLIN) {
-                char buf[4096];
-                n = ::read(in_, buf, sizeof buf);
-                if (n > 0) feed(std::string(buf, static_cast<size_t>(n)));
-                if (n == 0 && !inIsTty_) eof_ = true;  // a closed pipe or file
-                if (n < 0 && errno != EINTR && errno != EAGAIN) eof_ = true;
-            }
-            // A hung-up terminal stays readable with nothing to read.
-            if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) && n <= 0) eof_ = true;
+    struct pollfd p {in_, POLLIN, 0};
+    int r = poll(&p, 1, static_cast<int>((waitUs + 999) / 1000));
+    if (r > 0) {
+        ssize_t n = 0;
+        if (p.revents & POLLIN) {
+            char buf[4096];
+            n = ::read(in_, buf, sizeof buf);
+            if (n > 0) feed(std::string(buf, static_cast<size_t>(n)));
+            if (n == 0 && !inIsTty_) terminalGone();  // a closed pipe or file
+            if (n < 0 && errno != EINTR && errno != EAGAIN) terminalGone();
         }
+        // A hung-up terminal stays readable with nothing to read.
+        if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) && n <= 0) terminalGone();
     }
     if (auto deadline = decoder_.pendingDeadline(); deadline >= 0 && monotonicMicros() >= deadline) {
         DecodedInput got;
@@ -481,6 +478,11 @@ void TerminalBackend::idle(int64_t micros) {
         waitForInput(static_cast<int>(left / 1000));
     }
 }
+
+// Nobody is left to type a key or to see the screen. The program ends as on
+// SIGHUP: what it was doing stops where it stands, as a hang-up would stop
+// it, and the data files are whole at every step.
+void TerminalBackend::terminalGone() { OnEndSignal(SIGHUP); }
 
 void TerminalBackend::bell() { writeAll(out_, "\a"); }
 
@@ -543,7 +545,7 @@ void TerminalBackend::writeAll(int fd, const std::string& bytes) {
     }
 }
 
-std::unique_ptr<Backend> MakeTerminalBackend() {
+std::unique_ptr<TerminalBackend> MakeTerminalBackend() {
     int screen = STDOUT_FILENO, own = -1;
     if (isatty(STDOUT_FILENO) != 1) {
         int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);

@@ -8,6 +8,10 @@
 // flush that has something to show. A program that only prints console lines
 // leaves the terminal as it found it. Every way out (restore(), exit, an
 // uncaught exception, SIGTERM/SIGHUP/SIGINT, a suspend) puts it back.
+//
+// A terminal that goes away (its input ends or fails, it hangs up) ends the
+// program as SIGHUP does, also when no SIGHUP comes: a parent that ignores
+// it, or a session of the program's own, sends none.
 
 #include <memory>
 #include <string>
@@ -44,6 +48,9 @@ public:
     void restore() override;
 
     bool fullScreen() const { return fullScreen_; }
+    // Whether keys come from a terminal and the screen goes to one; a
+    // program that needs the user cannot run without both.
+    bool hasTerminal() const { return inIsTty_ && screenIsTty_; }
 
 private:
     void enterRaw();
@@ -56,16 +63,17 @@ private:
     void feed(const std::string& bytes);
     void readTerminalSize();
     void writeAll(int fd, const std::string& bytes);
+    [[noreturn]] void terminalGone();
 
     int in_, out_, console_, own_;
     bool inIsTty_ = false;
+    bool screenIsTty_ = false;
     struct termios saved_ {};
     bool raw_ = false;
     bool fullScreen_ = false;
     bool wantMouse_ = false;
     bool kitty_ = false;
     bool kittyAsked_ = false;
-    bool eof_ = false;
     bool tooSmall_ = false;
     bool dirty_ = false;        // a flush was put off by the rate limit
     bool redrawAll_ = false;
@@ -80,6 +88,6 @@ private:
 
 // The backend for a program's main(): the terminal on stdin/stdout (the
 // controlling terminal when stdout is not one).
-std::unique_ptr<Backend> MakeTerminalBackend();
+std::unique_ptr<TerminalBackend> MakeTerminalBackend();
 
 }  // namespace platform

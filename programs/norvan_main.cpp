@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "core/program.h"
 #include "platform/machine.h"
@@ -11,8 +12,15 @@
 #include "programs/install_commands.h"
 
 int main(int argc, char** argv) {
-    platform::Machine machine(platform::MakeTerminalBackend(),
-                              platform::ReadProcessSetup(argc, argv));
+    std::unique_ptr<platform::TerminalBackend> terminal = platform::MakeTerminalBackend();
+    const bool onTerminal = terminal->hasTerminal();
+    platform::Machine machine(std::move(terminal), platform::ReadProcessSetup(argc, argv));
+    if (!onTerminal) {
+        // Without keys to read or a screen to draw on nobody could answer a
+        // dialog or leave the program: it ends before it touches a file.
+        machine.consoleLine("NORVAN needs a terminal");
+        return 1;
+    }
     int code = 0;
     try {
         core::Program program(machine);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "addressbook/address_browser.h"
 #include "platform/runtime_failure.h"
@@ -144,6 +145,44 @@ TEST(AddressBrowserTest, PagingAndItsLimits) {
     first.Play({{"PgUp", first.Showing(1, kTop)}, {"Esc", nullptr}});
     first.Browse();
     EXPECT_TRUE(first.Played());
+}
+
+// An address file of n entries made elsewhere: the first and the last
+// written, a hole of the file between them.
+void WriteLongFile(const addresstest::Rig& rig, int64_t n) {
+    rig.writeEntries({Person("First", "Entry")});
+    std::filesystem::resize_file(rig.host("NRVADRES.FIL"), uint64_t(n) * ADDRESS_RECORD_LENGTH);
+    std::fstream f(rig.host("NRVADRES.FIL"), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((n - 1) * int64_t(ADDRESS_RECORD_LENGTH));
+    const std::string last = Person("Last", "Entry").ToBytes();
+    f.write(last.data(), static_cast<std::streamsize>(last.size()));
+}
+
+// A record number of six digits or more shows whole in the box beside the
+// fields, and a shorter one after it leaves no digit of it behind.
+TEST(AddressBrowserTest, LongRecordNumbersShowWhole) {
+    struct Case {
+        int64_t count;
+        std::string box;  // screen row 16 from column 53
+    } cases[] = {
+        {99999, "│ RecNr: 99999│"},
+        {262044, "│ RecNr:262044│"},
+        {1234567, "│ RecNr1234567│"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        BrowserRig rig(0);
+        WriteLongFile(rig, c.count);
+        const platform::Screen& s = rig.machine->screen();
+        rig.Play({{"End", [&] {
+                       EXPECT_TRUE(testsupport::ScreenShows(s, 15, 53, {"┌─────────────┤", c.box}));
+                       EXPECT_EQ(rig.Text(3, 30, 4), "Last");
+                   }},
+                  {"Home", [&] { EXPECT_TRUE(testsupport::ScreenShows(s, 16, 53, {"│ RecNr: 1    │"})); }},
+                  {"Esc", nullptr}});
+        rig.Browse();
+        EXPECT_TRUE(rig.Played());
+    }
 }
 
 TEST(AddressBrowserTest, FocusMovesOverTheButtons) {
@@ -353,6 +392,27 @@ TEST(AddressRemovalTest, RemovesTheEntryShownAndMovesOn) {
         want.erase(want.begin() + (c.shown - 1));
         EXPECT_EQ(rig.read(), addresstest::Bytes(want)) << c.shown;
     }
+}
+
+// The question names a record number of six digits whole: the box grows
+// to the left by the columns it needs.
+TEST(AddressRemovalTest, TheQuestionShowsALongNumberWhole) {
+    BrowserRig rig(0);
+    WriteLongFile(rig, 262044);
+    rig.Play({{"End Space", [&] {
+                   EXPECT_TRUE(testsupport::ScreenShows(rig.machine->screen(), 6, 48,
+                                                        {"┌───────────────────────────┐",
+                                                         "│Really remove number 262044│",
+                                                         "│                           │",
+                                                         "│                           │",
+                                                         "├───────────────────────────┤",
+                                                         "│    < Yes >    < No >      │",
+                                                         "└───────────────────────────┘"}));
+               }},
+              {"Esc", [&] { EXPECT_EQ(rig.Status(), FitText("Nothing removed...", 50)); }},
+              {"Esc", nullptr}});
+    rig.Browse(kRemoveMode);
+    EXPECT_TRUE(rig.Played());
 }
 
 TEST(AddressRemovalTest, DeclinedRemovesNothing) {

@@ -237,17 +237,18 @@ TEST(AddressEntryFormTest, MissingAndReadOnlyFiles) {
 
 TEST(AddressEntryFormTest, NoEntryPastTheSixteenBitCount) {
     constexpr int64_t len = ADDRESS_RECORD_LENGTH;
-    {
+    // The box names what the file holds, also when one made elsewhere holds more.
+    for (const int64_t count : {int64_t(ADDRESS_ENTRY_LIMIT), int64_t(262044)}) {
         FormRig rig;
-        std::filesystem::resize_file(rig.host("NRVADRES.FIL"), ADDRESS_ENTRY_LIMIT * len);
+        std::filesystem::resize_file(rig.host("NRVADRES.FIL"), uint64_t(count * len));
         bool refused = false;
         rig.backend->When("the most it can hold", [&] {
-            refused = true;
+            refused = rig.Shown("The address-file holds " + std::to_string(count) + " entries,");
             rig.backend->keys("Enter");
         });
         rig.Enter();
-        EXPECT_TRUE(refused);
-        EXPECT_EQ(std::filesystem::file_size(rig.host("NRVADRES.FIL")), ADDRESS_ENTRY_LIMIT * len);
+        EXPECT_TRUE(refused) << count;
+        EXPECT_EQ(std::filesystem::file_size(rig.host("NRVADRES.FIL")), uint64_t(count * len));
     }
     {
         // One place is left when the form opens; another user takes it.

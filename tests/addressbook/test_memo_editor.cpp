@@ -352,6 +352,24 @@ TEST(MemoEditor, EntryMovedByAnotherUserOpensNoEditor) {
     EXPECT_EQ(rig.read("NRVMEMO.FIL"), memos);
 }
 
+// Another user changes Karl's Phone 1 while his memo is typed: the memo is
+// saved, and the entry keeps the other user's change.
+TEST(MemoEditor, AnotherUsersChangeOfAnotherFieldKeepsTheMemoTyped) {
+    EditorRig rig;
+    AddressRecord changed = WithMemo(addresstest::Person("Karl", "Lee"), 1);
+    changed.SetText(addressbook::Phone1, "555 123");
+    rig.backend->When("begin memo-field", [&] {
+        rig.writeEntries({kAnna, changed});
+        rig.backend->text("New");
+        rig.backend->keys("Ctrl-S");
+    });
+    rig.Edit(2);
+    EXPECT_EQ(rig.memos(), (std::vector<MemoRecord>{Memo(0, 1, {"Newl's memo", "second line"})}));
+    EXPECT_EQ(rig.entry(2), changed);
+    EXPECT_EQ(rig.current, changed);
+    EXPECT_EQ(rig.machine->toneLog().size(), 0u);
+}
+
 // A short file, garbage, or a link past the end: the editor opens empty and
 // writes nothing it was not asked to.
 TEST(MemoEditor, BadMemoFilesOpenEmpty) {
@@ -431,6 +449,18 @@ TEST(MemoExport, TwoExportsAppendTwoBlocks) {
     EXPECT_NE(block.find("\r\nKarl Lee" + std::string(32, ' ') + "\r\nThursday March 05, 2026\r\n"),
               std::string::npos);
     EXPECT_EQ(block.substr(block.size() - 3), " \r\n");
+}
+
+// A block the disk cannot hold leaves the export file as it was: the
+// error tones, and the name dialog again.
+TEST(MemoExport, ABlockTheDiskCannotHoldLeavesTheFile) {
+    EditorRig rig;
+    rig.write("NRVMEMO.ASC", "an earlier block\r\n");
+    rig.machine->dos().setCapacity('C', rig.bytesUsed() + 100);
+    rig.backend->keys("Ctrl-X Enter Esc Esc");
+    rig.Edit(2);
+    EXPECT_TRUE(rig.Toned(50));
+    EXPECT_EQ(rig.read("NRVMEMO.ASC"), "an earlier block\r\n");
 }
 
 // A symbolic link at the export file's name, to a file elsewhere or to

@@ -1,5 +1,6 @@
-// The memo file: record bytes after save, re-save, free and packing; the
-// name guard against another user's sort; links that name no record; the
+// The memo file: record bytes after save, re-save, free and packing, also
+// on a full disk; the guards against another user's sort, change or
+// packing; links that name no record; the
 // packing's renumbering, its orphans, its room test and its recovery after
 // an interruption between replacing the memo file and renumbering the links.
 
@@ -105,6 +106,28 @@ TEST(MemoSave, FirstMemoOfAMissingFileIsRecordOne) {
     EXPECT_EQ(rig.entries()[0], WithMemo(Person("Anna", "Berg"), 1));
 }
 
+// A new memo the disk cannot hold: the part of its record written goes
+// again, so that no piece of it is counted as a memo record, and the entry
+// stays without a link.
+TEST(MemoSave, ANewMemoTheDiskCannotHoldLeavesBothFiles) {
+    MemoRig rig;
+    rig.writeEntries({Person("Anna", "Berg")});
+    rig.writeMemos({Memo(0, 1, "one")});
+    const std::string addresses = rig.read(), memos = rig.read("NRVMEMO.FIL");
+    rig.dos().setCapacity('C', rig.bytesUsed() + 724);
+    AddressRecord entry = Person("Anna", "Berg");
+    int16_t refused = 0;
+    int code = 0;
+    try {
+        rig.Save(entry, 1, Lines("hello"), refused);
+    } catch (const platform::RuntimeFailure& f) {
+        code = f.code();
+    }
+    EXPECT_EQ(code, platform::FAIL_DISK_FULL);
+    EXPECT_EQ(rig.read("NRVMEMO.FIL"), memos);
+    EXPECT_EQ(rig.read(), addresses);
+}
+
 // Another user sorted the file after the editor opened on record 1: another
 // entry is there now, or one of the same name with a memo of its own.
 TEST(MemoGuard, RefusesSaveAndFreeAfterAnotherUsersSort) {
@@ -132,6 +155,79 @@ TEST(MemoGuard, RefusesSaveAndFreeAfterAnotherUsersSort) {
             EXPECT_EQ(rig.read(), addresses);
             EXPECT_EQ(rig.read("NRVMEMO.FIL"), memos);
             EXPECT_EQ(rig.machine->toneLog().size(), 2u * (op + 1));  // the error tones
+        }
+    }
+}
+
+// What the guards of a save, a free and the editor's opening let through
+// when the entry at the record number is not quite the one loaded. With its
+// memo, a save needs the same link, first name and name only, and writes
+// the entry as the file holds it; without one, every text. A free needs
+// every text, whatever the link; the opening passes what either needs.
+TEST(MemoGuard, WhatEachGuardLetsThrough) {
+    const AddressRecord karl = WithMemo(Person("Karl", "Lee", "Oslo"), 1);
+    const AddressRecord anna = Person("Anna", "Berg");
+    auto withPhone = [](AddressRecord r) {
+        r.SetText(addressbook::Phone1, "555 123");
+        return r;
+    };
+    struct Case {
+        const char* what;
+        AddressRecord loaded, onDisk;
+        bool save, free, open;
+    };
+    const std::vector<Case> cases = {
+        {"another user changed Phone 1", karl, withPhone(karl), true, false, true},
+        {"a packing renumbered the link", karl, WithMemo(Person("Karl", "Lee", "Oslo"), 2), false,
+         true, true},
+        {"a namesake with a memo of its own", karl, WithMemo(Person("Karl", "Lee", "Rome"), 2),
+         false, false, false},
+        {"another user changed the name", karl, WithMemo(Person("Karl", "Leeds", "Oslo"), 1), false,
+         false, false},
+        {"another user freed the memo", karl, Person("Karl", "Lee", "Oslo"), false, true, true},
+        {"no memo, Phone 1 changed", anna, withPhone(anna), false, false, false},
+        {"no memo, nothing changed", anna, anna, true, true, true},
+        {"no memo, another user wrote one", anna, WithMemo(anna, 2), false, false, true},
+    };
+    for (const Case& c : cases) {
+        for (int op = 0; op < 3; ++op) {
+            SCOPED_TRACE(std::string(c.what) + (op == 0 ? ": save" : op == 1 ? ": free" : ": open"));
+            MemoRig rig;
+            rig.writeEntries({c.onDisk});
+            rig.writeMemos({Memo(0, 1, "first"), Memo(0, 2, "second")});
+            const std::string addresses = rig.read(), memos = rig.read("NRVMEMO.FIL");
+            const bool passes = op == 0 ? c.save : op == 1 ? c.free : c.open;
+            if (!passes) rig.backend->keys("Enter");  // the refusal box
+            AddressRecord entry = c.loaded;
+            int16_t refused = 0, freed = 0, result = 0;
+            if (op == 0) {
+                rig.Save(entry, 1, Lines("typed"), refused);
+                result = refused;
+            } else if (op == 1) {
+                result = rig.Free(entry, 1, freed);
+            } else {
+                result = addressbook::CheckAddressRecordUnchanged(*rig.tk, entry, "NRVADRES.FIL", 1);
+            }
+            EXPECT_EQ(result, passes ? 0 : -1);
+            EXPECT_EQ(rig.machine->toneLog().size(), passes ? 0u : 2u);
+            if (!passes || op == 2) {
+                EXPECT_EQ(rig.read(), addresses);
+                EXPECT_EQ(rig.read("NRVMEMO.FIL"), memos);
+                if (op == 2) {
+                    EXPECT_EQ(entry, c.onDisk);
+                }
+                continue;
+            }
+            // The other user's texts stay; the link is the operation's.
+            const AddressRecord now = rig.entries()[0];
+            EXPECT_EQ(now.Texts, c.onDisk.Texts);
+            EXPECT_EQ(entry, now);
+            if (op == 0) {
+                ASSERT_EQ(now.MemoPresent, -1);
+                EXPECT_EQ(rig.memos()[size_t(now.MemoPointer - 1)].Lines, Lines("typed"));
+            } else {
+                EXPECT_EQ(now.MemoPresent, 0);
+            }
         }
     }
 }
@@ -270,18 +366,22 @@ TEST(MemoPacking, InterruptedPackingIsCompletedLater) {
                 rig.ExpectPacked();
                 continue;
             }
-            // A save on the entry at record 1 finishes the packing first,
-            // then writes the memo where the entry's link now points.
+            // A save on the entry at record 1, loaded before the packing,
+            // finishes the packing first. Before the marker the old files
+            // are in use and the memo is written in place; once the packing
+            // has renumbered the entry's link, the save is refused, as the
+            // entry no longer points at the memo that was loaded.
             AddressRecord cleo = WithMemo(Person("Cleo", "Dahl"), 3);
+            if (!c.oldFilesInUse) rig.backend->keys("Enter");  // the refusal box
             int16_t refused = 0;
             rig.Save(cleo, 1, Lines("Cleo again"), refused);
-            EXPECT_EQ(refused, 0);
-            if (c.oldFilesInUse) {
-                rig.Pack();
-                EXPECT_EQ(rig.memos()[1], Memo(0, 1, "Cleo again"));
-            } else {
-                EXPECT_EQ(rig.memos()[1], Memo(0, 2, "Cleo again"));  // a save's own number
+            EXPECT_EQ(refused, c.oldFilesInUse ? 0 : -1);
+            if (!c.oldFilesInUse) {
+                rig.ExpectPacked();
+                continue;
             }
+            rig.Pack();
+            EXPECT_EQ(rig.memos()[1], Memo(0, 1, "Cleo again"));
             EXPECT_EQ(rig.memos().size(), 2u);
             EXPECT_EQ(rig.entries()[0], WithMemo(Person("Cleo", "Dahl"), 2));
             EXPECT_EQ(rig.entries()[3], Person("Olaf", "Ek"));

@@ -36,7 +36,7 @@ wait_tick() {
 open_utilities() {
   wait_tick
   tmx send-keys -t main F12
-  sleep 0.2
+  wait_menu_bar main
   tmx send-keys -t main u
   wait_for main 'Calculator'
 }

@@ -53,6 +53,41 @@ TEST_F(FileTest, RecordsAreNumberedFromOneAndZeroPaddedPastTheEnd) {
     }
 }
 
+// A record the disk cannot hold leaves the file no longer than it was,
+// whether it was appended, filled out a short last record or lay past the
+// end; a record rewritten in place takes no room and is written whole.
+TEST_F(FileTest, ARecordTheDiskCannotHoldLeavesNoPieceBeyondTheOldEnd) {
+    struct Case {
+        const char* what;
+        std::string before;
+        int64_t number;
+        uint64_t room;  // free bytes on the drive
+        int code;
+        std::string after;
+    } cases[] = {
+        {"appended", "aaaaaaaa", 3, 3, FAIL_DISK_FULL, "aaaaaaaa"},
+        {"over a short last record", "aaaaaaaabb", 3, 1, FAIL_DISK_FULL, "aaaaaaaaRR"},
+        {"past the end", "aaaaaaaa", 4, 5, FAIL_DISK_FULL, "aaaaaaaa"},
+        {"in place on a full disk", "aaaaaaaa", 2, 0, 0, "aaaaRRRR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(dir.file("R.FIL"), c.before);
+        Dos full{dir.path(), {}};
+        full.setCapacity('C', c.before.size() + c.room);
+        File f = File::OpenOrCreate(full, "R.FIL", Share::DenyWrite);
+        int code = 0;
+        try {
+            f.writeRecord(c.number, "RRRR");
+        } catch (const RuntimeFailure& e) {
+            code = e.code();
+        }
+        f.close();
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(ReadFileBytes(dir.file("R.FIL")), c.after);
+    }
+}
+
 TEST_F(FileTest, TextLinesSplitAtLfOrCrLfAndStopAtCtrlZ) {
     struct Case {
         const char* bytes;

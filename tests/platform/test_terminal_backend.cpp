@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/resource.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,10 +26,11 @@ namespace {
 
 class FakeTerminal {
 public:
+    enum class Answers { AtOnce, Held };
     // kittyReply is what the terminal answers to "CSI ? u" (empty: nothing);
-    // the answers to the queries come replyDelayMs after them.
-    explicit FakeTerminal(std::string kittyReply = "", int replyDelayMs = 0)
-        : kittyReply_(std::move(kittyReply)), replyDelay_(replyDelayMs) {
+    // the answers to the queries come at once, or, held, when released.
+    explicit FakeTerminal(std::string kittyReply = "", Answers answers = Answers::AtOnce)
+        : kittyReply_(std::move(kittyReply)), held_(answers == Answers::Held) {
         struct winsize ws {};
         ws.ws_col = 80;
         ws.ws_row = 25;
@@ -41,6 +42,7 @@ public:
         ::close(slave_);
     }
     int slave() const { return slave_; }
+    int master() const { return master_; }
     void type(const std::string& bytes) {
         std::lock_guard<std::mutex> lock(writeMutex_);
         if (master_ >= 0) (void)!::write(master_, bytes.data(), bytes.size());
@@ -49,13 +51,21 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return output_;
     }
-    // Waits up to two seconds for the program to have sent needle.
+    // Waits up to ten seconds for the program to have sent needle.
     bool waitFor(const std::string& needle) {
-        for (int i = 0; i < 200; ++i) {
-            if (output().find(needle) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return waitUntil([&] { return output().find(needle) != std::string::npos; });
+    }
+    // Waits up to ten seconds for the program to have sent more than count bytes.
+    bool waitForMoreThan(size_t count) {
+        return waitUntil([&] { return output().size() > count; });
+    }
+    // Held answers go out now.
+    void releaseAnswers() { held_ = false; }
+    bool answered() const { return answered_; }
+    // Bytes typed that the program has not read yet.
+    int unread() const {
+        int n = 0;
+        return ::ioctl(slave_, FIONREAD, &n) == 0 ? n : -1;
     }
     void hangUp() {
         stop_ = true;
@@ -66,9 +76,16 @@ public:
     }
 
 private:
+    template <class Done>
+    bool waitUntil(Done done) {
+        for (int i = 0; i < 1000; ++i) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
     void run() {
-        bool asked = false, answered = false;
-        auto askedAt = std::chrono::steady_clock::now();
+        bool asked = false;
         while (!stop_) {
             struct pollfd p {master_, POLLIN, 0};
             if (poll(&p, 1, 5) > 0 && (p.revents & POLLIN)) {
@@ -76,22 +93,18 @@ private:
                 ssize_t n = ::read(master_, buf, sizeof buf);
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (n > 0) output_.append(buf, static_cast<size_t>(n));
-                if (!asked && output_.find("\x1b[?u\x1b[c") != std::string::npos) {
-                    asked = true;
-                    askedAt = std::chrono::steady_clock::now();
-                }
+                if (!asked && output_.find("\x1b[?u\x1b[c") != std::string::npos) asked = true;
             }
-            if (asked && !answered &&
-                std::chrono::steady_clock::now() - askedAt >= std::chrono::milliseconds(replyDelay_)) {
-                answered = true;
+            if (asked && !answered_ && !held_) {
                 std::string reply = kittyReply_ + "\x1b[?62;22c";
                 std::lock_guard<std::mutex> wlock(writeMutex_);
                 (void)!::write(master_, reply.data(), reply.size());
+                answered_ = true;
             }
         }
     }
     std::string kittyReply_;
-    int replyDelay_ = 0;
+    std::atomic<bool> held_{false}, answered_{false};
     int master_ = -1, slave_ = -1;
     std::atomic<bool> stop_{false};
     std::thread reader_;
@@ -107,13 +120,24 @@ struct Rig {
         machine = std::make_unique<Machine>(
             std::make_unique<TerminalBackend>(t.slave(), t.slave(), t.slave()), setup);
     }
-    // Keys as they arrive, waiting up to two seconds for count of them.
-    std::vector<DosKey> keys(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(2)) {
+    // Keys as they arrive, waiting up to ten seconds for count of them.
+    std::vector<DosKey> keys(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         std::vector<DosKey> got;
         auto end = std::chrono::steady_clock::now() + limit;
         while (got.size() < count && std::chrono::steady_clock::now() < end)
             if (auto k = machine->readKeyNoWait()) got.push_back(*k);
         return got;
+    }
+    // Reads keys until done() holds, for up to ten seconds; whether it came.
+    template <class Done>
+    bool readUntil(Done done) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < end) machine->readKeyNoWait();
+        return done();
+    }
+    // Reads until the terminal's answers to the keyboard query are in.
+    bool takeAnswers(FakeTerminal& t) {
+        return readUntil([&] { return t.answered() && t.unread() == 0; });
     }
     testsupport::TempDir dir;
     std::unique_ptr<Machine> machine;
@@ -194,7 +218,7 @@ TEST(TerminalBackend, KittyKeyboardOnlyWhereTheTerminalAnswersForIt) {
         FakeTerminal t(kitty ? "\x1b[?0u" : "");
         Rig rig(t);
         rig.machine->screen().setCell(0, 0, Cell{'x', 0x07});
-        rig.keys(1, std::chrono::milliseconds(300));  // the answers come meanwhile
+        ASSERT_TRUE(rig.takeAnswers(t));
         rig.machine->restoreTerminal();
         ASSERT_TRUE(t.waitFor("\x1b[?1049l"));
         std::string out = t.output();
@@ -210,21 +234,23 @@ TEST(TerminalBackend, KittyKeyboardOnlyWhereTheTerminalAnswersForIt) {
     }
 }
 
-// The keyboard query is not waited for: a key typed at once comes at once,
-// and an answer that comes late still turns the kitty keyboard on.
+// The keyboard query is not waited for: a key typed while the answer is
+// still out comes without it, and an answer that comes late still turns the
+// kitty keyboard on. (How soon the key comes: bench_terminal.)
 TEST(TerminalBackend, ALateAnswerToTheKeyboardQueryDelaysNoKey) {
-    FakeTerminal t("\x1b[?0u", 400);
+    FakeTerminal t("\x1b[?0u", FakeTerminal::Answers::Held);
     Rig rig(t);
     rig.machine->screen().setCell(0, 0, Cell{'x', 0x07});
-    const auto typed = std::chrono::steady_clock::now();
+    rig.machine->readKeyNoWait();
+    ASSERT_TRUE(t.waitFor("\x1b[?u\x1b[c"));
     t.type("a");
     auto keys = rig.keys(1);
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].ch, 'a');
-    EXPECT_LT(std::chrono::steady_clock::now() - typed, std::chrono::milliseconds(80));
     EXPECT_EQ(t.output().find(KeyDecoder::KittyEnable()), std::string::npos);
-    rig.keys(1, std::chrono::milliseconds(800));
-    EXPECT_NE(t.output().find(KeyDecoder::KittyEnable()), std::string::npos);
+    t.releaseAnswers();
+    EXPECT_TRUE(rig.readUntil(
+        [&] { return t.output().find(KeyDecoder::KittyEnable()) != std::string::npos; }));
 }
 
 TEST(TerminalBackend, KeysTypedDuringTheQueryAreKept) {
@@ -239,20 +265,24 @@ TEST(TerminalBackend, KeysTypedDuringTheQueryAreKept) {
 
 // Keys typed while the program waits out a time (the Input OK flash polls the
 // tick count for a second) are read as they come: an Esc with a pause after
-// it stays an Esc instead of joining the next key as Alt.
+// it stays an Esc instead of joining the next key as Alt. The pause starts
+// once the program has read the Esc, and the wait lasts until both keys are
+// typed, so a slow machine only lengthens the pause.
 TEST(TerminalBackend, AnEscTypedDuringATimedWaitStaysAnEsc) {
     FakeTerminal t;
     Rig rig(t);
     rig.machine->screen().setCell(0, 0, Cell{'x', 0x07});
-    rig.keys(1, std::chrono::milliseconds(100));  // raw mode, the first frame
+    ASSERT_TRUE(rig.takeAnswers(t));  // raw mode, the first frame, the answers in
+    std::atomic<bool> typed{false};
     std::thread typist([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         t.type("\x1b");
+        for (int i = 0; i < 1000 && t.unread() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         t.type("\r");
+        typed = true;
     });
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
-    while (std::chrono::steady_clock::now() < end) rig.machine->clock().ticks();
+    while (!typed) rig.machine->clock().ticks();
     typist.join();
     auto keys = rig.keys(2);
     ASSERT_EQ(keys.size(), 2u);
@@ -260,30 +290,38 @@ TEST(TerminalBackend, AnEscTypedDuringATimedWaitStaysAnEsc) {
     EXPECT_EQ(keys[1].ch, 0x0D);
 }
 
-long WakeUpsOfThisThread() {
-    rusage u{};
-    getrusage(RUSAGE_THREAD, &u);
-    return u.ru_nvcsw;
-}
-
 // A loop that writes the same clock text at the same place each pass, the
 // cursor moved there and back, changes nothing the terminal shows: it must
-// not wake for flushes that send nothing.
+// not cut its wait for input short for a flush that sends nothing. Each pass
+// sends a frame, writes the screen over as it now is, and waits at once,
+// well inside the flush interval; nobody types and the terminal answers
+// nothing, so the wait lasts its whole time. (How often an idle program
+// wakes: bench_terminal.)
 TEST(TerminalBackend, AScreenWrittenOverAsItWasWakesNobody) {
-    FakeTerminal t;
+    FakeTerminal t("", FakeTerminal::Answers::Held);
     Rig rig(t);
     Screen& s = rig.machine->screen();
-    s.setCell(0, 0, Cell{'x', 0x07});
-    rig.keys(1, std::chrono::milliseconds(100));
-    const long before = WakeUpsOfThisThread();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
-    while (std::chrono::steady_clock::now() < end) {
+    Backend& backend = rig.machine->backend();
+    auto writeClock = [&](const char* text) {
         s.setCursor(3, 10);
-        for (int i = 0; i < 8; ++i) s.setCell(3, 10 + i, Cell{static_cast<uint8_t>("10:00:00"[i]), 0x1F});
+        for (int i = 0; i < 8; ++i) s.setCell(3, 10 + i, Cell{static_cast<uint8_t>(text[i]), 0x1F});
         s.setCursor(0, 0);
-        rig.machine->readKeyNoWait();
+    };
+    s.setCell(0, 0, Cell{'x', 0x07});
+    rig.machine->readKeyNoWait();
+    ASSERT_TRUE(t.waitFor("\x1b[?1049h"));
+    for (const char* clock : {"10:00:01", "10:00:02", "10:00:03"}) {
+        SCOPED_TRACE(clock);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the flush interval
+        const size_t sent = t.output().size();
+        writeClock(clock);
+        backend.flush();  // sent now
+        writeClock(clock);
+        const auto start = std::chrono::steady_clock::now();
+        backend.waitForInput(300);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(290));
+        EXPECT_TRUE(t.waitForMoreThan(sent)) << "the frame went out";
     }
-    EXPECT_LE(WakeUpsOfThisThread() - before, 5);
 }
 
 // Ctrl-Z (SIGTSTP) where nothing can stop the program (no job control: an
@@ -320,15 +358,60 @@ TEST(TerminalBackend, AStopWithoutJobControlLeavesTheTerminalRaw) {
     EXPECT_TRUE(enteredAgain());
 }
 
-TEST(TerminalBackend, HungUpTerminalIsNotPolledInATightLoop) {
-    FakeTerminal t;
-    Rig rig(t);
-    rig.machine->screen().setCell(0, 0, Cell{'x', 0x07});
-    rig.machine->readKeyNoWait();
-    t.hangUp();
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 10; ++i) EXPECT_FALSE(rig.machine->readKeyNoWait());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+// A terminal that goes away while the program waits for a key ends the
+// program as SIGHUP does, with its code and the screen put back where there
+// is still one. No hang-up signal comes here (the terminal is not the
+// child's controlling one, as under setsid or below a parent that ignores
+// SIGHUP), and the child ignores SIGHUP, as a shell's "trap '' HUP" leaves it.
+TEST(TerminalBackend, ATerminalThatGoesAwayEndsTheProgramAsAHangUpDoes) {
+    enum class Away { HangUp, InputEnds, InputFails };
+    const struct Case {
+        const char* what;
+        Away away;
+    } cases[] = {
+        {"the terminal hangs up", Away::HangUp},
+        {"the keys come from a pipe that ends", Away::InputEnds},
+        {"reading the keys fails", Away::InputFails},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeTerminal t;
+        int pipeFds[2] = {-1, -1};
+        int in = t.slave();
+        if (c.away == Away::InputEnds) {
+            ASSERT_EQ(::pipe(pipeFds), 0);
+            in = pipeFds[0];
+        }
+        if (c.away == Away::InputFails) in = ::open("/", O_RDONLY | O_DIRECTORY);  // read: EISDIR
+        ASSERT_GE(in, 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGHUP, SIG_IGN);
+            ::alarm(5);
+            ::close(t.master());  // the terminal's side stays with the terminal
+            if (pipeFds[1] >= 0) ::close(pipeFds[1]);
+            MachineSetup setup;
+            setup.env = {{"TERM", "xterm"}};
+            Machine m(std::make_unique<TerminalBackend>(in, t.slave(), t.slave()), setup);
+            m.screen().setCell(0, 0, Cell{'x', 0x07});
+            for (;;) m.readKeyNoWait();
+        }
+        if (in != t.slave()) ::close(in);
+        ASSERT_TRUE(t.waitFor("\x1b[?1049h"));  // shown: the program waits for keys
+        if (c.away == Away::HangUp) t.hangUp();
+        if (c.away == Away::InputEnds) {
+            ASSERT_EQ(::write(pipeFds[1], "a", 1), 1);
+            ::close(pipeFds[1]);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the program went on waiting for keys";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+        if (c.away != Away::HangUp) {
+            EXPECT_TRUE(t.waitFor("\x1b[?1049l")) << "the screen put back";
+        }
+    }
 }
 
 TEST(TerminalBackend, TerminalKindSetsMouseAndVideoMode) {
