@@ -32,16 +32,8 @@ const std::string kPendingText =
     "The packed MEMO-file could not|replace the old one. Norvane|will finish the packing the "
     "next|time the memo-file is used.";
 
-// A file's name in the directory of another path.
-std::string SiblingPath(const std::string& path, std::string_view name) {
-    const size_t sep = path.find_last_of("\\/:");
-    std::string out = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
-    out += name;
-    return out;
-}
-
 std::string MarkerPath(const std::string& memoPath) {
-    return SiblingPath(memoPath, MEMO_PACK_MARKER);
+    return core::SiblingPath(memoPath, MEMO_PACK_MARKER);
 }
 
 File OpenMemoFile(platform::Dos& dos, const std::string& memoPath) {

@@ -23,14 +23,6 @@ constexpr size_t kCopyPiece = 64 * 1024;
 constexpr uint16_t kKeptAttributes = platform::fileattr::ReadOnly | platform::fileattr::Hidden |
                                      platform::fileattr::System | platform::fileattr::Archive;
 
-// A file's name in the directory of a DOS path.
-std::string SiblingPath(const std::string& path, std::string_view name) {
-    const size_t sep = path.find_last_of("\\/:");
-    std::string out = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
-    out += name;
-    return out;
-}
-
 // The last part of a path, DOS or host.
 std::string NameOf(const std::string& path) {
     const size_t sep = path.find_last_of("\\/:");
@@ -58,7 +50,7 @@ int PlaceOf(Dos& dos, const std::string& destination, bool followLinks, Place& p
     if (int e = dos.resolve(destination, plain)) return e;
     if (int e = dos.replacedPath(destination, followLinks, target)) return e;
     if (target == plain)
-        place = Place{destination, SiblingPath(destination, WorkName(NameOf(destination)))};
+        place = Place{destination, PairWorkCopyPath(destination)};
     else
         place = Place{target, SiblingPath(target, WorkName(NameOf(target)))};
     return platform::DOS_OK;
@@ -139,6 +131,10 @@ bool ReadMarker(const std::vector<std::string>& lines, std::array<Entry, 2>& ent
 }
 
 }  // namespace
+
+std::string PairWorkCopyPath(const std::string& destination) {
+    return SiblingPath(destination, WorkName(NameOf(destination)));
+}
 
 PairCopy::PairCopy(Dos& dos, std::array<std::string, 2> destinations, bool followLinks)
     : dos_(dos), followLinks_(followLinks) {

@@ -24,6 +24,10 @@ namespace core {
 // Beside the first destination while a pair is being put in place.
 inline constexpr std::string_view PAIR_COPY_MARKER = "PAIRCOPY.$$$";
 
+// Where the work copy of a destination is made (unless a followed link at
+// it leads elsewhere): beside it, its name with the extension $$$.
+std::string PairWorkCopyPath(const std::string& destination);
+
 class PairCopy {
 public:
     // The two destinations (files of one directory); followLinks: a

@@ -222,6 +222,10 @@ public:
         return identical_[other] || (!Here(other) && !There(other));
     }
 
+    // The memo file stays where it is when its address file is not coming
+    // along and is not the same on both sides or on neither.
+    bool MemoMustStay() const { return !Waiting(0) && !MayGoAlone(1); }
+
     // Copies file k on its way to its work copy; its outcome goes on row,
     // the copy-finished line only where finishedLine says so.
     void Copy(size_t k, Way way, int row, bool finishedLine) {
@@ -372,7 +376,7 @@ void BackUpPairFile(PairMove& pair, size_t k) {
         return;
     }
     window.Write(f.row, f.backingUp);
-    if (k == 1 && !pair.Waiting(0) && !pair.MayGoAlone(1)) {
+    if (k == 1 && pair.MemoMustStay()) {
         pair.HoldBack(1, f.row + 1);
     } else if (RoomFor(pair, k) < 0) {
         window.Warn(f.row + 1, kNoSpace);
@@ -389,7 +393,7 @@ void RestorePairFile(PairMove& pair, size_t k) {
         return;
     }
     window.Write(f.row, Message(f, " copying from Drive A..."));
-    if (k == 1 && !pair.Waiting(0) && !pair.MayGoAlone(1))
+    if (k == 1 && pair.MemoMustStay())
         pair.HoldBack(1, f.row + 1);
     else
         pair.Copy(k, Way::FromDiskette, f.row + 1, true);
@@ -405,9 +409,7 @@ void TransferPairFile(PairMove& pair, size_t k, std::optional<Way>& addressWay) 
     const DataFile& f = pair.File(k);
     const bool here = pair.Here(k), there = pair.There(k);
     const int r = f.transferRow;
-    // The memo file cannot go without its address file, which is on its way
-    // or not the same on both sides.
-    const auto heldBack = [&] { return k == 1 && !pair.Waiting(0) && !pair.MayGoAlone(1); };
+    const bool heldBack = k == 1 && pair.MemoMustStay();
     const std::optional<Way> forced = k == 1 ? addressWay : std::nullopt;
     if (!here && !there) {
         window.Write(r, Message(f, " not found..."));
@@ -417,7 +419,7 @@ void TransferPairFile(PairMove& pair, size_t k, std::optional<Way>& addressWay) 
         if (k == 0) addressWay = own;
         if (forced && *forced != own) {
             pair.HoldBack(k, r + 1);  // it would go against its address file
-        } else if (heldBack()) {
+        } else if (heldBack) {
             pair.HoldBack(k, r + 1);
         } else if (own == Way::ToDiskette && RoomFor(pair, k) < 0) {
             window.Warn(r + 1, kNoSpace);
@@ -444,7 +446,7 @@ void TransferPairFile(PairMove& pair, size_t k, std::optional<Way>& addressWay) 
             if (k == 0) addressWay = way;
         }
         window.Write(check + 1, Message(f, DirectionText(*way)));
-        if (heldBack())
+        if (heldBack)
             pair.HoldBack(k, check + 2);
         else
             pair.Copy(k, *way, check + 2, false);

@@ -17,6 +17,7 @@
 #include "addressbook/memo_file.h"
 #include "core/program.h"
 #include "diary/diary_file.h"
+#include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "programs/install_commands.h"
@@ -192,22 +193,22 @@ std::string DiaryView(const std::string* bytes) {
     return out;
 }
 
-std::vector<addressbook::AddressRecord> Entries(const std::string* bytes) {
-    std::vector<addressbook::AddressRecord> out;
+// The whole records of a file's bytes (none for a missing file).
+template <typename Record>
+std::vector<Record> RecordsOf(const std::string* bytes, size_t len) {
+    std::vector<Record> out;
     if (!bytes) return out;
-    constexpr size_t len = addressbook::ADDRESS_RECORD_LENGTH;
     for (size_t at = 0; at + len <= bytes->size(); at += len)
-        out.push_back(addressbook::AddressRecord::FromBytes(std::string_view(*bytes).substr(at, len)));
+        out.push_back(Record::FromBytes(std::string_view(*bytes).substr(at, len)));
     return out;
 }
 
+std::vector<addressbook::AddressRecord> Entries(const std::string* bytes) {
+    return RecordsOf<addressbook::AddressRecord>(bytes, addressbook::ADDRESS_RECORD_LENGTH);
+}
+
 std::vector<addressbook::MemoRecord> Memos(const std::string* bytes) {
-    std::vector<addressbook::MemoRecord> out;
-    if (!bytes) return out;
-    constexpr size_t len = addressbook::MEMO_RECORD_LENGTH;
-    for (size_t at = 0; at + len <= bytes->size(); at += len)
-        out.push_back(addressbook::MemoRecord::FromBytes(std::string_view(*bytes).substr(at, len)));
-    return out;
+    return RecordsOf<addressbook::MemoRecord>(bytes, addressbook::MEMO_RECORD_LENGTH);
 }
 
 // The entries in order, each with the memo its link shows.
@@ -251,14 +252,7 @@ void Drives::Write(const Disk& disk) const {
 FileState Bytes(const std::string& bytes, int64_t mtime) { return FileState{bytes, mtime, false}; }
 
 int64_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
+    std::tm tm = platform::BrokenDownTime(year, month, day, hour, minute, second);
     return static_cast<int64_t>(std::mktime(&tm));
 }
 
