@@ -218,6 +218,16 @@ Disk NewerDiskette() { return WithDiskette(Day(4), Day(4), Day(4)); }
 // The working address file newer, the working memo file older.
 Disk MixedDates() { return WithDiskette(Day(1), Day(1), Day(4)); }
 
+// The same address file on both sides, the memos edited since on the
+// diskette: the memo file goes alone.
+Disk AlikeAddressFiles() {
+    Disk d = WithDiskette(Day(1), Day(3), Day(4));
+    d.a["NRVADRES.FIL"] = d.c["NRVADRES.FIL"];
+    d.a["NRVMEMO.FIL"] = crashtest::Bytes(
+        MemoBytes({Memo(0, 1, {"Anna, edited"}), Memo(-1, 2, {"freed"}), Memo(0, 3, {"Cleo, edited"})}), Day(4));
+    return d;
+}
+
 // An address file of the previous layout, for REFILER.
 Disk OldLayout() {
     Disk d = DiaryOnly();
@@ -340,6 +350,9 @@ const std::vector<WritePath>& Table() {
         {.name = "TransferWithMixedDates", .before = MixedDates, .command = Norvan("Alt+U T Enter Enter"),
          .next = Norvan("Alt+U T Enter Enter"), .changes = {"A:diary", "A:addresses"},
          .pending = kPairOnDiskette, .pairFromOneSide = true},
+        {.name = "TransferOfTheMemoFileAlone", .before = AlikeAddressFiles,
+         .command = Norvan("Alt+U T Enter Enter"), .next = Norvan("Alt+U T Enter Enter"),
+         .changes = {"C:addresses"}, .pending = kPairOnDiskette, .pairFromOneSide = true},
         // ---- REFILER ----
         {.name = "Refiler", .before = OldLayout, .command = Program{true, {}, ""},
          .next = Program{true, {}, ""}, .changes = {"C:addresses", "C:NRVADRES.OLD"}},
