@@ -1,22 +1,14 @@
 #include "addressbook/export_names.h"
 
 #include "addressbook/memo_file.h"
+#include "core/file_services.h"
 #include "core/message_box.h"
+#include "core/pair_copies.h"
 #include "core/working_files.h"
 #include "platform/dos.h"
 #include "toolkit/toolkit.h"
 
 namespace addressbook {
-
-namespace {
-
-// A name in the directory of another path.
-std::string Beside(const std::string& path, const std::string& name) {
-    const size_t sep = path.find_last_of("\\/:");
-    return (sep == std::string::npos ? std::string() : path.substr(0, sep + 1)) + name;
-}
-
-}  // namespace
 
 std::string GetCurrentDirectory(platform::Dos& dos) {
     // The program's current directory is the root of its current drive.
@@ -39,8 +31,11 @@ std::vector<std::string> OwnFileNames(const core::WorkingFiles& f) {
         f.HistoryFilePath,
         f.FrqFilePath,
         f.AlarmFilePath,
-        Beside(f.HistoryFilePath, "NORVAN.WRK"),
-        Beside(f.MemoFilePath, std::string(MEMO_PACK_MARKER)),
+        core::SiblingPath(f.HistoryFilePath, "NORVAN.WRK"),
+        core::SiblingPath(f.MemoFilePath, std::string(MEMO_PACK_MARKER)),
+        core::SiblingPath(f.AddressFilePath, std::string(core::PAIR_COPY_MARKER)),
+        core::PairWorkCopyPath(f.AddressFilePath),
+        core::PairWorkCopyPath(f.MemoFilePath),
         "WORK.FIL",
         std::string(MEMO_WORK_COPY),
         "ADRES40.FIL",

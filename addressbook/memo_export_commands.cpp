@@ -8,6 +8,7 @@
 #include "addressbook/field_selection.h"
 #include "addressbook/memo_editor.h"
 #include "addressbook/memo_file.h"
+#include "core/pair_copies.h"
 #include "core/program.h"
 
 namespace addressbook {
@@ -52,13 +53,15 @@ void InstallMemoExportCommands(core::Program& program, const std::shared_ptr<Add
         ExportAddresses(st->exports, addressFilePath, selectionResult, commandStatus);
     };
 
-    // A packing that a failure interrupted is finished before any address
-    // command reads the files.
+    // A pair that a diskette copy left half in place, and then a packing
+    // that a failure interrupted, are finished before any address command
+    // reads the files.
     auto layoutCheck = c.CheckAddressFileLayout;
     c.CheckAddressFileLayout = [st, layoutCheck](const std::string& addressFilePath,
                                                  int16_t& commandStatus) {
-        RecoverMemoPacking(st->program.machine.dos(), addressFilePath,
-                           st->program.files.MemoFilePath);
+        platform::Dos& dos = st->program.machine.dos();
+        core::FinishPairCopy(dos, {addressFilePath, st->program.files.MemoFilePath}, true);
+        RecoverMemoPacking(dos, addressFilePath, st->program.files.MemoFilePath);
         core::CallHook(layoutCheck, addressFilePath, commandStatus);
     };
 
@@ -82,7 +85,9 @@ void FinishMemoPackingBeforeDisketteCopies(core::Program& program) {
         *hook = [&program, copy = *hook](const std::string& diaryFilePath,
                                          const std::string& addressFilePath,
                                          const std::string& memoFilePath) {
-            RecoverMemoPacking(program.machine.dos(), addressFilePath, memoFilePath);
+            platform::Dos& dos = program.machine.dos();
+            core::FinishPairCopy(dos, {addressFilePath, memoFilePath}, true);
+            RecoverMemoPacking(dos, addressFilePath, memoFilePath);
             core::CallHook(copy, diaryFilePath, addressFilePath, memoFilePath);
         };
     }

@@ -32,16 +32,8 @@ const std::string kPendingText =
     "The packed MEMO-file could not|replace the old one. Norvane|will finish the packing the "
     "next|time the memo-file is used.";
 
-// A file's name in the directory of another path.
-std::string SiblingPath(const std::string& path, std::string_view name) {
-    const size_t sep = path.find_last_of("\\/:");
-    std::string out = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
-    out += name;
-    return out;
-}
-
 std::string MarkerPath(const std::string& memoPath) {
-    return SiblingPath(memoPath, MEMO_PACK_MARKER);
+    return core::SiblingPath(memoPath, MEMO_PACK_MARKER);
 }
 
 File OpenMemoFile(platform::Dos& dos, const std::string& memoPath) {
@@ -365,16 +357,20 @@ int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumbe
     if (!GuardPasses(tk, entry, read, SameEntry(read, entry) && !MemoGivenMeanwhile(entry, read)))
         return -1;
     File memo = OpenMemoFile(dos, memoPath);
-    if (const int32_t record = OwnedMemoRecord(memo, entry)) {
+    const int32_t record = OwnedMemoRecord(memo, entry);
+    // The entry lets go of its memo first: a failure or a kill before the
+    // record is marked leaves a record in use that no entry names, which the
+    // next packing drops, never an entry that names a freed record.
+    entry.MemoPresent = 0;
+    entry.MemoPointer = 0;
+    addresses.Write(recordNumber, entry);
+    if (record > 0) {
         MemoRecord r = ReadMemo(memo, record);
         r.Status = MEMO_FREED;
         memo.writeRecord(record, r.ToBytes());
         freed = -1;
     }
     memo.close();
-    entry.MemoPresent = 0;
-    entry.MemoPointer = 0;
-    addresses.Write(recordNumber, entry);
     return 0;
 }
 

@@ -90,11 +90,11 @@ void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
               const std::string& addressPath, const std::string& memoPath, const MemoLines& lines,
               int16_t& refused);
 
-// Marks the entry's memo record freed (only its status changes; a record
-// not in use is left alone) and clears the entry's link; freed := -1 when
-// a record was marked. Refused (result -1, nothing written) unless the
-// entry at recordNumber has all the texts of entry and, when entry had no
-// memo, still has none; 0 otherwise.
+// Clears the entry's link, then marks its memo record freed (only its
+// status changes; a record not in use is left alone); freed := -1 when a
+// record was marked. Refused (result -1, nothing written) unless the entry
+// at recordNumber has all the texts of entry and, when entry had no memo,
+// still has none; 0 otherwise.
 int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
                  const std::string& addressPath, const std::string& memoPath, int16_t& freed);
 

@@ -157,6 +157,20 @@ void ReadConfig(toolkit::Toolkit& tk, const std::string& configFilePath, int16_t
     screenAttribute = v.ColourScreen == -1 ? COLOUR_SCREEN_ATTRIBUTE : MONO_SCREEN_ATTRIBUTE;
 }
 
+namespace {
+
+// A fresh record with the run's colour and sound flags. Made beside and put
+// in place, so a link to nothing under the name is replaced rather than
+// having its target created.
+void WriteFreshConfig(toolkit::Toolkit& tk, const std::string& configFilePath) {
+    toolkit::SharedValues& v = tk.shared;
+    v.MakeAlarm = -1;
+    v.DateFormat = 0;
+    platform::ReplaceFile(tk.machine.dos(), configFilePath, ConfigRecord::Fresh(v).ToBytes());
+}
+
+}  // namespace
+
 void WriteConfig(toolkit::Toolkit& tk, const std::string& configFilePath) {
     platform::Dos& dos = tk.machine.dos();
     toolkit::SharedValues& v = tk.shared;
@@ -169,18 +183,13 @@ void WriteConfig(toolkit::Toolkit& tk, const std::string& configFilePath) {
         f.close();
         return;
     }
-    v.MakeAlarm = -1;
-    v.DateFormat = 0;
-    // Made beside and put in place, so a link to nothing under the name is
-    // replaced rather than having its target created.
-    platform::ReplaceFile(dos, configFilePath, ConfigRecord::Fresh(v).ToBytes());
+    WriteFreshConfig(tk, configFilePath);
 }
 
 void RecreateConfig(toolkit::Toolkit& tk, const std::string& configFilePath) {
-    platform::Dos& dos = tk.machine.dos();
-    if (CountMatchingFiles(dos, configFilePath) == 1)
-        platform::ThrowIfDosError(dos.remove(configFilePath), configFilePath);
-    WriteConfig(tk, configFilePath);
+    // The old file goes only as the new one takes its place: a start killed
+    // in between leaves the old one, whose flags the next start takes again.
+    WriteFreshConfig(tk, configFilePath);
 }
 
 // ---- The Config menu ----

@@ -65,7 +65,8 @@ void ReadConfig(toolkit::Toolkit& tk, const std::string& configFilePath, int16_t
 // file is created with MakeAlarm and DateFormat reset (also in memory) and
 // the default item names.
 void WriteConfig(toolkit::Toolkit& tk, const std::string& configFilePath);
-// Deletes the file when present, then WriteConfig: a fresh file.
+// A fresh file in place of the old one, which goes only as the new one
+// takes its place.
 void RecreateConfig(toolkit::Toolkit& tk, const std::string& configFilePath);
 
 // The Config menu. Each sets its flag, writes the file, builds the menu bar

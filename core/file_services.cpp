@@ -276,6 +276,13 @@ void SplitWord(int value, int16_t& high, int16_t& low) {
 
 // ---- Further services ----
 
+std::string SiblingPath(const std::string& path, std::string_view name) {
+    const size_t sep = path.find_last_of("\\/:");
+    std::string out = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+    out += name;
+    return out;
+}
+
 int16_t IsExistingFile(Dos& dos, const std::string& path) {
     const std::string p = UpToZero(path);
     if (p.empty() || p.size() > kLongPathLength) return 0;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 class Dos;
@@ -71,6 +72,10 @@ void SplitWord(int value, int& high, int& low);
 void SplitWord(int value, int16_t& high, int16_t& low);
 
 // ---- Further services of the library ----
+
+// A name in the directory of a path: the path up to its last separator
+// ("\\", "/" or a drive's ":"), then the name.
+std::string SiblingPath(const std::string& path, std::string_view name);
 
 // -1 when any entry matches the path (an ordinary, read-only, hidden or
 // system file; no directory), else 0.

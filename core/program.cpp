@@ -6,6 +6,7 @@
 #include "core/file_services.h"
 #include "core/key_waits.h"
 #include "core/main_menu.h"
+#include "core/pair_copies.h"
 #include "core/program_exit.h"
 #include "core/resident_alarm.h"
 #include "toolkit/desktop_clock.h"
@@ -32,6 +33,9 @@ int Program::RunMainProgram() {
         RunStep([&] { tk.window.ResetWindowTables(); });
         // From here on every step runs under the error handler.
         RunStep([&] { LocateWorkingFiles(machine, files); });
+        // An address file and memo file that a kill stopped while they took
+        // their places together are put in place before anything reads them.
+        RunStep([&] { FinishPairCopy(machine.dos(), {files.AddressFilePath, files.MemoFilePath}, true); });
         RemoveStaleWorkFiles(machine, files);
         StartInteractiveSession();
         RunMainLoop();

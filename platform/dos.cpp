@@ -223,6 +223,12 @@ struct Dos::Impl {
     std::array<OpenFile, kMaxHandles> handles{};
     std::vector<int> otherLocks;
     std::mt19937 rng{std::random_device{}()};
+    DiskStepHook stepHook;
+
+    // Right before a step that changes the disk.
+    void step(DiskStep kind, const std::string& host) const {
+        if (stepHook) stepHook(kind, host);
+    }
 
     OpenFile* slot(int handle) {
         int i = handle - kFirstHandle;
@@ -446,6 +452,7 @@ int Dos::create(const std::string& path, uint16_t attr, Share share, int& handle
         } else {
             // A new file is made exclusively, never through a symbolic link
             // (a link to nothing would have its target created).
+            impl_->step(DiskStep::Create, host);
             fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (fd < 0 && errno == EEXIST) {
                 struct stat l;
@@ -461,9 +468,11 @@ int Dos::create(const std::string& path, uint16_t attr, Share share, int& handle
             ::close(fd);  // replaced or removed meanwhile
             continue;
         }
+        if (e == DOS_OK && existed) impl_->step(DiskStep::Truncate, host);
         if (e == DOS_OK && ::ftruncate(fd, 0) != 0) e = DosErrorForErrno(errno);
         if (e == DOS_OK) {
             // The stored bits first: without write permission they could not be set.
+            impl_->step(DiskStep::SetAttributes, host);
             StoreBitsFd(fd, uint8_t(attr) | fileattr::Archive);
             if (attr & fileattr::ReadOnly) {
                 struct stat now;
@@ -473,7 +482,10 @@ int Dos::create(const std::string& path, uint16_t attr, Share share, int& handle
         }
         if (e) {
             ::close(fd);
-            if (!existed) ::unlink(host.c_str());
+            if (!existed) {
+                impl_->step(DiskStep::Remove, host);
+                ::unlink(host.c_str());
+            }
             return e;
         }
         handle = impl_->install(fd, host, drive, Access::ReadWrite, true);
@@ -489,19 +501,24 @@ int Dos::createNew(const std::string& path, Share share, int& handle) {
     if (int e = impl_->resolve(path, host, &drive)) return e;
     if (impl_->freeSlot() < 0) return DOS_TOO_MANY_FILES;
     for (int attempt = 0; attempt < kLockedOpenAttempts; ++attempt) {
+        impl_->step(DiskStep::Create, host);
         int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) return DosErrorForErrno(errno);
         struct stat st;
         ::fstat(fd, &st);
         if (int e = LockFor(fd, share)) {
             ::close(fd);
-            if (NameLeadsTo(host, st, false)) ::unlink(host.c_str());
+            if (NameLeadsTo(host, st, false)) {
+                impl_->step(DiskStep::Remove, host);
+                ::unlink(host.c_str());
+            }
             return e;
         }
         if (share != Share::DenyNone && !NameLeadsTo(host, st, false)) {
             ::close(fd);  // removed meanwhile: make it again
             continue;
         }
+        impl_->step(DiskStep::SetAttributes, host);
         StoreBitsFd(fd, fileattr::Archive);
         handle = impl_->install(fd, host, drive, Access::ReadWrite, true);
         return DOS_OK;
@@ -542,6 +559,7 @@ int Dos::write(int handle, const void* buf, size_t n, size_t& put) {
         allowed = uint64_t(pos) >= limit ? 0 : size_t(std::min<uint64_t>(n, limit - uint64_t(pos)));
     }
     const auto* p = static_cast<const char*>(buf);
+    if (n > 0) impl_->step(DiskStep::Write, h->host);
     while (put < allowed) {
         ssize_t r = ::write(h->fd, p + put, allowed - put);
         if (r < 0 && errno == EINTR) continue;
@@ -553,6 +571,7 @@ int Dos::write(int handle, const void* buf, size_t n, size_t& put) {
         put += size_t(r);
     }
     if (put > 0 && !h->archived) {
+        impl_->step(DiskStep::SetAttributes, h->host);
         StoreBitsFd(h->fd, StoredBitsFd(h->fd) | fileattr::Archive);
         h->archived = true;
     }
@@ -591,6 +610,7 @@ int Dos::truncate(int handle, int64_t length) {
         if (length > st.st_size && uint64_t(length - st.st_size) > impl_->freeOnCapacity(h->drive))
             return DOS_DISK_FULL;
     }
+    impl_->step(DiskStep::Truncate, h->host);
     if (::ftruncate(h->fd, off_t(length)) != 0) return DosErrorForErrno(errno);
     return DOS_OK;
 }
@@ -611,6 +631,7 @@ int Dos::close(int handle) {
 int Dos::commit(int handle) {
     const auto* h = impl_->slot(handle);
     if (!h) return DOS_INVALID_HANDLE;
+    impl_->step(DiskStep::Sync, h->host);
     return ::fsync(h->fd) == 0 ? DOS_OK : DosErrorForErrno(errno);
 }
 
@@ -639,6 +660,7 @@ int Dos::setStamp(int handle, uint16_t date, uint16_t time) {
     ts[0].tv_nsec = UTIME_OMIT;
     ts[1].tv_sec = t;
     ts[1].tv_nsec = 0;
+    impl_->step(DiskStep::SetDate, h->host);
     if (::futimens(h->fd, ts) != 0) return DosErrorForErrno(errno);
     return DOS_OK;
 }
@@ -661,6 +683,7 @@ int Dos::remove(const std::string& path) {
         if (!(target.st_mode & S_IWUSR)) return DOS_ACCESS_DENIED;
         if (int e = ProbeLock(host, true)) return e;
     }
+    impl_->step(DiskStep::Remove, host);
     if (::unlink(host.c_str()) != 0) return DosErrorForErrno(errno);
     return DOS_OK;
 }
@@ -685,6 +708,7 @@ int Dos::rename(const std::string& from, const std::string& to) {
         if (ds.st_dev == st.st_dev && ds.st_ino == st.st_ino) return DOS_OK;
         return DOS_FILE_EXISTS;
     }
+    impl_->step(DiskStep::Rename, dst);
     if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return DOS_OK;
     if (errno != EINVAL && errno != ENOSYS) return DosErrorForErrno(errno);
     if (::rename(src.c_str(), dst.c_str()) != 0) return DosErrorForErrno(errno);
@@ -727,6 +751,7 @@ int Dos::setAttributes(const std::string& path, uint16_t attr) {
         return ::setxattr(host.c_str(), kAttrName, &bits, 1, 0) == 0 || errno == ENOTSUP ||
                errno == EOPNOTSUPP;
     };
+    impl_->step(DiskStep::SetAttributes, host);
     // The stored bits need write permission, so they go while the file has it.
     bool ok = (attr & fileattr::ReadOnly) ? setBits() && setMode() : setMode() && setBits();
     return ok ? DOS_OK : DosErrorForErrno(errno);
@@ -735,6 +760,7 @@ int Dos::setAttributes(const std::string& path, uint16_t attr) {
 int Dos::makeDirectory(const std::string& path) {
     std::string host;
     if (int e = impl_->resolve(path, host)) return e;
+    impl_->step(DiskStep::Create, host);
     if (::mkdir(host.c_str(), 0777) != 0) {
         if (errno == EEXIST) return DOS_ACCESS_DENIED;
         return DosErrorForErrno(errno);
@@ -849,6 +875,55 @@ int Dos::diskFree(int drive, DiskFree& out) const {
     return DOS_OK;
 }
 
+namespace {
+
+// The file a replacement of the host path replaces: a symbolic link stays a
+// link and the file it names is replaced (followLinks), or the link itself
+// is (followLinks false; what it names is left alone); a link to nothing
+// is replaced by the new file. exists: a file is there to be replaced.
+int ReplacedTarget(std::string& target, bool followLinks, struct stat& st, bool& exists) {
+    exists = ::lstat(target.c_str(), &st) == 0;
+    if (exists && S_ISLNK(st.st_mode)) {
+        if (!followLinks) {
+            exists = false;
+        } else if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            ::free(real);
+            exists = ::lstat(target.c_str(), &st) == 0;
+        } else {
+            exists = false;
+        }
+    }
+    if (exists && !S_ISREG(st.st_mode)) return DOS_ACCESS_DENIED;
+    if (exists && !(st.st_mode & S_IWUSR)) return DOS_ACCESS_DENIED;
+    return DOS_OK;
+}
+
+// Holds the file at target deny-write on a descriptor of its own (lockFd,
+// -1 when the file went meanwhile); another holder's lock is the failure.
+int HoldDenyWrite(const std::string& target, struct stat& st, int& lockFd) {
+    lockFd = -1;
+    for (int attempt = 0; lockFd < 0; ++attempt) {
+        if (attempt == kLockedOpenAttempts) return DOS_SHARING_VIOLATION;
+        if (int e = OpenRegular(target, O_RDONLY, false, lockFd, st)) {
+            if (e == DOS_FILE_NOT_FOUND) return DOS_OK;  // removed meanwhile: nothing to hold
+            return e;
+        }
+        if (int e = TryLock(lockFd, true)) {
+            ::close(lockFd);
+            lockFd = -1;
+            return e;
+        }
+        if (!NameLeadsTo(target, st, false)) {
+            ::close(lockFd);
+            lockFd = -1;
+        }
+    }
+    return DOS_OK;
+}
+
+}  // namespace
+
 int Dos::beginReplace(const std::string& path, int& handle, bool followLinks,
                       Durability durability) {
     handle = -1;
@@ -856,44 +931,16 @@ int Dos::beginReplace(const std::string& path, int& handle, bool followLinks,
     char drive = 0;
     if (int e = impl_->resolve(path, target, &drive)) return e;
     struct stat st;
-    bool exists = ::lstat(target.c_str(), &st) == 0;
-    if (exists && S_ISLNK(st.st_mode)) {
-        if (!followLinks) {
-            exists = false;  // the link itself is replaced; what it names is left alone
-        } else if (char* real = ::realpath(target.c_str(), nullptr)) {
-            // A link stays a link: the file it names is the one replaced.
-            target = real;
-            ::free(real);
-            exists = ::lstat(target.c_str(), &st) == 0;
-        } else {
-            exists = false;  // a link to nothing: the new file takes its place
-        }
-    }
-    if (exists && !S_ISREG(st.st_mode)) return DOS_ACCESS_DENIED;
-    if (exists && !(st.st_mode & S_IWUSR)) return DOS_ACCESS_DENIED;
+    bool exists = false;
+    if (int e = ReplacedTarget(target, followLinks, st, exists)) return e;
     if (impl_->freeSlot() < 0) return DOS_TOO_MANY_FILES;
 
     // The old file is held deny-write until the new one has taken its place,
     // unless this program holds it open already (a command that read it and
     // writes it anew); another holder's lock stops the rewrite.
     int lockFd = -1;
-    if (exists && !impl_->ownHandleOn(st)) {
-        for (int attempt = 0; lockFd < 0; ++attempt) {
-            if (attempt == kLockedOpenAttempts) return DOS_SHARING_VIOLATION;
-            if (int e = OpenRegular(target, O_RDONLY, false, lockFd, st)) {
-                if (e == DOS_FILE_NOT_FOUND) break;  // removed meanwhile: nothing to hold
-                return e;
-            }
-            if (int e = TryLock(lockFd, true)) {
-                ::close(lockFd);
-                return e;
-            }
-            if (!NameLeadsTo(target, st, false)) {
-                ::close(lockFd);
-                lockFd = -1;
-            }
-        }
-    }
+    if (exists && !impl_->ownHandleOn(st))
+        if (int e = HoldDenyWrite(target, st, lockFd)) return e;
 
     // The work file: made exclusively beside the target, locked for as long
     // as it is written, so that the clean-up of a later start leaves it alone.
@@ -902,6 +949,7 @@ int Dos::beginReplace(const std::string& path, int& handle, bool followLinks,
     std::string work;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         work = dir + impl_->workFileName();
+        impl_->step(DiskStep::Create, work);
         fd = ::open(work.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
@@ -934,6 +982,7 @@ int Dos::commitReplace(int handle) {
     uint8_t bits = fileattr::Archive;
     const bool old = h->lockFd >= 0 ? ::fstat(h->lockFd, &st) == 0
                                     : ::lstat(h->target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!old || (st.st_mode & S_IWUSR)) impl_->step(DiskStep::SetAttributes, h->host);
     if (old) {
         if (!(st.st_mode & S_IWUSR)) {
             e = DOS_ACCESS_DENIED;
@@ -948,7 +997,11 @@ int Dos::commitReplace(int handle) {
     } else {
         StoreBitsFd(h->fd, bits);
     }
-    if (e == DOS_OK && h->synced && ::fsync(h->fd) != 0) e = DosErrorForErrno(errno);
+    if (e == DOS_OK && h->synced) {
+        impl_->step(DiskStep::Sync, h->host);
+        if (::fsync(h->fd) != 0) e = DosErrorForErrno(errno);
+    }
+    if (e == DOS_OK) impl_->step(DiskStep::Rename, h->target);
     if (e == DOS_OK && ::rename(h->host.c_str(), h->target.c_str()) != 0) e = DosErrorForErrno(errno);
     if (e != DOS_OK) {
         abortReplace(handle);
@@ -958,6 +1011,7 @@ int Dos::commitReplace(int handle) {
         std::string dir = h->target.substr(0, h->target.rfind('/') + 1);
         int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dfd >= 0) {
+            impl_->step(DiskStep::Sync, dir);
             (void)::fsync(dfd);
             ::close(dfd);
         }
@@ -973,9 +1027,60 @@ void Dos::abortReplace(int handle) {
     auto* h = impl_->slot(handle);
     if (!h || !h->replace) return;
     ::close(h->fd);
+    impl_->step(DiskStep::Remove, h->host);
     ::unlink(h->host.c_str());
     if (h->lockFd >= 0) ::close(h->lockFd);
     *h = Impl::OpenFile{};
+}
+
+int Dos::replacedPath(const std::string& path, bool followLinks, std::string& host) const {
+    if (int e = impl_->resolve(path, host)) return e;
+    struct stat st;
+    bool exists = false;
+    return ReplacedTarget(host, followLinks, st, exists);
+}
+
+int Dos::replaceWith(const std::string& from, const std::string& to, bool followLinks) {
+    std::string source, target;
+    char fromDrive = 0, toDrive = 0;
+    if (int e = impl_->resolve(from, source, &fromDrive)) return e;
+    if (int e = impl_->resolve(to, target, &toDrive)) return e;
+    if (fromDrive && toDrive && fromDrive != toDrive) return DOS_NOT_SAME_DEVICE;
+    struct stat ss;
+    if (::lstat(source.c_str(), &ss) != 0) return DosErrorForErrno(errno);
+    if (!S_ISREG(ss.st_mode)) return DOS_ACCESS_DENIED;
+    struct stat st;
+    bool exists = false;
+    if (int e = ReplacedTarget(target, followLinks, st, exists)) return e;
+    int lockFd = -1;
+    if (exists && !impl_->ownHandleOn(st))
+        if (int e = HoldDenyWrite(target, st, lockFd)) return e;
+    int e = DOS_OK;
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) e = DosErrorForErrno(errno);
+    if (e == DOS_OK && exists) {
+        impl_->step(DiskStep::SetAttributes, source);
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Only the owner's own files or root may change hands; keep ours.
+        }
+        if (::fchmod(fd, st.st_mode & 07777) != 0) e = DosErrorForErrno(errno);
+    }
+    if (e == DOS_OK) impl_->step(DiskStep::Sync, source);
+    if (e == DOS_OK && ::fsync(fd) != 0) e = DosErrorForErrno(errno);
+    if (fd >= 0) ::close(fd);
+    if (e == DOS_OK) impl_->step(DiskStep::Rename, target);
+    if (e == DOS_OK && ::rename(source.c_str(), target.c_str()) != 0) e = DosErrorForErrno(errno);
+    if (e == DOS_OK) {
+        const std::string dir = target.substr(0, target.rfind('/') + 1);
+        const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            impl_->step(DiskStep::Sync, dir);
+            (void)::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+    if (lockFd >= 0) ::close(lockFd);
+    return e;
 }
 
 namespace {
@@ -1008,9 +1113,10 @@ int Dos::removeStaleWorkFiles(const std::string& pathInDir) {
         if (OpenRegular(work, O_RDONLY, false, fd, st) != DOS_OK) continue;
         // A rewrite in progress holds its work file locked; a cut-short one
         // holds nothing. Removed while locked here, and only the file seen.
-        if (TryLock(fd, true) == DOS_OK && NameLeadsTo(work, st, false) &&
-            ::unlink(work.c_str()) == 0)
-            ++removed;
+        if (TryLock(fd, true) == DOS_OK && NameLeadsTo(work, st, false)) {
+            impl_->step(DiskStep::Remove, work);
+            if (::unlink(work.c_str()) == 0) ++removed;
+        }
         ::close(fd);
     }
     return removed;
@@ -1028,6 +1134,8 @@ int Dos::holdLockAsOtherUser(const std::string& path, bool exclusive) {
     impl_->otherLocks.push_back(fd);
     return DOS_OK;
 }
+
+void Dos::setDiskStepHook(DiskStepHook hook) { impl_->stepHook = std::move(hook); }
 
 void Dos::releaseOtherUserLocks() {
     for (int fd : impl_->otherLocks) ::close(fd);

@@ -5,6 +5,7 @@
 // file.h turns those into run-time failures for the program's ordinary I/O.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -97,6 +98,13 @@ struct DosPath {
     std::vector<std::string> parts;
 };
 int ParseDosPath(const std::string& path, DosPath& out);
+
+// The steps by which the file layer changes the disk: a file made, written,
+// cut or grown, renamed or removed, given a date or attributes, or its data
+// (or a directory's entries) made sure on the disk.
+enum class DiskStep { Create, Write, Truncate, Rename, Remove, SetDate, SetAttributes, Sync };
+// Called right before each such step, with the host path it changes.
+using DiskStepHook = std::function<void(DiskStep, const std::string& hostPath)>;
 
 class Dos {
 public:
@@ -193,6 +201,18 @@ public:
     int commitReplace(int handle);
     void abortReplace(int handle);
 
+    // The host path of the file that a replacement of path replaces (with
+    // followLinks, the file a symbolic link there names), so that a file made
+    // beside it can take its place by rename; its failures are those of
+    // beginReplace.
+    int replacedPath(const std::string& path, bool followLinks, std::string& host) const;
+    // Puts the complete file from in the place of to in one step, as
+    // commitReplace puts a work file: to is held deny-write up to then
+    // (unless this program holds it), and the new file takes the old one's
+    // owner and permissions; links as for beginReplace. Another holder's
+    // lock, a read-only to or one that is no regular file fail, leaving both.
+    int replaceWith(const std::string& from, const std::string& to, bool followLinks = true);
+
     // Work files of rewrites that were cut short (a killed program), in the
     // directory of the path: removed, each only when no live process holds
     // it. Returns how many went.
@@ -202,6 +222,11 @@ public:
     // file description). Released by releaseOtherUserLocks.
     int holdLockAsOtherUser(const std::string& path, bool exclusive = true);
     void releaseOtherUserLocks();
+
+    // Tests: a hook called before every step that changes the disk (the
+    // crash tests count the steps and stop the program dead at one of
+    // them); none by default.
+    void setDiskStepHook(DiskStepHook hook);
 
 private:
     struct Impl;

@@ -38,6 +38,11 @@ int Convert(platform::Machine& m, std::string& step) {
     core::WorkingFiles files;
     core::LocateWorkingFiles(m, files);
     const std::string& address = files.AddressFilePath;
+    // A run that was killed while it wrote a copy left the copy's work file
+    // beside NRVADRES.OLD or the address file; one another running program
+    // still writes stays.
+    dos.removeStaleWorkFiles(kOldCopy);
+    dos.removeStaleWorkFiles(address);
 
     if (core::CountMatchingFiles(dos, address) == 0) {
         m.consoleLine("NRVADRES.FIL not found ");
@@ -55,6 +60,16 @@ int Convert(platform::Machine& m, std::string& step) {
     const int16_t first = static_cast<int16_t>(static_cast<uint8_t>(old[0]) |
                                                static_cast<uint8_t>(old[1]) << 8);
     if (first == 0 || first == -1) {
+        // A run killed after the converted records took the address file's
+        // place left them in ADRES40.FIL as well; only such a copy goes.
+        if (core::CountMatchingFiles(dos, kWorkFile) != 0) {
+            std::string left;
+            {
+                File work = File::Open(dos, kWorkFile, Access::Read, Share::DenyWrite);
+                left = work.readAll();
+            }
+            if (left == old) platform::ThrowIfDosError(dos.remove(kWorkFile), kWorkFile);
+        }
         m.consoleLine("Record-layout is already correct..");
         return 0;
     }

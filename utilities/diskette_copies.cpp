@@ -3,10 +3,12 @@
 #include "utilities/diskette_copies.h"
 
 #include <array>
+#include <optional>
 
 #include "core/dates.h"
 #include "core/file_services.h"
 #include "core/message_box.h"
+#include "core/pair_copies.h"
 #include "platform/dos.h"
 #include "platform/runtime_failure.h"
 #include "toolkit/toolkit.h"
@@ -190,23 +192,124 @@ int StampField(const std::string& stamp, size_t at) {
 using FileHandler = void (*)(CopyWindow& window, platform::Dos& dos, const DataFile& f,
                              const std::string& working);
 
-// The diskette question, the window, each data file in turn, the closing
+// Where a copy goes.
+enum class Way { ToDiskette, FromDiskette };
+
+// The address file and the memo file of a command. Each copy waits beside
+// its destination until the other's fate is known; then the two take their
+// places together, and one whose partner cannot come along stays out, so
+// that neither drive ever holds an address file and a memo file of two
+// moments.
+class PairMove {
+public:
+    PairMove(CopyWindow& window, platform::Dos& dos, const std::array<std::string, 2>& working)
+        : window_(window), dos_(dos), working_(working) {}
+
+    CopyWindow& Window() { return window_; }
+    platform::Dos& Dos() { return dos_; }
+    const DataFile& File(size_t k) const { return kDataFiles[k + 1]; }
+    const std::string& Working(size_t k) const { return working_[k]; }
+    bool Here(size_t k) const { return Exists(dos_, working_[k]); }
+    bool There(size_t k) const { return OnDiskette(dos_, File(k).diskette); }
+    // The file is the same on both sides (a transfer found equal dates).
+    void SetIdentical(size_t k) { identical_[k] = true; }
+    bool Waiting(size_t k) const { return waiting_[k].has_value(); }
+
+    // File k may take its place without the other when the other is the
+    // same on both sides or on neither.
+    bool MayGoAlone(size_t k) const {
+        const size_t other = 1 - k;
+        return identical_[other] || (!Here(other) && !There(other));
+    }
+
+    // The memo file stays where it is when its address file is not coming
+    // along and is not the same on both sides or on neither.
+    bool MemoMustStay() const { return !Waiting(0) && !MayGoAlone(1); }
+
+    // Copies file k on its way to its work copy; its outcome goes on row,
+    // the copy-finished line only where finishedLine says so.
+    void Copy(size_t k, Way way, int row, bool finishedLine) {
+        if (copy_ && way_ != way) copy_.reset();  // nothing of the other way waits
+        if (!copy_) {
+            way_ = way;
+            if (way == Way::ToDiskette)
+                copy_.emplace(dos_, std::array<std::string, 2>{File(0).diskette, File(1).diskette}, false);
+            else
+                copy_.emplace(dos_, working_, true);
+        }
+        const std::string& source = way == Way::ToDiskette ? working_[k] : File(k).diskette;
+        if (copy_->Prepare(k, source))
+            waiting_[k] = Outcome{row, finishedLine};
+        else
+            window_.Report(row, File(k), false);
+    }
+
+    // File k stays where it is because its partner cannot come along.
+    void HoldBack(size_t k, int row) {
+        window_.Warn(row, Message(File(k), " not copied without ") + File(1 - k).name);
+    }
+
+    // Both files were handled: what waits takes its place.
+    void Finish() {
+        if (Waiting(0) != Waiting(1)) {
+            const size_t k = Waiting(0) ? 0 : 1;
+            if (!MayGoAlone(k)) {
+                copy_->Discard(k);
+                HoldBack(k, waiting_[k]->row);
+                waiting_[k].reset();
+            }
+        }
+        if (!copy_) return;
+        const std::array<bool, 2> placed = copy_->PutInPlace();
+        for (size_t k = 0; k < 2; ++k) {
+            if (!waiting_[k]) continue;
+            if (!placed[k])
+                window_.Report(waiting_[k]->row, File(k), false);
+            else if (waiting_[k]->finishedLine)
+                window_.Report(waiting_[k]->row, File(k), true);
+        }
+    }
+
+private:
+    struct Outcome {
+        int row;
+        bool finishedLine;
+    };
+    CopyWindow& window_;
+    platform::Dos& dos_;
+    std::array<std::string, 2> working_;
+    std::array<bool, 2> identical_{false, false};
+    std::array<std::optional<Outcome>, 2> waiting_;
+    std::optional<core::PairCopy> copy_;
+    Way way_ = Way::ToDiskette;
+};
+
+// The diskette question, the window, the diary, the pair, the closing
 // lines and the wait.
 void RunCopyCommand(toolkit::Toolkit& tk, Command command,
-                    const std::array<std::string, 3>& workingPaths, FileHandler handle) {
+                    const std::array<std::string, 3>& workingPaths, FileHandler diary,
+                    void (*pair)(PairMove& pair)) {
     CopyWindow window(tk, command);
     if (!window.Open()) return;
-    // A copy onto the diskette that was cut short (the program killed while
-    // it wrote) left its work file there, taking the room the copies need;
-    // one another running program is still writing stays.
     platform::Dos& dos = tk.machine.dos();
-    if (dos.driveReady('A')) dos.removeStaleWorkFiles(kDataFiles[0].diskette);
-    for (size_t i = 0; i < kDataFiles.size(); ++i)
-        handle(window, dos, kDataFiles[i], workingPaths[i]);
+    const std::array<std::string, 2> working{workingPaths[1], workingPaths[2]};
+    // A pair that a kill stopped while it took its places is put in place
+    // first, on either side; then the work files that copies cut short left
+    // on the diskette go, so that their room counts again (one another
+    // running program is still writing stays).
+    core::FinishPairCopy(dos, working, true);
+    if (dos.driveReady('A')) {
+        core::FinishPairCopy(dos, {kDataFiles[1].diskette, kDataFiles[2].diskette}, false);
+        dos.removeStaleWorkFiles(kDataFiles[0].diskette);
+    }
+    diary(window, dos, kDataFiles[0], workingPaths[0]);
+    PairMove move(window, dos, working);
+    pair(move);
+    move.Finish();
     window.Close();
 }
 
-// One file of the transfer: the missing copy is made, or the newer of the
+// The diary of the transfer: the missing copy is made, or the newer of the
 // two replaces the older.
 void TransferFile(CopyWindow& window, platform::Dos& dos, const DataFile& f,
                   const std::string& working) {
@@ -244,6 +347,109 @@ void TransferFile(CopyWindow& window, platform::Dos& dos, const DataFile& f,
             if (!CopyToDiskette(dos, working, f.diskette, DisketteFreeBytes(dos)))
                 window.Report(check + 2, f, false);
         }
+    }
+}
+
+const char* DirectionText(Way way) {
+    return way == Way::ToDiskette ? " copying TO Drive A..." : " copying FROM Drive A...";
+}
+
+// The room on the diskette for a copy of file k: its free space, with the
+// copy file k replaces and the one a waiting copy of the other file
+// replaces counted as room, less the size of file k.
+int64_t RoomFor(PairMove& pair, size_t k) {
+    platform::Dos& dos = pair.Dos();
+    int64_t room = DisketteFreeBytes(dos) - core::SumMatchingFileSizes(dos, pair.Working(k));
+    if (pair.There(k)) room += core::SumMatchingFileSizes(dos, pair.File(k).diskette);
+    if (pair.Waiting(1 - k) && pair.There(1 - k))
+        room += core::SumMatchingFileSizes(dos, pair.File(1 - k).diskette);
+    return room;
+}
+
+// One file of the pair on the diskette's way: the waiting partner or none,
+// the room, then its work copy.
+void BackUpPairFile(PairMove& pair, size_t k) {
+    CopyWindow& window = pair.Window();
+    const DataFile& f = pair.File(k);
+    if (!pair.Here(k)) {
+        window.Write(f.row, Message(f, " not found..."));
+        return;
+    }
+    window.Write(f.row, f.backingUp);
+    if (k == 1 && pair.MemoMustStay()) {
+        pair.HoldBack(1, f.row + 1);
+    } else if (RoomFor(pair, k) < 0) {
+        window.Warn(f.row + 1, kNoSpace);
+    } else {
+        pair.Copy(k, Way::ToDiskette, f.row + 1, true);
+    }
+}
+
+void RestorePairFile(PairMove& pair, size_t k) {
+    CopyWindow& window = pair.Window();
+    const DataFile& f = pair.File(k);
+    if (!pair.There(k)) {
+        window.Write(f.row, Message(f, " not found..."));
+        return;
+    }
+    window.Write(f.row, Message(f, " copying from Drive A..."));
+    if (k == 1 && pair.MemoMustStay())
+        pair.HoldBack(1, f.row + 1);
+    else
+        pair.Copy(k, Way::FromDiskette, f.row + 1, true);
+}
+
+// One file of the pair in a transfer. The address file's dates decide its
+// way, and the memo file goes that way too; only when there is no way for
+// the address file (none on either side, the two alike) do the memo file's
+// own dates decide.
+void TransferPairFile(PairMove& pair, size_t k, std::optional<Way>& addressWay) {
+    CopyWindow& window = pair.Window();
+    platform::Dos& dos = pair.Dos();
+    const DataFile& f = pair.File(k);
+    const bool here = pair.Here(k), there = pair.There(k);
+    const int r = f.transferRow;
+    const bool heldBack = k == 1 && pair.MemoMustStay();
+    const std::optional<Way> forced = k == 1 ? addressWay : std::nullopt;
+    if (!here && !there) {
+        window.Write(r, Message(f, " not found..."));
+    } else if (!(here && there)) {
+        const Way own = here ? Way::ToDiskette : Way::FromDiskette;
+        window.Write(r, Message(f, DirectionText(own)));
+        if (k == 0) addressWay = own;
+        if (forced && *forced != own) {
+            pair.HoldBack(k, r + 1);  // it would go against its address file
+        } else if (heldBack) {
+            pair.HoldBack(k, r + 1);
+        } else if (own == Way::ToDiskette && RoomFor(pair, k) < 0) {
+            window.Warn(r + 1, kNoSpace);
+        } else {
+            pair.Copy(k, own, r + 1, true);
+        }
+    } else {
+        const int check = f.dateCheckRow;
+        window.Write(check, f.checking);
+        std::optional<Way> way = forced;
+        if (!way) {
+            FileStamp ours, theirs;
+            const bool dated = ReadStamp(dos, pair.Working(k), ours);
+            if (!(ReadStamp(dos, f.diskette, theirs) && dated)) {
+                window.Warn(check + 1, Message(f, " has no readable date!"));
+                return;
+            }
+            if (ours == theirs) {
+                window.Write(check + 1, kIdentical);
+                pair.SetIdentical(k);
+                return;
+            }
+            way = theirs > ours ? Way::FromDiskette : Way::ToDiskette;
+            if (k == 0) addressWay = way;
+        }
+        window.Write(check + 1, Message(f, DirectionText(*way)));
+        if (heldBack)
+            pair.HoldBack(k, check + 2);
+        else
+            pair.Copy(k, *way, check + 2, false);
     }
 }
 
@@ -291,6 +497,10 @@ void BackUpDataFiles(toolkit::Toolkit& tk, const std::string& diaryFilePath,
                        }
                        window.Report(f.row + 1, f,
                                      CopyToDiskette(dos, working, f.diskette, freeBytes));
+                   },
+                   [](PairMove& pair) {
+                       BackUpPairFile(pair, 0);
+                       BackUpPairFile(pair, 1);
                    });
 }
 
@@ -305,13 +515,21 @@ void RestoreDataFiles(toolkit::Toolkit& tk, const std::string& diaryFilePath,
                        }
                        window.Write(f.row, Message(f, " copying from Drive A..."));
                        window.Report(f.row + 1, f, CopyFromDiskette(dos, f.diskette, working));
+                   },
+                   [](PairMove& pair) {
+                       RestorePairFile(pair, 0);
+                       RestorePairFile(pair, 1);
                    });
 }
 
 void TransferDataFiles(toolkit::Toolkit& tk, const std::string& diaryFilePath,
                        const std::string& addressFilePath, const std::string& memoFilePath) {
     RunCopyCommand(tk, Command::Transfer, {diaryFilePath, addressFilePath, memoFilePath},
-                   TransferFile);
+                   TransferFile, [](PairMove& pair) {
+                       std::optional<Way> addressWay;
+                       TransferPairFile(pair, 0, addressWay);
+                       TransferPairFile(pair, 1, addressWay);
+                   });
 }
 
 }  // namespace utilities

@@ -13,6 +13,15 @@
 // A copy is written beside its destination and replaces it only when
 // complete, so a copy that fails leaves the destination as it was and is
 // reported as failed.
+//
+// The address file and the memo file go as one pair (core/pair_copies.h):
+// both copies wait beside their destinations and take their places
+// together, so that a kill at any step leaves neither drive with the two
+// files of two moments. The memo file goes the way its address file goes
+// (a transfer decides it by the address files' dates, and by its own only
+// when they are alike), and a file whose partner cannot come along (a
+// partner missing, without room or failed, while the destination holds one)
+// stays where it is, its row saying "... not copied without ...".
 
 #include <compare>
 #include <cstdint>

@@ -448,6 +448,50 @@ TEST_F(DosTest, AReportFileReplacesALinkUnderItsName) {
     EXPECT_FALSE(testsupport::FileExists(other.file("made")));
 }
 
+// A complete file put in another's place in one step: the old one's
+// permissions stay, a link at the name is followed to the file it names or
+// replaced itself, and a file another user holds, or a read-only one, stays
+// as it is with the new file beside it.
+TEST_F(DosTest, ACompleteFileTakesAnothersPlaceInOneStep) {
+    WriteFileBytes(at("NRVADRES.FIL"), "old");
+    ASSERT_EQ(::chmod(at("NRVADRES.FIL").c_str(), 0640), 0);
+    WriteFileBytes(at("NRVADRES.$$$"), "new");
+    ASSERT_EQ(::chmod(at("NRVADRES.$$$").c_str(), 0600), 0);
+    ASSERT_EQ(dos.holdLockAsOtherUser("NRVADRES.FIL"), DOS_OK);
+    EXPECT_EQ(dos.replaceWith("NRVADRES.$$$", "NRVADRES.FIL"), DOS_SHARING_VIOLATION);
+    dos.releaseOtherUserLocks();
+    ASSERT_EQ(::chmod(at("NRVADRES.FIL").c_str(), 0440), 0);
+    EXPECT_EQ(dos.replaceWith("NRVADRES.$$$", "NRVADRES.FIL"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(ReadFileBytes(at("NRVADRES.FIL")), "old");
+    ASSERT_EQ(::chmod(at("NRVADRES.FIL").c_str(), 0640), 0);
+    EXPECT_EQ(dos.replaceWith("NRVADRES.$$$", "NRVADRES.FIL"), DOS_OK);
+    EXPECT_EQ(ReadFileBytes(at("NRVADRES.FIL")), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(at("NRVADRES.FIL").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(DirNames(dir.path()), std::vector<std::string>{"NRVADRES.FIL"});
+
+    for (const bool followLinks : {true, false}) {
+        SCOPED_TRACE(followLinks ? "a data file's link" : "a link on the diskette");
+        TempDir other;
+        const std::string named = other.file("NRVMEMO.FIL");
+        WriteFileBytes(named, "old memos");
+        ::unlink(at("NRVMEMO.FIL").c_str());
+        ASSERT_EQ(::symlink(named.c_str(), at("NRVMEMO.FIL").c_str()), 0);
+        std::string host;
+        ASSERT_EQ(dos.replacedPath("NRVMEMO.FIL", followLinks, host), DOS_OK);
+        EXPECT_EQ(host, followLinks ? named : at("NRVMEMO.FIL"));
+        // The new file is made beside the file it replaces.
+        const std::string beside = host.substr(0, host.rfind('/') + 1) + "NRVMEMO.$$$";
+        WriteFileBytes(beside, "new memos");
+        EXPECT_EQ(dos.replaceWith(beside, "NRVMEMO.FIL", followLinks), DOS_OK);
+        EXPECT_EQ(ReadFileBytes(at("NRVMEMO.FIL")), "new memos");
+        EXPECT_EQ(ReadFileBytes(named), followLinks ? "new memos" : "old memos");
+        ASSERT_EQ(::lstat(at("NRVMEMO.FIL").c_str(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), followLinks);
+    }
+}
+
 TEST_F(DosTest, ShortWriteOnAFullDriveIsDiskFull) {
     dos.setCapacity('C', 100);
     File f = File::Create(dos, "BIG.FIL", Share::DenyWrite);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -446,6 +447,93 @@ TEST(TransferTest, AMissingCopyIsMade) {
     full.Run(utilities::TransferDataFiles);
     EXPECT_EQ(full.Line(6), "Not enough space on Drive A!");
     EXPECT_FALSE(FileExists(full.d("NORVAN.FIL")));
+}
+
+// The address file and the memo file go between the drives as a pair: the
+// memo file goes the way its address file goes (its own dates decide only
+// when the address files are alike), and one whose partner cannot come
+// along stays where it is, so that neither drive holds the two files of
+// two moments. The memo file's room test counts the waiting address copy
+// as in place; a copy that then does not fit beside the old pair fails, and
+// the old pair stays whole.
+TEST(DisketteCopiesTest, TheAddressFileAndTheMemoFileGoAsAPair) {
+    const Stamp older{1996, 3, 1, 9, 0}, newer{1996, 3, 2, 9, 0};
+    struct File {
+        int bytes;  // 0: missing
+        Stamp stamp;
+    };
+    struct Case {
+        const char* name;
+        Command command;
+        File workingAddresses, workingMemos, disketteAddresses, disketteMemos;
+        int capacity;  // of drive A, 0 for the host's
+        std::vector<std::pair<int, const char*>> lines;
+        int errorTones;
+        // What the working and the diskette's address and memo file hold
+        // after it: a and m the working files before, A and M the
+        // diskette's, - none.
+        const char* after;
+    } cases[] = {
+        {"a transfer takes the memo file the address file's way", utilities::TransferDataFiles,
+         {300, newer}, {400, older}, {200, older}, {500, newer}, 0,
+         {{9, "Checking filedate NRVADRES.FIL.."}, {10, "NRVADRES.FIL copying TO Drive A..."}, {11, ""},
+          {12, "Checking filedate NRVMEMO.FIL.."}, {13, "NRVMEMO.FIL copying TO Drive A..."}, {14, ""}},
+         0, "amam"},
+        {"with the address files alike the memo file's own dates decide", utilities::TransferDataFiles,
+         {300, newer}, {400, older}, {300, newer}, {500, newer}, 0,
+         {{10, "Files are identical......"}, {13, "NRVMEMO.FIL copying FROM Drive A..."}, {14, ""}}, 0,
+         "aMAM"},
+        {"a memo file without room keeps the address file back", utilities::BackUpDataFiles,
+         {300, newer}, {4000, newer}, {200, older}, {500, older}, 3000,
+         {{8, "NRVADRES.FIL copying to Drive A..."}, {9, "NRVADRES.FIL not copied without NRVMEMO.FIL"},
+          {11, "NRVMEMO.FIL copying to Drive A..."}, {12, "Not enough space on Drive A!"}},
+         2, "amAM"},
+        // 2,000 bytes free beside the waiting address copy: room for the memo
+        // file in the old pair's place (so no refusal), not beside it.
+        {"a memo copy that fills the diskette fails and the old pair stays", utilities::BackUpDataFiles,
+         {300, newer}, {2500, newer}, {1200, older}, {100, older}, 3600,
+         {{9, "NRVADRES.FIL not copied without NRVMEMO.FIL"}, {12, "NRVMEMO.FIL copying has FAILED!"}}, 2,
+         "amAM"},
+        {"a missing memo file keeps the address file from the diskette's memo file",
+         utilities::BackUpDataFiles, {300, newer}, {0, newer}, {200, older}, {500, older}, 0,
+         {{9, "NRVADRES.FIL not copied without NRVMEMO.FIL"}, {11, "NRVMEMO.FIL not found..."}}, 1,
+         "a-AM"},
+        {"nor does a restore bring an address file without its memo file", utilities::RestoreDataFiles,
+         {300, older}, {400, older}, {200, newer}, {0, newer}, 0,
+         {{8, "NRVADRES.FIL copying from Drive A..."}, {9, "NRVADRES.FIL not copied without NRVMEMO.FIL"},
+          {11, "NRVMEMO.FIL not found..."}},
+         1, "amA-"},
+        {"nor a memo file without its address file", utilities::RestoreDataFiles, {300, older},
+         {400, older}, {0, newer}, {500, newer}, 0,
+         {{8, "NRVADRES.FIL not found..."}, {11, "NRVMEMO.FIL copying from Drive A..."},
+          {12, "NRVMEMO.FIL not copied without NRVADRES.FIL"}},
+         1, "am-M"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DisketteRig r;
+        const std::string paths[] = {r.c("NRVADRES.FIL"), r.c("NRVMEMO.FIL"), r.d("NRVADRES.FIL"),
+                                     r.d("NRVMEMO.FIL")};
+        const File files[] = {k.workingAddresses, k.workingMemos, k.disketteAddresses, k.disketteMemos};
+        const char fills[] = {'a', 'm', 'A', 'M'};
+        std::map<char, std::string> before = {{'-', ""}};
+        for (size_t i = 0; i < 4; ++i) {
+            before[fills[i]] = std::string(static_cast<size_t>(files[i].bytes), fills[i]);
+            if (files[i].bytes > 0) r.Put(paths[i], before[fills[i]], files[i].stamp);
+        }
+        if (k.capacity > 0) r.dos().setCapacity('A', static_cast<uint64_t>(k.capacity));
+        r.Run(k.command);
+        for (const auto& [row, text] : k.lines) EXPECT_EQ(r.Line(row), text) << "row " << row;
+        EXPECT_EQ(r.ErrorTones(), k.errorTones);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(FileExists(paths[i]), k.after[i] != '-') << paths[i];
+            EXPECT_TRUE(ReadFileBytes(paths[i]) == before[k.after[i]]) << paths[i];
+        }
+        // Nothing of the work is left on either drive.
+        for (const std::string& dir : {r.dir.path(), r.a.path()})
+            for (const auto& e : std::filesystem::directory_iterator(dir))
+                EXPECT_EQ(e.path().string().find("$$$"), std::string::npos) << e.path();
+    }
 }
 
 TEST(DisketteCopiesTest, StopInTheQuestionDoesNothing) {
