@@ -90,9 +90,9 @@ bool AskMergeSettings(ExportContext& c, LineExport& how, std::string& name) {
     WriteAt(tk, 6, 2, " 2. Record-separator       - begin:");
     WriteAt(tk, 7, 31, "end  :");
     WriteAt(tk, 12, 2, " Mailing-list (empty for all):");
-    tk.window.DrawInnerFrame(11, 31, 13, 54);
+    tk.window.DrawInnerFrame({11, 31, 13, 54});
     WriteAt(tk, 15, 2, " Name export-file    :");
-    tk.window.DrawInnerFrame(14, 31, 16, 54);
+    tk.window.DrawInnerFrame({14, 31, 16, 54});
     tk.controls.AddEditField(kFieldBegin, "[", {3, 38, 2, 1});
     tk.controls.AddEditField(kFieldEnd, "]", {4, 38, 2, 1});
     tk.controls.AddEditField(kRecordBegin, "{", {6, 38, 2, 1});
@@ -184,7 +184,7 @@ void AskMergeFileName(Toolkit& tk, std::string& name, int16_t& cancelled) {
     const int handle = tk.window.FindFreeWindowHandle();
     tk.window.PushWindow(handle, Rect{10, 12, 16, 60}, core::GetSchemeWhiteOnLightGreen(tk.shared),
                          15, kClosableOnly, FrameKind::Single, "Merge MS-WORD");
-    tk.window.DrawInnerFrame(3, 2, 5, 44);
+    tk.window.DrawInnerFrame({3, 2, 5, 44});
     tk.controls.AddEditField(1, name, {4, 3, 41, 40});
     WriteAt(tk, 1, 3, "Accept or change file-name");
     WriteAt(tk, 6, 3, "and press ENTER");
@@ -370,7 +370,7 @@ void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& 
     WriteAt(tk, 6, 1, "desired format");
     WriteAt(tk, 7, 1, "and press Space-bar");
     WriteAt(tk, 14, 2, " Name export-file :");
-    tk.window.DrawInnerFrame(13, 21, 15, 54);
+    tk.window.DrawInnerFrame({13, 21, 15, 54});
     const toolkit::FieldPlace namePlace{14, 22, 31, 50};
     tk.controls.AddEditField(kNameField, defaults[kDbase], namePlace);
     tk.window.DrawWindowRule(17);

@@ -52,7 +52,7 @@ int OpenNameWindow(toolkit::Toolkit& tk, const std::string& first, const std::st
     const int handle = tk.window.FindFreeWindowHandle();
     tk.window.PushWindow(handle, Rect{10, 12, 16, 60}, core::GetSchemeWhiteOnLightGreen(tk.shared),
                          15, kClosableOnly, toolkit::FrameKind::Single, "");
-    tk.window.DrawInnerFrame(3, 2, 5, 44);
+    tk.window.DrawInnerFrame({3, 2, 5, 44});
     tk.controls.AddEditField(kNameField, name, {4, 3, 41, 40});
     tk.controls.AddButton(kEnterButton, toolkit::kStateNormal, "ENTER ", Rect{6, 13, 6, 13},
                           toolkit::ButtonKind::Command);

@@ -167,7 +167,7 @@ void MemoEditor::Build() {
     tk_.window.WriteInWindow(TextMode::PlainStay,
                              toolkit::Trimmed(entry_.Text(FirstName)) + " " + entry_.Text(Name));
     // The desktop's title row gives way to the editor's; it comes back on leaving.
-    tk_.general.SaveScreenArea(2, 1, 2, 80, tk_.window.ScreenBuffers[10][1]);
+    tk_.general.SaveScreenArea({2, 1, 2, 80}, tk_.window.ScreenBuffers[10][1]);
     Put(2, 1, std::string(80, static_cast<char>(176)), Attribute(0x1B, 0x07));
     Put(2, 30, " Norvane 4.1 ", Attribute(0x30, 0x70));
     Put(25, 1, std::string(9, ' '), Attribute(0x30, 0x70));
@@ -363,7 +363,7 @@ void MemoEditor::Leave() {
     }
     tk_.mouse.HideMousePointer();
     tk_.screen.WriteScreenText(25, 1, " F1: Help", Attribute(0x30, 0x70));
-    tk_.general.RestoreScreenArea(2, 1, tk_.window.ScreenBuffers[10][1]);
+    tk_.general.RestoreScreenArea({2, 1}, tk_.window.ScreenBuffers[10][1]);
     tk_.controls.RemoveButton(0);
     tk_.controls.RemoveEditField(0);
     tk_.window.PopWindow(handle_);

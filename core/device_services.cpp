@@ -126,14 +126,15 @@ int GetScreenColumns(toolkit::ScreenPrimitives& screen) {
     return screen.columns;
 }
 
-void ScrollRectangle(toolkit::Toolkit& tk, int direction, int top, int left, int bottom, int right,
-                     int count, int attribute) {
-    if (top < 1 || left < 1 || bottom > kRows || right > kCols || top >= bottom || left >= right)
+void ScrollRectangle(toolkit::Toolkit& tk, int direction, toolkit::Rect area, int count,
+                     int attribute) {
+    if (area.top < 1 || area.left < 1 || area.bottom > kRows || area.right > kCols ||
+        area.top >= area.bottom || area.left >= area.right)
         return;
     platform::Screen& s = tk.machine.screen();
     const uint8_t attr = static_cast<uint8_t>(attribute);
     toolkit::PointerHidden hidden(tk.mouse);
-    const int t = top - 1, l = left - 1, b = bottom - 1, r = right - 1;
+    const int t = area.top - 1, l = area.left - 1, b = area.bottom - 1, r = area.right - 1;
     if (direction == 0) {
         s.scrollUp(t, l, b, r, count & 0xFF, attr);
     } else if (direction == 1) {
@@ -309,12 +310,12 @@ void DeviceLibrary::WipeScreen(toolkit::Toolkit& tk, int pause, int attribute) {
     }
 }
 
-void DeviceLibrary::OpenRectangle(toolkit::Toolkit& tk, int top, int left, int bottom, int right,
-                                  int attribute, int pause) {
-    top = std::max(top, 1);
-    left = std::max(left, 1);
-    bottom = std::min(bottom, kRows);
-    right = std::min(right, kCols);
+void DeviceLibrary::OpenRectangle(toolkit::Toolkit& tk, toolkit::Rect area, int attribute,
+                                  int pause) {
+    const int top = std::max(area.top, 1);
+    const int left = std::max(area.left, 1);
+    const int bottom = std::min(area.bottom, kRows);
+    const int right = std::min(area.right, kCols);
     if (top > bottom || left > right) return;
     pause = std::max(pause, 1);
     platform::Screen& s = tk.machine.screen();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/window_types.h"
+
 namespace platform {
 class Machine;
 }
@@ -63,8 +65,8 @@ int GetScreenColumns(toolkit::ScreenPrimitives& screen);
 // left < right, else nothing) by count lines or columns, blanks coming in
 // in the attribute: direction 0 up, 1 down, 2 left, 3 right. A count of 0,
 // or one past the rectangle, clears it.
-void ScrollRectangle(toolkit::Toolkit& tk, int direction, int top, int left, int bottom, int right,
-                     int count, int attribute);
+void ScrollRectangle(toolkit::Toolkit& tk, int direction, toolkit::Rect area, int count,
+                     int attribute);
 
 // ---- Mouse, through the toolkit's gate (nothing without a driver) ----
 
@@ -130,8 +132,7 @@ public:
     // Clears a rectangle (1-based) in the attribute by growing the cleared
     // area from its centre, one row and three columns each way a step, with
     // a pause of `pause` units (at least 1) after each step.
-    void OpenRectangle(toolkit::Toolkit& tk, int top, int left, int bottom, int right,
-                       int attribute, int pause);
+    void OpenRectangle(toolkit::Toolkit& tk, toolkit::Rect area, int attribute, int pause);
 
     // Three multiplicative congruential generators (moduli 30269, 30307 and
     // 30323); the fraction of the sum of their quotients is the draw.

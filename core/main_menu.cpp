@@ -311,9 +311,11 @@ void BuildMainMenu(toolkit::Toolkit& tk) {
         menu.AddHotKey(k.menu, k.item, key);
     }
     if (tk.shared.ColourScreen == -1)
-        menu.SetMenuColours(0, 11, 4, 8, 15, 0, 12);
+        menu.SetMenuColours({.normal = {0, 11}, .accessFore = 4, .disabledFore = 8,
+                             .select = {15, 0}, .selectAccessFore = 12});
     else
-        menu.SetMenuColours(0, 7, 15, 8, 7, 0, 15);
+        menu.SetMenuColours({.normal = {0, 7}, .accessFore = 15, .disabledFore = 8,
+                             .select = {7, 0}, .selectAccessFore = 15});
     menu.LayoutMenuBar();
 }
 

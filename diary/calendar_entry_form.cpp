@@ -103,8 +103,8 @@ void CalendarEntryForm::Build() {
     if (handle_ == 0) return;
     tk_.window.PushWindow(handle_, kFormArea, toolkit::GetSchemeWhiteOnYellow(tk_.shared), 15,
                           toolkit::kPlainWindow, toolkit::FrameKind::Single, "Diary-Entry");
-    tk_.window.DrawInnerFrame(2, 2, 4, 34);
-    tk_.window.DrawInnerFrame(2, 35, 4, 44);
+    tk_.window.DrawInnerFrame({2, 2, 4, 34});
+    tk_.window.DrawInnerFrame({2, 35, 4, 44});
     toolkit::Controls& c = tk_.controls;
     c.AddEditField(CALENDAR_NAME_FIELD, std::string(30, ' '), toolkit::FieldPlace{3, 3, 31, 30});
     c.AddEditField(CALENDAR_ALARM_FIELD, std::string(NO_ALARM), toolkit::FieldPlace{3, 37, 6, 5});

@@ -241,11 +241,11 @@ void CarryThroughDialog::Open() {
                                Rect{id - kDay + 7, 5, id - kDay + 7, 8 + static_cast<int>(name.size())},
                                ButtonKind::Option);
     }
-    w.DrawInnerFrame(5, 2, 12, 17);
+    w.DrawInnerFrame({5, 2, 12, 17});
     At(6, 20, "Interval:");
     tk_.controls.AddEditField(kIntervalField, "  1", FieldPlace{8, 23, 4, 3});
-    w.DrawInnerFrame(5, 19, 10, 30);
-    w.DrawInnerFrame(7, 22, 9, 27);
+    w.DrawInnerFrame({5, 19, 10, 30});
+    w.DrawInnerFrame({7, 22, 9, 27});
     AddCommandButton(tk_, kTabButton, "TAB", 11, 19, kStatePressed);
     At(11, 26, "=Swap");
     At(13, 3, "Until date   :");
@@ -255,7 +255,7 @@ void CarryThroughDialog::Open() {
                               std::string(tk_.shared.DateFormat == -1 ? "31/12/" : "12/31/") +
                                   std::to_string(year),
                               FieldPlace{13, 19, 11, 10});
-    w.DrawInnerFrame(12, 18, 14, 30);
+    w.DrawInnerFrame({12, 18, 14, 30});
     w.DrawWindowRule(15);
     AddCommandButton(tk_, kOkButton, "OK", 16, 4, kStatePressed);
     AddCommandButton(tk_, kStopButton, "STOP", 16, 13, kStatePressed);

@@ -189,7 +189,7 @@ RecordNumberDialog::RecordNumberDialog(toolkit::Toolkit& tk, DiaryUi& ui, size_t
     WriteAt(tk, 3, 2, line2);
     const int digits = static_cast<int>(std::to_string(count).size());
     tk.controls.AddEditField(1, "", toolkit::FieldPlace{5, 13, digits + 1, digits});
-    w.DrawInnerFrame(4, 12, 6, digits + 14);
+    w.DrawInnerFrame({4, 12, 6, digits + 14});
     AddCommandButton(tk, 1, "OK", 8, 6);
     AddCommandButton(tk, 2, "Stop", 8, 16);
     core::ControlInsertFlag(tk.machine, 0);
@@ -287,7 +287,7 @@ int SearchDiaryFile(toolkit::Toolkit& tk, DiaryServices& s, size_t recordCount,
     w.PushWindow(handle, Rect{13, 34, 19, 77}, GetSchemeWhiteOnYellow(tk.shared), 15, kModalWindow,
                  FrameKind::Double, "Search");
     tk.controls.AddEditField(2, "", FieldPlace{5, 3, 30, 29});
-    w.DrawInnerFrame(4, 2, 6, 43);
+    w.DrawInnerFrame({4, 2, 6, 43});
     WriteAt(tk, 2, 2, "Enter search-condition and press ENTER");
     bool cancelled = false;
     for (int cursor = 0, mode = 0;;) {

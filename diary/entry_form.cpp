@@ -200,11 +200,11 @@ void EntryForm::Build() {
     At(5, 45, "=Search");
     At(8, 45, "=Swap  ");
     At(11, 45, "=Toggle");
-    w.DrawInnerFrame(1, 14, 3, 47);
-    w.DrawInnerFrame(4, 14, 6, 36);
-    w.DrawInnerFrame(7, 14, 9, 26);
-    w.DrawInnerFrame(7, 27, 9, 36);
-    w.DrawInnerFrame(10, 14, 12, 25);
+    w.DrawInnerFrame({1, 14, 3, 47});
+    w.DrawInnerFrame({4, 14, 6, 36});
+    w.DrawInnerFrame({7, 14, 9, 26});
+    w.DrawInnerFrame({7, 27, 9, 36});
+    w.DrawInnerFrame({10, 14, 12, 25});
 
     const int16_t dateFormat = tk_.shared.DateFormat;
     std::string date;

@@ -63,7 +63,7 @@ void RunEditDialog(toolkit::Toolkit& tk, DiaryServices& s, const EditDialogShape
                  toolkit::FrameKind::Single, "");
     tk.controls.AddEditField(EDIT_BOX_FIELD, run.value,
                              toolkit::FieldPlace{3, 3, shape.visibleLength, shape.maxLength});
-    w.DrawInnerFrame(2, 2, 4, shape.frameRight);
+    w.DrawInnerFrame({2, 2, 4, shape.frameRight});
     AddCommandButton(tk, EDIT_BOX_OK, "OK", shape.buttonRow, shape.okColumn);
     AddCommandButton(tk, EDIT_BOX_STOP, "Stop", shape.buttonRow, shape.stopColumn);
     w.DrawWindowRule(shape.ruleRow);

@@ -284,7 +284,8 @@ void MonthCalendar::Run() {
     }
     Redraw();
     while (leave_ == 0) {
-        tk_.screen.SetAreaAttribute(Row(), Column() - 2, 1, 2, HIGHLIGHT_ATTRIBUTE);
+        const int row = Row(), column = Column();
+        tk_.screen.SetAreaAttribute({row, column - 2, row, column - 1}, HIGHLIGHT_ATTRIBUTE);
         int cursor = 0, mode = 0;
         tk_.events.RunWindowEvents(0, 0, cursor, mode);
         ActOnEvent(tk_.events.TakeDialogEvent(0));

@@ -169,7 +169,7 @@ int ListBox::Run(int scheme) {
 
     Controls& c = tk_.controls;
     const int w = width_;
-    win.DrawInnerFrame(1, 6, 14, w + 10);
+    win.DrawInnerFrame({1, 6, 14, w + 10});
     c.AddButton(kListScrollBar, 1, "", Rect{2, w + 10, 13, w + 10}, ButtonKind::VScroll);
     c.AddButton(kListOk, kStateDefault, "OK", Rect{16, 6, 16, 11}, ButtonKind::Command);
     c.AddButton(kListCancel, kStateNormal, "Cancel", Rect{16, w + 1, 16, w + 10},

@@ -249,71 +249,69 @@ void EventLoop::MoveOrResize(bool resize, int row, int col) {
     mouse.ShowMousePointer();
 
     // The frame rectangle where the window stands.
-    const int top = w.Top - 1, left = w.Left - 1, bottom = w.Bottom + 1, right = w.Right + 1;
+    const Rect start = w.Interior().Outset();
     int minRow, minCol, maxRow, maxCol;
     if (resize) {
         minRow = w.Top + 3, minCol = w.Left + 6, maxRow = 25, maxCol = 80;
     } else {
-        minRow = row - (top - 2), minCol = col - (left - 1);
-        maxRow = row + (25 - bottom), maxCol = col + (80 - right);
+        minRow = row - (start.top - 2), minCol = col - (start.left - 1);
+        maxRow = row + (25 - start.bottom), maxCol = col + (80 - start.right);
     }
     mouse.LimitMousePointer(minRow, minCol, maxRow, maxCol);
 
-    auto outline = [&](int r, int c, int& t, int& l, int& b, int& rt) {
+    auto outline = [&](int r, int c) {
         r = std::clamp(r, minRow, maxRow);
         c = std::clamp(c, minCol, maxCol);
-        if (resize) {
-            t = top, l = left, b = r, rt = c;
-        } else {
-            t = top + r - row, l = left + c - col, b = bottom + r - row, rt = right + c - col;
-        }
+        if (resize) return Rect{start.top, start.left, r, c};
+        return Rect{start.top + r - row, start.left + c - col, start.bottom + r - row,
+                    start.right + c - col};
     };
     std::string strips[4];
-    auto saveStrips = [&](int t, int l, int b, int rt) {
-        g.SaveScreenArea(t, l, t, rt, strips[0]);
-        g.SaveScreenArea(b, l, b, rt, strips[1]);
-        g.SaveScreenArea(t + 1, l, b - 1, l, strips[2]);
-        g.SaveScreenArea(t + 1, rt, b - 1, rt, strips[3]);
+    auto saveStrips = [&](Rect f) {
+        g.SaveScreenArea({f.top, f.left, f.top, f.right}, strips[0]);
+        g.SaveScreenArea({f.bottom, f.left, f.bottom, f.right}, strips[1]);
+        g.SaveScreenArea({f.top + 1, f.left, f.bottom - 1, f.left}, strips[2]);
+        g.SaveScreenArea({f.top + 1, f.right, f.bottom - 1, f.right}, strips[3]);
     };
-    auto restoreStrips = [&](int t, int l, int b, int rt) {
+    auto restoreStrips = [&](Rect f) {
         mouse.HideMousePointer();
-        g.RestoreScreenArea(t, l, strips[0]);
-        g.RestoreScreenArea(b, l, strips[1]);
-        g.RestoreScreenArea(t + 1, l, strips[2]);
-        g.RestoreScreenArea(t + 1, rt, strips[3]);
+        g.RestoreScreenArea(f.TopLeft(), strips[0]);
+        g.RestoreScreenArea({f.bottom, f.left}, strips[1]);
+        g.RestoreScreenArea({f.top + 1, f.left}, strips[2]);
+        g.RestoreScreenArea({f.top + 1, f.right}, strips[3]);
         mouse.ShowMousePointer();
     };
     const std::string frame = style.substr(0, 9);
+    const TextColours outlineColours{w.TitleFore, w.Back};
 
-    int t = top, l = left, b = bottom, rt = right;
+    Rect drawn = start;
     int r = row, c = col, down = -1, other = 0;
-    saveStrips(t, l, b, rt);
-    g.DrawFrame(t, l, b, rt, w.TitleFore, w.Back, frame, 0);
+    saveStrips(drawn);
+    g.DrawFrame(drawn, outlineColours, frame, 0);
     while (down) {
         mouse.ReadMouse(r, c, down, other);
-        int nt, nl, nb, nr;
-        outline(r, c, nt, nl, nb, nr);
-        if (nt == t && nl == l && nb == b && nr == rt) continue;
-        restoreStrips(t, l, b, rt);
-        t = nt, l = nl, b = nb, rt = nr;
-        saveStrips(t, l, b, rt);
-        g.DrawFrame(t, l, b, rt, w.TitleFore, w.Back, frame, 0);
+        const Rect next = outline(r, c);
+        if (next == drawn) continue;
+        restoreStrips(drawn);
+        drawn = next;
+        saveStrips(drawn);
+        g.DrawFrame(drawn, outlineColours, frame, 0);
     }
-    restoreStrips(t, l, b, rt);
+    restoreStrips(drawn);
 
     mouse.HideMousePointer();
     if (resize) {
         tk_.window.RestoreUnderWindow(handle);
-        w.Bottom = static_cast<int16_t>(b - 1);
-        w.Right = static_cast<int16_t>(rt - 1);
+        w.Bottom = static_cast<int16_t>(drawn.bottom - 1);
+        w.Right = static_cast<int16_t>(drawn.right - 1);
         tk_.window.SaveUnderWindow(handle);
-        g.DrawFrame(t, l, b, rt, w.Fore, w.Back, frame, 0);
+        g.DrawFrame(drawn, {w.Fore, w.Back}, frame, 0);
         tk_.window.DrawWindowTitle();
     } else {
-        w.Top = static_cast<int16_t>(t + 1);
-        w.Left = static_cast<int16_t>(l + 1);
-        w.Bottom = static_cast<int16_t>(b - 1);
-        w.Right = static_cast<int16_t>(rt - 1);
+        w.Top = static_cast<int16_t>(drawn.top + 1);
+        w.Left = static_cast<int16_t>(drawn.left + 1);
+        w.Bottom = static_cast<int16_t>(drawn.bottom - 1);
+        w.Right = static_cast<int16_t>(drawn.right - 1);
         tk_.window.SaveUnderWindow(handle);
         tk_.window.RestoreWindowImage(handle);
     }

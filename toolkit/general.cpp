@@ -27,56 +27,57 @@ constexpr AltRun kAltRuns[] = {
 };
 }  // namespace
 
-void General::DrawFrame(int top, int left, int bottom, int right, int fore, int back,
-                        const std::string& frame, int fill) {
+void General::DrawFrame(Rect box, TextColours colours, const std::string& frame, int fill) {
     const std::string f = frame.size() > 8 ? frame : std::string(kDefaultFrame, 9);
-    if (left < 1 || top < 2 || right > kCols || bottom > kRows || right - left < 2 ||
-        bottom - top < 2)
+    if (box.left < 1 || box.top < 2 || box.right > kCols || box.bottom > kRows ||
+        box.right - box.left < 2 || box.bottom - box.top < 2)
         return;
     PointerHidden hidden(tk_.mouse);
     Console& con = tk_.console;
-    con.Color(fore, back);
-    const int inner = right - left - 1;
-    con.Locate(top, left);
+    con.Color(colours.fore, colours.back);
+    const int inner = box.Width() - 2;
+    con.Locate(box.top, box.left);
     con.Print(f[TopLeft] + std::string(inner, f[TopEdge]) + f[TopRight]);
-    for (int row = top + 1; row < bottom; ++row) {
-        con.Locate(row, left);
+    for (int row = box.top + 1; row < box.bottom; ++row) {
+        con.Locate(row, box.left);
         if (fill != 0) {
             con.Print(f[LeftEdge] + std::string(inner, f[Fill]) + f[RightEdge]);
         } else {
             con.Print(std::string(1, f[LeftEdge]));
-            con.Locate(row, right);
+            con.Locate(row, box.right);
             con.Print(std::string(1, f[RightEdge]));
         }
     }
-    con.Locate(bottom, left);
+    con.Locate(box.bottom, box.left);
     con.Print(f[BottomLeft] + std::string(inner, f[BottomEdge]) + f[BottomRight]);
-    con.Locate(top + 1, left + 1);
+    con.Locate(box.top + 1, box.left + 1);
 }
 
-void General::SaveScreenArea(int top, int left, int bottom, int right, std::string& buffer) {
+void General::SaveScreenArea(Rect area, std::string& buffer) {
     // Inverted corners are refused too: they would make no rectangle.
-    if (top < 1 || bottom > kRows || left < 1 || right > kCols || top > bottom || left > right)
+    if (area.top < 1 || area.bottom > kRows || area.left < 1 || area.right > kCols ||
+        area.top > area.bottom || area.left > area.right)
         return;
-    const int width = right - left + 1, height = bottom - top + 1;
-    buffer.assign(size_t(2 * width * height + 4), '\0');
-    tk_.screen.ReadScreenBlock(top, left, bottom, right, buffer);
+    buffer.assign(size_t(2 * area.Width() * area.Height() + 4), '\0');
+    tk_.screen.ReadScreenBlock(area, buffer);
 }
 
-void General::RestoreScreenArea(int top, int left, const std::string& buffer) {
-    if (top < 1 || top > kRows || left < 1 || left > kCols) return;
+void General::RestoreScreenArea(Point topLeft, const std::string& buffer) {
+    if (topLeft.row < 1 || topLeft.row > kRows || topLeft.column < 1 || topLeft.column > kCols)
+        return;
     PointerHidden hidden(tk_.mouse);
-    tk_.screen.WriteScreenBlock(top, left, buffer);
+    tk_.screen.WriteScreenBlock(topLeft, buffer);
 }
 
-void General::ScrollArea(int& top, int& left, int& bottom, int& right, int lines, int colour) {
-    if (top > bottom) std::swap(top, bottom);
-    if (left > right) std::swap(left, right);
-    if (top < 2 || bottom > kRows || left < 1 || right > kCols) return;
+void General::ScrollArea(Rect& area, int lines, int colour) {
+    if (area.top > area.bottom) std::swap(area.top, area.bottom);
+    if (area.left > area.right) std::swap(area.left, area.right);
+    if (area.top < 2 || area.bottom > kRows || area.left < 1 || area.right > kCols) return;
     PointerHidden hidden(tk_.mouse);
     // AL takes the low byte of the count; 0 (or more than the height) clears.
     const uint8_t attr = static_cast<uint8_t>((colour % 8) * 16);
-    tk_.machine.screen().scrollUp(top - 1, left - 1, bottom - 1, right - 1, lines & 0xFF, attr);
+    tk_.machine.screen().scrollUp(area.top - 1, area.left - 1, area.bottom - 1, area.right - 1,
+                                  lines & 0xFF, attr);
 }
 
 int General::IsShiftFlagSet(int bit) {

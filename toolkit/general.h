@@ -5,6 +5,7 @@
 #include <string>
 
 #include "toolkit/text.h"
+#include "toolkit/window_types.h"
 
 namespace toolkit {
 
@@ -18,12 +19,13 @@ class General {
 public:
     explicit General(Toolkit& tk) : tk_(tk) {}
 
-    void DrawFrame(int top, int left, int bottom, int right, int fore, int back,
-                   const std::string& frame, int fill);
-    void SaveScreenArea(int top, int left, int bottom, int right, std::string& buffer);
-    void RestoreScreenArea(int top, int left, const std::string& buffer);
-    // Corners are put in order in the caller's variables.
-    void ScrollArea(int& top, int& left, int& bottom, int& right, int lines, int colour);
+    // The box is the frame's outer edge: at least 3 x 3 cells, never on row 1.
+    void DrawFrame(Rect box, TextColours colours, const std::string& frame, int fill);
+    void SaveScreenArea(Rect area, std::string& buffer);
+    // The saved block's top-left cell goes to the point.
+    void RestoreScreenArea(Point topLeft, const std::string& buffer);
+    // Corners are put in order in the caller's rectangle.
+    void ScrollArea(Rect& area, int lines, int colour);
     int IsShiftFlagSet(int bit);
     // key: one character, or an extended key as a zero byte and the scan code.
     std::string MapAltKeyToChar(const std::string& key);

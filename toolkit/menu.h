@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "toolkit/window_types.h"
+
 namespace toolkit {
 
 class Toolkit;
@@ -63,15 +65,16 @@ struct MenuChoice {
     bool operator==(const MenuChoice&) const = default;
 };
 
-// Indexes into MenuColours.
-enum MenuColour : int {
-    kNormalFore = 0,
-    kNormalBack,
-    kAccessFore,
-    kDisabledFore,
-    kSelectFore,
-    kSelectBack,
-    kSelectAccessFore,
+// The bar's colours: titles and items in the normal colours, their access
+// letters and the disabled ones in foregrounds of their own on the normal
+// background, and the selected title or item with its access letter alike.
+struct MenuColourSet {
+    TextColours normal{0, 7};
+    int accessFore = 15;
+    int disabledFore = 8;
+    TextColours select{7, 0};
+    int selectAccessFore = 15;
+    bool operator==(const MenuColourSet&) const = default;
 };
 
 class Menu {
@@ -89,8 +92,7 @@ public:
     void FlipItemCheckMark(int menu, int item);
     void DisableMenuBar() { MenuBarActive = 0; }
     void EnableMenuBar() { MenuBarActive = -1; }
-    void SetMenuColours(int normalFore, int normalBack, int accessFore, int disabledFore,
-                        int selectFore, int selectBack, int selectAccessFore);
+    void SetMenuColours(const MenuColourSet& colours) { MenuColours = colours; }
     void LayoutMenuBar();
     void RedrawMenuBar();
 
@@ -121,7 +123,7 @@ public:
     // 25 entries of four bytes: menu x 256 + item (low byte first), the key's
     // two bytes; packed from the front, newest first; four zero bytes end it.
     std::string HotKeyTable = std::string(4 * kHotKeyCount, '\0');
-    std::array<int16_t, 7> MenuColours{0, 7, 15, 8, 7, 0, 15};
+    MenuColourSet MenuColours;
     int16_t MenuBarActive = -1;
     MenuChoice PendingMenuChoice;
     MenuChoice CurrentMenuChoice;

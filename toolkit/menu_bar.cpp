@@ -93,20 +93,20 @@ void Menu::DrawTitle(int menu, bool highlighted, bool withLetter) {
     if (t.BarLeft < 1) return;
     std::string name = Trimmed(t.Text);
     const auto& c = MenuColours;
-    int attr = highlighted ? Attr(c[kSelectFore], c[kSelectBack])
-                           : Attr(t.State == 1 ? c[kNormalFore] : c[kDisabledFore], c[kNormalBack]);
+    int attr = highlighted ? Attr(c.select.fore, c.select.back)
+                           : Attr(t.State == 1 ? c.normal.fore : c.disabledFore, c.normal.back);
     PointerHidden hidden(tk_.mouse);
     tk_.screen.WriteScreenText(1, t.BarLeft, " " + name + " ", attr);
     int letter = AccessLetter(t.Text, t.AccessKeyPos, int(name.size()));
     if (!withLetter || letter == 0 || (!highlighted && t.State != 1)) return;
-    int letterAttr = highlighted ? Attr(c[kSelectAccessFore], c[kSelectBack])
-                                 : Attr(c[kAccessFore], c[kNormalBack]);
+    int letterAttr = highlighted ? Attr(c.selectAccessFore, c.select.back)
+                                 : Attr(c.accessFore, c.normal.back);
     tk_.screen.WriteScreenText(1, t.BarLeft + t.AccessKeyPos, std::string(1, char(letter)), letterAttr);
 }
 
 void Menu::ShowBarLetters(bool inColour) {
     const auto& c = MenuColours;
-    int attr = inColour ? Attr(c[kAccessFore], c[kNormalBack]) : Attr(c[kNormalFore], c[kNormalBack]);
+    int attr = inColour ? Attr(c.accessFore, c.normal.back) : Attr(c.normal.fore, c.normal.back);
     PointerHidden hidden(tk_.mouse);
     for (int m = 1; m <= kMenuCount; ++m) {
         const MenuTitleRecord& t = MenuTitleTable[m];
@@ -126,14 +126,14 @@ void Menu::DrawItem(int menu, int item, bool highlighted) {
     std::string body = it.Text.substr(0, std::min<size_t>(size_t(w), it.Text.size()));
     body.resize(size_t(w), ' ');
     std::string text = std::string(1, it.State == 2 ? kCheckMarkChar : ' ') + body + " ";
-    int attr = highlighted ? Attr(c[kSelectFore], c[kSelectBack])
-                           : Attr(it.State <= 0 ? c[kDisabledFore] : c[kNormalFore], c[kNormalBack]);
+    int attr = highlighted ? Attr(c.select.fore, c.select.back)
+                           : Attr(it.State <= 0 ? c.disabledFore : c.normal.fore, c.normal.back);
     PointerHidden hidden(tk_.mouse);
     tk_.screen.WriteScreenText(it.Row, t.DropLeft + 1, text, attr);
     int letter = AccessLetter(it.Text, it.AccessKeyPos, w);
     if (it.State <= 0 || letter == 0) return;
-    int letterAttr = highlighted ? Attr(c[kSelectAccessFore], c[kSelectBack])
-                                 : Attr(c[kAccessFore], c[kNormalBack]);
+    int letterAttr = highlighted ? Attr(c.selectAccessFore, c.select.back)
+                                 : Attr(c.accessFore, c.normal.back);
     tk_.screen.WriteScreenText(it.Row, t.DropLeft + 1 + it.AccessKeyPos, std::string(1, char(letter)),
                                letterAttr);
 }
@@ -162,10 +162,10 @@ bool Menu::OpenDropDown(BarRun& run, int menu) {
     }
     t.DropRight = int16_t(right);
     if (run.saved[menu].empty())
-        tk_.general.SaveScreenArea(1, t.DropLeft, t.BottomRow, t.DropRight + 2, run.saved[menu]);
+        tk_.general.SaveScreenArea({1, t.DropLeft, t.BottomRow, t.DropRight + 2}, run.saved[menu]);
 
     const auto& c = MenuColours;
-    int normal = Attr(c[kNormalFore], c[kNormalBack]);
+    int normal = Attr(c.normal.fore, c.normal.back);
     std::string line(size_t(w + 2), char(196));
     DrawTitle(menu, true, false);
     PointerHidden hidden(tk_.mouse);
@@ -184,8 +184,8 @@ bool Menu::OpenDropDown(BarRun& run, int menu) {
         DrawItem(menu, i, false);
     }
     scr.WriteScreenText(borderRow, t.DropLeft, char(192) + line + char(217), normal);
-    scr.PaintScreenAttribute(3, t.DropLeft + w + 4, borderRow, t.DropLeft + w + 5, 0x08);
-    scr.PaintScreenAttribute(t.BottomRow, t.DropLeft + 2, t.BottomRow, t.DropLeft + w + 5, 0x08);
+    scr.PaintScreenAttribute({3, t.DropLeft + w + 4, borderRow, t.DropLeft + w + 5}, 0x08);
+    scr.PaintScreenAttribute({t.BottomRow, t.DropLeft + 2, t.BottomRow, t.DropLeft + w + 5}, 0x08);
     run.menu = menu;
     run.dropOpen = true;
     return true;
@@ -198,7 +198,7 @@ void Menu::CloseDropDown(BarRun& run) {
     if (saved.empty()) return;  // never saved: nothing to put back
     {
         PointerHidden hidden(tk_.mouse);
-        tk_.general.RestoreScreenArea(1, MenuTitleTable[run.menu].DropLeft, saved);
+        tk_.general.RestoreScreenArea({1, MenuTitleTable[run.menu].DropLeft}, saved);
     }
     ShowBarLetters(run.lettersShown);
 }

@@ -57,7 +57,7 @@ void Menu::ResetMenuTables() {
     AltTracking = -1;
     HotKeyTable.assign(4 * kHotKeyCount, '\0');
     MenuBarActive = -1;
-    MenuColours = {0, 7, 15, 8, 7, 0, 15};
+    MenuColours = MenuColourSet{};
 }
 
 int Menu::DefineMenuEntry(int menu, int item, int state, const std::string& text, int accessPos) {
@@ -115,13 +115,6 @@ void Menu::FlipItemCheckMark(int menu, int item) {
     it.State = it.State == 1 ? 2 : 1;
 }
 
-void Menu::SetMenuColours(int normalFore, int normalBack, int accessFore, int disabledFore,
-                          int selectFore, int selectBack, int selectAccessFore) {
-    MenuColours = {int16_t(normalFore), int16_t(normalBack), int16_t(accessFore),
-                   int16_t(disabledFore), int16_t(selectFore), int16_t(selectBack),
-                   int16_t(selectAccessFore)};
-}
-
 void Menu::LayoutMenuBar() {
     BarColumnMap.assign(160, '\0');
     int freeColumn = 2;
@@ -177,8 +170,9 @@ int Menu::Attr(int fore, int back) const { return (back * 16 + fore) & 0xFF; }
 
 void Menu::RedrawMenuBar() {
     PointerHidden hidden(tk_.mouse);
-    int normal = Attr(MenuColours[kNormalFore], MenuColours[kNormalBack]);
-    int disabled = Attr(MenuColours[kDisabledFore], MenuColours[kNormalBack]);
+    const MenuColourSet& c = MenuColours;
+    int normal = Attr(c.normal.fore, c.normal.back);
+    int disabled = Attr(c.disabledFore, c.normal.back);
     tk_.screen.WriteScreenText(1, 1, std::string(80, ' '), normal);
     for (int m = 1; m <= kMenuCount; ++m) {
         const MenuTitleRecord& t = MenuTitleTable[m];

@@ -12,12 +12,12 @@ constexpr int kBlockColumns = platform::Screen::kCols;  // block operations: 80 
 constexpr int kScreenBytes = platform::Screen::kRows * platform::Screen::kCols * 2;
 
 // The rectangle (1-based, inclusive) cut to the screen; false when nothing is left.
-bool ClipToScreen(int& top, int& left, int& bottom, int& right) {
-    top = std::max(top, 1);
-    left = std::max(left, 1);
-    bottom = std::min(bottom, platform::Screen::kRows);
-    right = std::min(right, platform::Screen::kCols);
-    return top <= bottom && left <= right;
+bool ClipToScreen(Rect& r) {
+    r.top = std::max(r.top, 1);
+    r.left = std::max(r.left, 1);
+    r.bottom = std::min(r.bottom, platform::Screen::kRows);
+    r.right = std::min(r.right, platform::Screen::kCols);
+    return r.top <= r.bottom && r.left <= r.right;
 }
 }  // namespace
 
@@ -27,29 +27,28 @@ void ScreenPrimitives::SelectVideoSegment() {
     blockSegment = m_.screen().videoMode() == 7 ? 0xB000 : 0xB800;
 }
 
-void ScreenPrimitives::ReadScreenBlock(int top, int left, int bottom, int right,
-                                       std::string& buffer) {
+void ScreenPrimitives::ReadScreenBlock(Rect area, std::string& buffer) {
     SelectVideoSegment();
     // Video memory ends at the screen's edges: a rectangle reaching past
     // them is read as the part that lies on the screen.
-    if (!ClipToScreen(top, left, bottom, right)) return;
-    const int width = right - left + 1;
-    const int height = bottom - top + 1;
+    if (!ClipToScreen(area)) return;
+    const int width = area.Width();
+    const int height = area.Height();
     const size_t needed = 2 + size_t(2 * width * height);
     if (buffer.size() < needed) buffer.resize(needed, '\0');
     buffer[0] = static_cast<char>(width - 1);
     buffer[1] = static_cast<char>(height - 1);
     const platform::Screen& s = m_.screen();
     size_t at = 2;
-    for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c) {
+    for (int r = area.top; r <= area.bottom; ++r)
+        for (int c = area.left; c <= area.right; ++c) {
             const platform::Cell cell = s.cell(r - 1, c - 1);
             buffer[at++] = static_cast<char>(cell.ch);
             buffer[at++] = static_cast<char>(cell.attr);
         }
 }
 
-void ScreenPrimitives::WriteScreenBlock(int top, int left, const std::string& buffer) {
+void ScreenPrimitives::WriteScreenBlock(Point topLeft, const std::string& buffer) {
     SelectVideoSegment();
     if (buffer.size() < 2) return;
     const int width = static_cast<uint8_t>(buffer[0]) + 1;
@@ -61,7 +60,7 @@ void ScreenPrimitives::WriteScreenBlock(int top, int left, const std::string& bu
         for (int c = 0; c < width; ++c, at += 2) {
             // A short buffer gives what it holds; cells off the screen are dropped.
             if (at + 1 >= buffer.size()) return;
-            const int row0 = top - 1 + r, col0 = left - 1 + c;
+            const int row0 = topLeft.row - 1 + r, col0 = topLeft.column - 1 + c;
             if (row0 < 0 || row0 >= platform::Screen::kRows || col0 < 0 || col0 >= kBlockColumns)
                 continue;
             s.setCell(row0, col0, platform::Cell{static_cast<uint8_t>(buffer[at]),
@@ -69,14 +68,13 @@ void ScreenPrimitives::WriteScreenBlock(int top, int left, const std::string& bu
         }
 }
 
-void ScreenPrimitives::PaintScreenAttribute(int top, int left, int bottom, int right,
-                                            int attribute) {
+void ScreenPrimitives::PaintScreenAttribute(Rect area, int attribute) {
     SelectVideoSegment();
-    if (!ClipToScreen(top, left, bottom, right)) return;
+    if (!ClipToScreen(area)) return;
     PointerHidden hidden(mouse_);
     platform::Screen& s = m_.screen();
-    for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c)
+    for (int r = area.top; r <= area.bottom; ++r)
+        for (int c = area.left; c <= area.right; ++c)
             s.setAttr(r - 1, c - 1, static_cast<uint8_t>(attribute));
 }
 
@@ -135,14 +133,14 @@ uint16_t ScreenPrimitives::LoadVideoWord() {
     return static_cast<uint16_t>(byteAt(at + 1) << 8 | byteAt(at));
 }
 
-int ScreenPrimitives::SetAreaAttribute(int row, int column, int height, int width,
-                                       int attribute) {
+int ScreenPrimitives::SetAreaAttribute(Rect area, int attribute) {
     ProbeVideoState();
-    row = std::max(row, 1);
-    column = std::max(column, 1);
+    // The size comes from the corners as given, before the top-left is moved.
+    int height = std::max(area.Height(), 1);
+    int width = std::max(area.Width(), 1);
+    const int row = std::max(area.top, 1);
+    const int column = std::max(area.left, 1);
     if (row > rows || column > columns) return 0;
-    if (height < 1) height = 1;
-    if (width < 1) width = 1;
     height = std::min(height, rows - (row - 1));
     width = std::min(width, columns - (column - 1));
     PointerHidden hidden(mouse_);

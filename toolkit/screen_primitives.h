@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/window_types.h"
+
 namespace platform {
 class Machine;
 }
@@ -22,16 +24,21 @@ public:
     void SelectVideoSegment();
     static int ComputeCellOffset(int row0, int col0) { return row0 * 160 + col0 * 2; }
     // Buffer: byte 0 width - 1, byte 1 height - 1, then the cells (char, attr).
-    void ReadScreenBlock(int top, int left, int bottom, int right, std::string& buffer);
-    void WriteScreenBlock(int top, int left, const std::string& buffer);
-    void PaintScreenAttribute(int top, int left, int bottom, int right, int attribute);
+    // The block routines and PaintScreenAttribute keep to the part of the
+    // rectangle that lies on the screen.
+    void ReadScreenBlock(Rect area, std::string& buffer);
+    // The block's top-left cell goes to the point.
+    void WriteScreenBlock(Point topLeft, const std::string& buffer);
+    void PaintScreenAttribute(Rect area, int attribute);
 
     // Probed video state.
     void ProbeVideoState();
     void LocateVideoCell(int row0, int col0);
     void StoreVideoWord(uint16_t charAndAttr);
     void StoreVideoByte(uint8_t b);
-    int SetAreaAttribute(int row, int column, int height, int width, int attribute);
+    // A height or width below 1 (bottom above top, right left of left) counts
+    // as 1; a top or left below 1 as 1; the rest is cut at the screen's edges.
+    int SetAreaAttribute(Rect area, int attribute);
     int DetectDisplayAdapter();
     int WriteScreenText(int row, int column, const std::string& text, int attribute);
 

@@ -54,6 +54,7 @@ struct WindowRecord {
     int16_t Fore = 0, Back = 0;  // frame foreground; background of frame and interior
     int16_t Style = 0;           // style code; negative: modal
     std::string Title = std::string(kTitleLength, ' ');
+    Rect Interior() const { return {Top, Left, Bottom, Right}; }
 };
 
 class Window {
@@ -91,7 +92,8 @@ public:
     void ClearWindow();
     void ScrollWindowLines(int lines);
     void DrawWindowRule(int row);
-    void DrawInnerFrame(int top, int left, int bottom, int right);
+    // A single-line frame without fill, its corners relative to the interior.
+    void DrawInnerFrame(Rect box);
 
     // ---- Helpers for the units built on the window tables ----
     // The top window's record, nullptr when no window is open.
@@ -134,7 +136,7 @@ private:
     Toolkit& tk_;
     // Where the shadow strips were cast, so that they go back to the same cells.
     bool shadowRight_ = false, shadowBottom_ = false;
-    int shadowRightRow_ = 0, shadowRightCol_ = 0, shadowBottomRow_ = 0, shadowBottomCol_ = 0;
+    Point shadowRightAt_, shadowBottomAt_;
 };
 
 // ---- Small writes into the top window ----

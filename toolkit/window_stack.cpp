@@ -89,11 +89,11 @@ std::string Window::GetFrameStyle(int styleCode) {
 
 void Window::PushWindow(int handle, Rect interior, ColourSet colours, int titleFore,
                         WindowOptions options, FrameKind frame, const std::string& title) {
-    int top = interior.top, left = interior.left, bottom = interior.bottom, right = interior.right;
     if (handle < 1 || handle > kWindowSlots) return;
-    if (top > bottom) std::swap(top, bottom);
-    if (left > right) std::swap(left, right);
-    if (!(left > 1 && top > 2 && right < 80 && bottom < 25)) return;
+    Rect r = interior;
+    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    if (r.left > r.right) std::swap(r.left, r.right);
+    if (!(r.left > 1 && r.top > 2 && r.right < 80 && r.bottom < 25)) return;
 
     PopWindow(handle);
 
@@ -115,10 +115,10 @@ void Window::PushWindow(int handle, Rect interior, ColourSet colours, int titleF
 
     WindowRecord& w = WindowTable[handle];
     w.Handle = static_cast<int16_t>(handle);
-    w.Top = static_cast<int16_t>(top);
-    w.Left = static_cast<int16_t>(left);
-    w.Bottom = static_cast<int16_t>(bottom);
-    w.Right = static_cast<int16_t>(right);
+    w.Top = static_cast<int16_t>(r.top);
+    w.Left = static_cast<int16_t>(r.left);
+    w.Bottom = static_cast<int16_t>(r.bottom);
+    w.Right = static_cast<int16_t>(r.right);
     w.CursorRow = 1;
     w.CursorCol = 1;
     w.TextFore = static_cast<int16_t>(colours.textFore);
@@ -131,8 +131,8 @@ void Window::PushWindow(int handle, Rect interior, ColourSet colours, int titleF
     w.Title.resize(kTitleLength, ' ');
 
     SaveUnderWindow(handle);
-    tk_.general.DrawFrame(top - 1, left - 1, bottom + 1, right + 1, colours.frameFore,
-                          colours.frameBack, style.substr(0, 9), -1);
+    tk_.general.DrawFrame(r.Outset(), {colours.frameFore, colours.frameBack},
+                          style.substr(0, 9), -1);
     tk_.mouse.ShowMousePointer();
 
     TopWindowHandle = static_cast<int16_t>(handle);
@@ -256,14 +256,13 @@ void Window::DrawWindowTitle() {
 void Window::SaveFramedArea(int handle, int kind) {
     if (!IsOpen(handle)) return;
     const WindowRecord& w = WindowTable[handle];
-    tk_.general.SaveScreenArea(w.Top - 1, w.Left - 1, w.Bottom + 1, w.Right + 1,
-                               ScreenBuffers[handle][kind]);
+    tk_.general.SaveScreenArea(w.Interior().Outset(), ScreenBuffers[handle][kind]);
 }
 
 void Window::RestoreFramedArea(int handle, int kind) {
     if (!IsOpen(handle) || ScreenBuffers[handle][kind].size() < 2) return;
     const WindowRecord& w = WindowTable[handle];
-    tk_.general.RestoreScreenArea(w.Top - 1, w.Left - 1, ScreenBuffers[handle][kind]);
+    tk_.general.RestoreScreenArea(w.Interior().Outset().TopLeft(), ScreenBuffers[handle][kind]);
 }
 
 void Window::SaveUnderWindow(int handle) { SaveFramedArea(handle, 1); }
@@ -278,21 +277,17 @@ void Window::CastShadow() {
     tk_.mouse.HideMousePointer();
     shadowRight_ = w->Right < 79;
     if (shadowRight_) {
-        shadowRightRow_ = w->Top;
-        shadowRightCol_ = w->Right + 2;
-        tk_.general.SaveScreenArea(w->Top, w->Right + 2, w->Bottom + 1, w->Right + 2 + c,
-                                   ScreenBuffers[11][1]);
-        tk_.screen.PaintScreenAttribute(w->Top, w->Right + 2, w->Bottom + 1, w->Right + 2 + c,
-                                        kShadowAttribute);
+        const Rect strip{w->Top, w->Right + 2, w->Bottom + 1, w->Right + 2 + c};
+        shadowRightAt_ = strip.TopLeft();
+        tk_.general.SaveScreenArea(strip, ScreenBuffers[11][1]);
+        tk_.screen.PaintScreenAttribute(strip, kShadowAttribute);
     }
     shadowBottom_ = w->Bottom < 24;
     if (shadowBottom_) {
-        shadowBottomRow_ = w->Bottom + 2;
-        shadowBottomCol_ = w->Left + 1;
-        tk_.general.SaveScreenArea(w->Bottom + 2, w->Left + 1, w->Bottom + 2, w->Right + 2 + c,
-                                   ScreenBuffers[11][2]);
-        tk_.screen.PaintScreenAttribute(w->Bottom + 2, w->Left + 1, w->Bottom + 2,
-                                        w->Right + 2 + c, kShadowAttribute);
+        const Rect strip{w->Bottom + 2, w->Left + 1, w->Bottom + 2, w->Right + 2 + c};
+        shadowBottomAt_ = strip.TopLeft();
+        tk_.general.SaveScreenArea(strip, ScreenBuffers[11][2]);
+        tk_.screen.PaintScreenAttribute(strip, kShadowAttribute);
     }
     tk_.mouse.ShowMousePointer();
 }
@@ -301,9 +296,9 @@ void Window::EraseShadow() {
     // The strips go back where they were cast, and only once.
     tk_.mouse.HideMousePointer();
     if (shadowRight_ && ScreenBuffers[11][1].size() >= 2)
-        tk_.general.RestoreScreenArea(shadowRightRow_, shadowRightCol_, ScreenBuffers[11][1]);
+        tk_.general.RestoreScreenArea(shadowRightAt_, ScreenBuffers[11][1]);
     if (shadowBottom_ && ScreenBuffers[11][2].size() >= 2)
-        tk_.general.RestoreScreenArea(shadowBottomRow_, shadowBottomCol_, ScreenBuffers[11][2]);
+        tk_.general.RestoreScreenArea(shadowBottomAt_, ScreenBuffers[11][2]);
     shadowRight_ = shadowBottom_ = false;
     tk_.mouse.ShowMousePointer();
 }

@@ -156,9 +156,9 @@ void Window::ClearWindow() { ScrollWindowLines(0); }
 void Window::ScrollWindowLines(int lines) {
     const WindowRecord* w = TopWindow();
     if (!w) return;
-    int top = w->Top, left = w->Left, bottom = w->Bottom, right = w->Right;
+    Rect area = w->Interior();
     tk_.mouse.HideMousePointer();
-    tk_.general.ScrollArea(top, left, bottom, right, lines, w->Back);
+    tk_.general.ScrollArea(area, lines, w->Back);
     tk_.mouse.ShowMousePointer();
 }
 
@@ -178,11 +178,12 @@ void Window::DrawWindowRule(int row) {
     PutScreenText(w->Top + row - 1, w->Left - 1, rule, w->Fore, w->Back);
 }
 
-void Window::DrawInnerFrame(int top, int left, int bottom, int right) {
+void Window::DrawInnerFrame(Rect box) {
     const WindowRecord* w = TopWindow();
     if (!w) return;
-    tk_.general.DrawFrame(w->Top + top - 1, w->Left + left - 1, w->Top + bottom - 1,
-                          w->Left + right - 1, w->Fore, w->Back, kDefaultFrame, 0);
+    const Rect onScreen{w->Top + box.top - 1, w->Left + box.left - 1, w->Top + box.bottom - 1,
+                        w->Left + box.right - 1};
+    tk_.general.DrawFrame(onScreen, {w->Fore, w->Back}, kDefaultFrame, 0);
 }
 
 void WriteAt(Toolkit& tk, int row, int column, const std::string& text) {

@@ -1,16 +1,31 @@
 #pragma once
-// Named values for the toolkit's window, box and control operations: a
-// rectangle of screen rows and columns, a window's colours, its options, the
-// text-output modes, the frame kinds and the button kinds.
+// Named values for the toolkit's drawing, window, box and control
+// operations: a screen point and a rectangle of screen rows and columns, a
+// window's colours, its options, the text-output modes, the frame kinds and
+// the button kinds.
 
 #include <cstdint>
 
 namespace toolkit {
 
+// A row and a column of the screen, 1-based.
+struct Point {
+    int row = 0, column = 0;
+    bool operator==(const Point&) const = default;
+};
+
 // Rows 1 to 25 and columns 1 to 80, inclusive. For a window it is the
-// interior; for a control it is relative to the window interior.
+// interior; for a control or an inner frame it is relative to the window
+// interior; for the screen routines it is the cells they draw, save or
+// recolour. Each routine says what it does with corners off the screen or
+// out of order.
 struct Rect {
     int top = 0, left = 0, bottom = 0, right = 0;
+    int Height() const { return bottom - top + 1; }
+    int Width() const { return right - left + 1; }
+    Point TopLeft() const { return {top, left}; }
+    // One cell larger on every side: a window's interior with its frame.
+    Rect Outset() const { return {top - 1, left - 1, bottom + 1, right + 1}; }
     bool operator==(const Rect&) const = default;
 };
 

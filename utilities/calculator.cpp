@@ -227,12 +227,14 @@ std::string ReadKeyLabelAtPointer(toolkit::Toolkit& tk, int row, int column) {
 void Calculator::Open() {
     toolkit::PointerHidden hidden(tk_.mouse);
     std::string& saved = tk_.window.ScreenBuffers[10][1];
-    tk_.general.SaveScreenArea(kTop, kLeft, kBottom + 2, kRight + 2, saved);
-    const int back = core::GetSchemeWhiteOnLightCyan(tk_.shared).textBack;
-    tk_.general.DrawFrame(kTop, kLeft, kBottom, kRight, 15, back, "", 1);
-    tk_.screen.PaintScreenAttribute(kTop + 1, kRight + 1, kBottom + 1, kRight + 2, kShadowAttribute);
-    tk_.screen.PaintScreenAttribute(kBottom + 1, kLeft + 1, kBottom + 1, kRight + 2, kShadowAttribute);
-    tk_.general.DrawFrame(kDisplayRow - 1, kLeft + 1, kDisplayRow + 1, kRight - 1, 15, back, "", 0);
+    tk_.general.SaveScreenArea({kTop, kLeft, kBottom + 2, kRight + 2}, saved);
+    const toolkit::TextColours frame{15, core::GetSchemeWhiteOnLightCyan(tk_.shared).textBack};
+    tk_.general.DrawFrame({kTop, kLeft, kBottom, kRight}, frame, "", 1);
+    tk_.screen.PaintScreenAttribute({kTop + 1, kRight + 1, kBottom + 1, kRight + 2},
+                                    kShadowAttribute);
+    tk_.screen.PaintScreenAttribute({kBottom + 1, kLeft + 1, kBottom + 1, kRight + 2},
+                                    kShadowAttribute);
+    tk_.general.DrawFrame({kDisplayRow - 1, kLeft + 1, kDisplayRow + 1, kRight - 1}, frame, "", 0);
     tk_.screen.WriteScreenText(kDisplayRow, kMarkColumn, std::string(kDisplayWidth, ' '),
                                kDisplayAttribute);
     for (int i = 0; i < 4; ++i)
@@ -242,7 +244,7 @@ void Calculator::Open() {
 void Calculator::Close() {
     toolkit::PointerHidden hidden(tk_.mouse);
     std::string& saved = tk_.window.ScreenBuffers[10][1];
-    tk_.general.RestoreScreenArea(kTop, kLeft, saved);
+    tk_.general.RestoreScreenArea({kTop, kLeft}, saved);
     saved.clear();
 }
 

@@ -72,8 +72,8 @@ void SetSystemTimeAndDate(toolkit::Toolkit& tk, int16_t& dateSet) {
     platform::Clock& clock = tk.machine.clock();
     const std::string startTime = CurrentTimeText(clock);
     const std::string startDate = TodayText(clock, tk.shared.DateFormat);
-    tk.window.DrawInnerFrame(3, 4, 5, 16);
-    tk.window.DrawInnerFrame(6, 4, 8, 16);
+    tk.window.DrawInnerFrame({3, 4, 5, 16});
+    tk.window.DrawInnerFrame({6, 4, 8, 16});
     tk.controls.AddEditField(kTimeField, startTime, toolkit::FieldPlace{4, 6, 9, 8});
     tk.controls.AddEditField(kDateField, startDate, toolkit::FieldPlace{7, 5, 11, 10});
 

@@ -160,15 +160,15 @@ TEST(ScrollRectangle, MovesContentsInAllFourDirectionsInsideTheRectangle) {
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 6; ++col)
                 r.screen().setChar(row + 1, col, uint8_t(before[size_t(row)][size_t(col)]));
-        core::ScrollRectangle(r.tk, c.direction, 2, 2, 4, 5, c.count, 0x07);
+        core::ScrollRectangle(r.tk, c.direction, {2, 2, 4, 5}, c.count, 0x07);
         for (int row = 0; row < 3; ++row)
             EXPECT_EQ(ScreenText(r.screen(), row + 2, 1, 6), c.rows[size_t(row)])
                 << "direction " << c.direction << " count " << c.count << " row " << row + 2;
     }
     Rig flat;
     const std::string screen = platform::ScreenDump(flat.screen());
-    core::ScrollRectangle(flat.tk, 0, 3, 1, 3, 80, 0, 0x70);   // top = bottom: refused
-    core::ScrollRectangle(flat.tk, 0, 1, 1, 26, 80, 0, 0x70);  // off the screen: refused
+    core::ScrollRectangle(flat.tk, 0, {3, 1, 3, 80}, 0, 0x70);   // top = bottom: refused
+    core::ScrollRectangle(flat.tk, 0, {1, 1, 26, 80}, 0, 0x70);  // off the screen: refused
     EXPECT_EQ(platform::ScreenDump(flat.screen()), screen);
 }
 
@@ -272,7 +272,7 @@ TEST(DeviceLibrary, WipeAndOpenRectangleClearExactlyTheirArea) {
         for (int col = 0; col < 80; ++col) ASSERT_EQ(r.screen().cell(row, col), (Cell{' ', 0x17}));
 
     fill();
-    lib.OpenRectangle(r.tk, 5, 10, 9, 30, 0x70, 1);
+    lib.OpenRectangle(r.tk, {5, 10, 9, 30}, 0x70, 1);
     for (int row = 1; row <= 25; ++row)
         for (int col = 1; col <= 80; ++col) {
             const bool inside = row >= 5 && row <= 9 && col >= 10 && col <= 30;

@@ -26,9 +26,7 @@ std::string Glyphs(std::initializer_list<int> codes) {
 }
 
 TEST(DrawFrame, RefusedBoxesDrawNothing) {
-    struct Case {
-        int top, left, bottom, right;
-    } cases[] = {
+    const toolkit::Rect cases[] = {
         {1, 10, 5, 20},   // never on row 1
         {5, 10, 6, 19},   // 2 x 10 cells
         {5, 10, 9, 11},   // 5 x 2 cells
@@ -36,10 +34,10 @@ TEST(DrawFrame, RefusedBoxesDrawNothing) {
         {5, 70, 9, 81},   // past column 80
         {20, 10, 26, 20}, // past row 25
     };
-    for (const Case& c : cases) {
+    for (const toolkit::Rect& c : cases) {
         Rig r;
         const std::string before = ScreenDump(r.screen());
-        r.tk.general.DrawFrame(c.top, c.left, c.bottom, c.right, 15, 1, kFrame, 1);
+        r.tk.general.DrawFrame(c, {15, 1}, kFrame, 1);
         EXPECT_EQ(ScreenDump(r.screen()), before) << c.top << "," << c.left << "," << c.bottom
                                                   << "," << c.right;
     }
@@ -48,7 +46,7 @@ TEST(DrawFrame, RefusedBoxesDrawNothing) {
 TEST(DrawFrame, FilledFrameInColoursWithCursorInsideTheTopLeftCorner) {
     Rig r;
     // A frame string of 8 characters is too short: the single-line default is used.
-    r.tk.general.DrawFrame(3, 5, 6, 10, 14, 1, "########", 1);
+    r.tk.general.DrawFrame({3, 5, 6, 10}, {14, 1}, "########", 1);
     EXPECT_EQ(ScreenText(r.screen(), 2, 4, 8), "........");
     EXPECT_EQ(ScreenText(r.screen(), 3, 4, 8), Glyphs({46, 218, 196, 196, 196, 196, 191, 46}));
     EXPECT_EQ(ScreenText(r.screen(), 4, 4, 8), Glyphs({46, 179, 32, 32, 32, 32, 179, 46}));
@@ -63,7 +61,7 @@ TEST(DrawFrame, FilledFrameInColoursWithCursorInsideTheTopLeftCorner) {
 
 TEST(DrawFrame, WithoutFillOnlyTheEdgesAreDrawnAndACustomFrameIsUsed) {
     Rig r;
-    r.tk.general.DrawFrame(10, 20, 12, 24, 7, 0, "abcdefghi", 0);
+    r.tk.general.DrawFrame({10, 20, 12, 24}, {7, 0}, "abcdefghi", 0);
     EXPECT_EQ(ScreenText(r.screen(), 10, 20, 5), "abbbc");
     EXPECT_EQ(ScreenText(r.screen(), 11, 20, 5), "d...f");
     EXPECT_EQ(ScreenText(r.screen(), 12, 20, 5), "ghhhi");
@@ -72,7 +70,7 @@ TEST(DrawFrame, WithoutFillOnlyTheEdgesAreDrawnAndACustomFrameIsUsed) {
 
 TEST(DrawFrame, AFrameInTheLastCellOfTheScreenDoesNotScrollIt) {
     Rig r;
-    r.tk.general.DrawFrame(22, 70, 25, 80, 7, 0, kFrame, 1);
+    r.tk.general.DrawFrame({22, 70, 25, 80}, {7, 0}, kFrame, 1);
     EXPECT_EQ(ScreenText(r.screen(), 1, 1, 80), std::string(80, '.'));
     EXPECT_EQ(ScreenText(r.screen(), 22, 70, 1), Glyphs({218}));
     EXPECT_EQ(ScreenText(r.screen(), 25, 80, 1), Glyphs({217}));
@@ -82,35 +80,34 @@ TEST(DrawFrame, LeavesTheMousePointerAsItWas) {
     Rig r;
     r.tk.mouse.ResetMouse();
     r.tk.mouse.ShowMousePointer();
-    r.tk.general.DrawFrame(3, 5, 6, 10, 14, 1, kFrame, 1);
+    r.tk.general.DrawFrame({3, 5, 6, 10}, {14, 1}, kFrame, 1);
     EXPECT_EQ(r.rig.machine->mouseDriver().pointerCounter(), 0);
 }
 
 TEST(SaveScreenArea, RefusedAreasLeaveTheBufferAndAnAreaComesBackWhereAsked) {
-    struct Case {
-        int top, left, bottom, right;
-    } refused[] = {{0, 1, 3, 4}, {23, 1, 26, 4}, {1, 0, 3, 4}, {1, 78, 3, 81}, {5, 1, 3, 4}};
-    for (const Case& c : refused) {
+    const toolkit::Rect refused[] = {
+        {0, 1, 3, 4}, {23, 1, 26, 4}, {1, 0, 3, 4}, {1, 78, 3, 81}, {5, 1, 3, 4}};
+    for (const toolkit::Rect& c : refused) {
         Rig r;
         std::string buffer = "kept";
-        r.tk.general.SaveScreenArea(c.top, c.left, c.bottom, c.right, buffer);
+        r.tk.general.SaveScreenArea(c, buffer);
         EXPECT_EQ(buffer, "kept") << c.top << "," << c.left << "," << c.bottom << "," << c.right;
     }
 
     Rig r;
     r.tk.screen.WriteScreenText(2, 3, "wxyz", 0x30);
     std::string buffer;
-    r.tk.general.SaveScreenArea(2, 3, 4, 6, buffer);  // 3 rows x 4 columns
+    r.tk.general.SaveScreenArea({2, 3, 4, 6}, buffer);  // 3 rows x 4 columns
     EXPECT_EQ(buffer.size(), 28u);
     EXPECT_EQ(buffer[0], 3);
     EXPECT_EQ(buffer[1], 2);
-    r.tk.general.RestoreScreenArea(15, 40, buffer);
+    r.tk.general.RestoreScreenArea({15, 40}, buffer);
     EXPECT_EQ(ScreenText(r.screen(), 15, 40, 4), "wxyz");
     EXPECT_EQ(ScreenAttr(r.screen(), 15, 43), 0x30);
 
     const std::string before = ScreenDump(r.screen());
-    r.tk.general.RestoreScreenArea(0, 40, buffer);
-    r.tk.general.RestoreScreenArea(15, 81, buffer);
+    r.tk.general.RestoreScreenArea({0, 40}, buffer);
+    r.tk.general.RestoreScreenArea({15, 81}, buffer);
     EXPECT_EQ(ScreenDump(r.screen()), before);
 }
 
@@ -118,18 +115,18 @@ TEST(ScrollArea, ScrollsOrClearsInBlackOnTheColour) {
     Rig r;
     r.tk.screen.WriteScreenText(5, 1, "line5", 0x07);
     r.tk.screen.WriteScreenText(6, 1, "line6", 0x07);
-    int top = 6, left = 10, bottom = 5, right = 1;  // corners given the wrong way round
-    r.tk.general.ScrollArea(top, left, bottom, right, 1, 9);
-    EXPECT_EQ(top, 5);
-    EXPECT_EQ(bottom, 6);
-    EXPECT_EQ(left, 1);
-    EXPECT_EQ(right, 10);
+    toolkit::Rect area{6, 10, 5, 1};  // corners given the wrong way round
+    r.tk.general.ScrollArea(area, 1, 9);
+    EXPECT_EQ(area.top, 5);
+    EXPECT_EQ(area.bottom, 6);
+    EXPECT_EQ(area.left, 1);
+    EXPECT_EQ(area.right, 10);
     EXPECT_EQ(ScreenText(r.screen(), 5, 1, 11), "line6......");
     EXPECT_EQ(ScreenText(r.screen(), 6, 1, 11), "          .");
     EXPECT_EQ(ScreenAttr(r.screen(), 6, 1), 0x10);  // 9 MOD 8 = 1: black on blue
 
-    top = 2, left = 1, bottom = 25, right = 80;
-    r.tk.general.ScrollArea(top, left, bottom, right, 0, 4);
+    area = {2, 1, 25, 80};
+    r.tk.general.ScrollArea(area, 0, 4);
     EXPECT_EQ(ScreenText(r.screen(), 1, 1, 80), std::string(80, '.'));
     for (int row = 2; row <= 25; ++row) {
         EXPECT_EQ(ScreenText(r.screen(), row, 1, 80), std::string(80, ' '));
@@ -138,10 +135,10 @@ TEST(ScrollArea, ScrollsOrClearsInBlackOnTheColour) {
 
     Rig refused;
     const std::string before = ScreenDump(refused.screen());
-    top = 1, left = 1, bottom = 5, right = 80;
-    refused.tk.general.ScrollArea(top, left, bottom, right, 0, 4);
-    top = 2, left = 1, bottom = 5, right = 81;
-    refused.tk.general.ScrollArea(top, left, bottom, right, 0, 4);
+    area = {1, 1, 5, 80};
+    refused.tk.general.ScrollArea(area, 0, 4);
+    area = {2, 1, 5, 81};
+    refused.tk.general.ScrollArea(area, 0, 4);
     EXPECT_EQ(ScreenDump(refused.screen()), before);
 }
 

@@ -95,19 +95,19 @@ TEST(ScreenBlock, ReadAtOnePlaceAndWrittenAtAnotherKeepsItsShape) {
     r.tk.screen.WriteScreenText(3, 10, "abcd", 0x1F);
     r.tk.screen.WriteScreenText(4, 10, "efgh", 0x2F);
     std::string block(2 * 4 * 2 + 4, '\0');
-    r.tk.screen.ReadScreenBlock(3, 10, 4, 13, block);
+    r.tk.screen.ReadScreenBlock({3, 10, 4, 13}, block);
     EXPECT_EQ(block[0], 3);  // width - 1
     EXPECT_EQ(block[1], 1);  // height - 1
     EXPECT_EQ(block.size(), 20u);
 
-    r.tk.screen.WriteScreenBlock(20, 70, block);
+    r.tk.screen.WriteScreenBlock({20, 70}, block);
     EXPECT_EQ(platform::ScreenText(r.screen(), 20, 69, 6), ".abcd.");
     EXPECT_EQ(platform::ScreenText(r.screen(), 21, 69, 6), ".efgh.");
     EXPECT_EQ(platform::ScreenText(r.screen(), 22, 70, 4), "....");
     EXPECT_EQ(platform::ScreenAttr(r.screen(), 21, 73), 0x2F);
 
     std::string one;
-    r.tk.screen.ReadScreenBlock(25, 80, 25, 80, one);
+    r.tk.screen.ReadScreenBlock({25, 80, 25, 80}, one);
     ASSERT_GE(one.size(), 4u);
     EXPECT_EQ(one[0], 0);
     EXPECT_EQ(one[1], 0);
@@ -127,11 +127,11 @@ TEST(ScreenBlock, WritingNearTheEdgesDropsWhatFallsOffAndNeverWraps) {
     };
     for (const Case& c : cases) {
         Rig rr;
-        rr.tk.screen.WriteScreenBlock(c.top, c.left, block);
+        rr.tk.screen.WriteScreenBlock({c.top, c.left}, block);
         EXPECT_EQ(rr.changed(), c.cells) << c.top << "," << c.left;
     }
     // A buffer shorter than its header says gives only the cells it holds.
-    r.tk.screen.WriteScreenBlock(5, 5, block.substr(0, 2 + 2 * 2));
+    r.tk.screen.WriteScreenBlock({5, 5}, block.substr(0, 2 + 2 * 2));
     EXPECT_EQ(r.changed(), (std::vector<std::pair<int, int>>{{5, 5}, {5, 6}}));
 }
 
@@ -148,7 +148,9 @@ TEST(SetAreaAttribute, ClipsTheRectangleToTheScreen) {
     };
     for (const Case& c : cases) {
         Rig r;
-        EXPECT_EQ(r.tk.screen.SetAreaAttribute(c.row, c.col, c.height, c.width, 0x5A), 0);
+        // The corners of height rows and width columns from (row, col).
+        const toolkit::Rect area{c.row, c.col, c.row + c.height - 1, c.col + c.width - 1};
+        EXPECT_EQ(r.tk.screen.SetAreaAttribute(area, 0x5A), 0);
         std::vector<std::pair<int, int>> expected;
         for (int row = c.top; c.bottom && row <= c.bottom; ++row)
             for (int col = c.left; col <= c.right; ++col) expected.push_back({row, col});
@@ -162,7 +164,7 @@ TEST(SetAreaAttribute, ClipsTheRectangleToTheScreen) {
 
 TEST(PaintScreenAttribute, RecoloursOnlyTheRectangleOnTheScreen) {
     Rig r;
-    r.tk.screen.PaintScreenAttribute(24, 79, 30, 90, 0x08);
+    r.tk.screen.PaintScreenAttribute({24, 79, 30, 90}, 0x08);
     const std::vector<std::pair<int, int>> corner = {{24, 79}, {24, 80}, {25, 79}, {25, 80}};
     EXPECT_EQ(r.changed(), corner);
     EXPECT_EQ(r.screen().cell(24, 79), (Cell{'.', 0x08}));

@@ -361,12 +361,12 @@ TEST(WindowStack, BorrowedSlotOfWindowTenKeepsItsArea) {
     Rig r;
     std::string& borrowed = r.tk.window.ScreenBuffers[10][1];
     const std::string rows = r.Text(22, 1, 80) + r.Text(23, 1, 80) + r.Text(24, 1, 80);
-    r.tk.general.SaveScreenArea(22, 1, 24, 80, borrowed);
+    r.tk.general.SaveScreenArea({22, 1, 24, 80}, borrowed);
     for (int h : {1, 2, 3}) OpenNumbered(r, h);
     r.tk.window.RaiseWindow(1);
     r.tk.window.PopWindow(0);
     r.screen().scrollUp(21, 0, 23, 79, 0, 0x07);
-    r.tk.general.RestoreScreenArea(22, 1, borrowed);
+    r.tk.general.RestoreScreenArea({22, 1}, borrowed);
     EXPECT_EQ(r.Text(22, 1, 80) + r.Text(23, 1, 80) + r.Text(24, 1, 80), rows);
 }
 
@@ -643,7 +643,7 @@ TEST(WindowText, InnerFrameDoesNotClearItsInside) {
     r.Open(1, 5, 11, 12, 30);
     r.tk.window.SetWindowCursor(3, 4);
     r.tk.window.WriteInWindow(toolkit::TextMode::PlainLine, "kept");
-    r.tk.window.DrawInnerFrame(2, 2, 4, 10);
+    r.tk.window.DrawInnerFrame({2, 2, 4, 10});
     EXPECT_TRUE(ScreenShows(r.screen(), 6, 12,
                             {
                                 "┌───────┐",
@@ -664,7 +664,7 @@ TEST(WindowText, NothingHappensWithoutAWindow) {
     w.ClearWindow();
     w.ScrollWindowLines(2);
     w.DrawWindowRule(1);
-    w.DrawInnerFrame(1, 1, 4, 4);
+    w.DrawInnerFrame({1, 1, 4, 4});
     w.DrawWindowTitle();
     w.CastShadow();
     w.EraseShadow();
