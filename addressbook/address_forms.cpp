@@ -74,20 +74,12 @@ private:
     // false when the file can take no further entry.
     bool Append(const AddressRecord& record);
 
-    void FocusField(int field) {
-        field_ = field;
-        button_ = 0;
-    }
-    void FocusButton(int button) {
-        field_ = 0;
-        button_ = button;
-    }
     // The field after the focused one; "Input OK" after the last.
     void FocusNextField() {
-        if (field_ >= ADDRESS_FIELD_COUNT)
-            FocusButton(kEntryOkButton);
+        if (focus_.field >= ADDRESS_FIELD_COUNT)
+            focus_.FocusButton(kEntryOkButton);
         else
-            FocusField(field_ + 1);
+            focus_.FocusField(focus_.field + 1);
     }
     void WriteInsertIndicator() { toolkit::WriteInsertIndicator(tk_, kInsertColumn); }
 
@@ -96,7 +88,7 @@ private:
     const std::string& path_;
     AddressFile file_;  // held from a save until the next one or the end
     int handle_ = 0;
-    int field_ = 1, button_ = 0, cursor_ = 0;
+    toolkit::DialogFocus focus_{.field = 1};
 };
 
 bool EntryForm::Open() {
@@ -139,15 +131,13 @@ void EntryForm::Build() {
     tk_.controls.AddButton(kEntryStopButton, toolkit::kStateNormal, stop, ButtonArea(17, 21, stop),
                            toolkit::ButtonKind::Command);
     WriteInsertIndicator();
-    FocusField(1);
-    cursor_ = 0;
+    focus_.FocusField(1);
 }
 
 EntryForm::Outcome EntryForm::WaitForSaveOrCancel() {
     using namespace toolkit;
     for (;;) {
-        int mode = 0;
-        tk_.events.RunWindowEvents(button_, field_, cursor_, mode);
+        tk_.events.RunWindowEvents(focus_);
         switch (tk_.events.TakeDialogEvent(0)) {
         case EVENT_BUTTON: {
             const int id = tk_.events.TakeDialogEvent(kTakeButton);
@@ -156,36 +146,37 @@ EntryForm::Outcome EntryForm::WaitForSaveOrCancel() {
             break;
         }
         case EVENT_EDIT_FIELD:
-            FocusField(tk_.events.TakeDialogEvent(kTakeEditField));
+            focus_.FocusField(tk_.events.TakeDialogEvent(kTakeEditField));
             break;
         case EVENT_CLOSE_BOX:
         case EVENT_ESCAPE:
         case EVENT_MENU:  // the dispatcher runs the choice afterwards
             return Outcome::Cancel;
         case EVENT_ENTER:
-            if (field_ != 0) FocusNextField();
-            else if (button_ == kEntryOkButton) return Outcome::Save;
-            else if (button_ == kEntryStopButton) return Outcome::Cancel;
+            if (focus_.field != 0) FocusNextField();
+            else if (focus_.button == kEntryOkButton) return Outcome::Save;
+            else if (focus_.button == kEntryStopButton) return Outcome::Cancel;
             break;
         case EVENT_TAB:
         case EVENT_BACK_TAB:
-            if (field_ != 0) FocusNextField();
-            else FocusButton(button_ == kEntryOkButton ? kEntryStopButton : kEntryOkButton);
+            if (focus_.field != 0) FocusNextField();
+            else focus_.FocusButton(focus_.button == kEntryOkButton ? kEntryStopButton
+                                                                    : kEntryOkButton);
             break;
         case EVENT_UP:
-            if (field_ == 0) FocusField(ADDRESS_FIELD_COUNT);
-            else if (field_ == 1) FocusButton(kEntryOkButton);
-            else FocusField(field_ - 1);
+            if (focus_.field == 0) focus_.FocusField(ADDRESS_FIELD_COUNT);
+            else if (focus_.field == 1) focus_.FocusButton(kEntryOkButton);
+            else focus_.FocusField(focus_.field - 1);
             break;
         case EVENT_DOWN:
-            if (field_ == 0) FocusField(1);
+            if (focus_.field == 0) focus_.FocusField(1);
             else FocusNextField();
             break;
         case EVENT_INSERT_TOGGLED:
             WriteInsertIndicator();
             break;
         case EVENT_CTRL_A:
-            if (field_ != 0) core::InsertSpecialCharacter(tk_, field_, cursor_);
+            if (focus_.field != 0) core::InsertSpecialCharacter(tk_, focus_.field, focus_.cursor);
             break;
         default:
             break;
@@ -221,11 +212,10 @@ void EntryForm::Run() {
         const auto texts = FormFieldTexts(tk_);
         for (int k = 1; k <= ADDRESS_FIELD_COUNT; ++k)
             record.SetText(k, texts[static_cast<size_t>(k - 1)]);
-        button_ = 0;
         int focus = 0;
         CheckNameEntered(book_, record, focus);
         if (focus != 0) {
-            FocusField(focus);  // the typed texts stay
+            focus_.FocusField(focus);  // the typed texts stay
             continue;
         }
         tk_.window.PopWindow(handle_);
@@ -269,8 +259,9 @@ void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_
     tk.controls.AddButton(core::kFormStopButton, toolkit::kStateNormal, stop,
                           ButtonArea(18, 33, stop), toolkit::ButtonKind::Command);
 
-    int button = 0, field = 1, stopped = 0;
-    core::RunFormDialog(tk, button, field, stopped);
+    toolkit::DialogFocus focus{.field = 1};
+    int stopped = 0;
+    core::RunFormDialog(tk, focus, stopped);
     if (stopped == -1) {
         status = -1;
         tk.window.PopWindow(handle);

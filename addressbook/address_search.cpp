@@ -160,8 +160,9 @@ void AskSearchConditions(AddressBook& book, std::string_view kind, SearchConditi
                           toolkit::Rect{18, 16, 18, 27}, toolkit::ButtonKind::Command);
     tk.controls.AddButton(core::kFormStopButton, toolkit::kStateNormal, "Stop",
                           toolkit::Rect{18, 33, 18, 40}, toolkit::ButtonKind::Command);
-    int button = 0, field = 1, stopped = 0;
-    core::RunFormDialog(tk, button, field, stopped);
+    toolkit::DialogFocus focus{.field = 1};
+    int stopped = 0;
+    core::RunFormDialog(tk, focus, stopped);
     if (stopped != -1) {
         conditions = FormFieldTexts(tk);
         for (const std::string& c : conditions)

@@ -64,12 +64,14 @@ void ShowResult(Toolkit& tk, bool written, int32_t count, const std::string& tai
                          "OK");
 }
 
-// Focus in a dialog of buttons and edit fields: one of them at a time.
-struct Focus {
-    int button = 0, field = 0;
-    void OnButton(int b) { button = b, field = 0; }
-    void OnField(int f) { button = 0, field = f; }
-};
+// Waits for the dialog's next event and takes it. The field's cursor is
+// not carried from one wait to the next: after Ins or a control key it
+// starts again at the field's start.
+int NextEvent(Toolkit& tk, DialogFocus& focus) {
+    focus.cursor = 0;
+    tk.events.RunWindowEvents(focus);
+    return tk.events.TakeDialogEvent(0);
+}
 
 // ---- The WordPerfect merge dialog ----
 
@@ -103,18 +105,15 @@ bool AskMergeSettings(ExportContext& c, LineExport& how, std::string& name) {
     AddCommandButton(tk, kMergeOk, kStateDefault, "OK", 18, 16);
     AddCommandButton(tk, kMergeCancel, kStateNormal, "Cancel", 18, 36);
 
-    Focus focus;
-    focus.OnButton(kMergeOk);
+    DialogFocus focus{.button = kMergeOk};
     auto nextField = [&focus] {
         if (focus.field == kOutput)
-            focus.OnButton(kMergeOk);
+            focus.FocusButton(kMergeOk);
         else
-            focus.OnField(focus.field + 1);
+            focus.FocusField(focus.field + 1);
     };
     for (;;) {
-        int cursor = 0, mode = kEditNormal;
-        tk.events.RunWindowEvents(focus.button, focus.field, cursor, mode);
-        const int code = tk.events.TakeDialogEvent(0);
+        const int code = NextEvent(tk, focus);
         if (code == EVENT_BUTTON) {
             const int b = tk.events.TakeDialogEvent(kTakeButton);
             if (b == kMergeOk) break;
@@ -122,7 +121,7 @@ bool AskMergeSettings(ExportContext& c, LineExport& how, std::string& name) {
         } else if (IsCancel(code)) {
             return false;
         } else if (code == EVENT_EDIT_FIELD) {
-            focus.OnField(tk.events.TakeDialogEvent(kTakeEditField));
+            focus.FocusField(tk.events.TakeDialogEvent(kTakeEditField));
         } else if (code == EVENT_ENTER) {
             if (focus.field) {
                 nextField();
@@ -134,19 +133,19 @@ bool AskMergeSettings(ExportContext& c, LineExport& how, std::string& name) {
             if (focus.field)
                 nextField();
             else
-                focus.OnButton(focus.button == kMergeOk ? kMergeCancel : kMergeOk);
+                focus.FocusButton(focus.button == kMergeOk ? kMergeCancel : kMergeOk);
         } else if (code == EVENT_DOWN) {
             if (focus.field)
                 nextField();
             else
-                focus.OnField(kFieldBegin);
+                focus.FocusField(kFieldBegin);
         } else if (code == EVENT_UP) {
             if (!focus.field)
-                focus.OnField(kOutput);
+                focus.FocusField(kOutput);
             else if (focus.field == kFieldBegin)
-                focus.OnButton(kMergeOk);
+                focus.FocusButton(kMergeOk);
             else
-                focus.OnField(focus.field - 1);
+                focus.FocusField(focus.field - 1);
         }
     }
     auto text = [&tk](int field) { return tk.controls.GetEditFieldText(field); };
@@ -378,13 +377,12 @@ void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& 
     AddCommandButton(tk, kExportCancel, kStateNormal, "Cancel", 18, 36);
 
     int format = kDbase;
-    Focus focus;
-    focus.OnButton(kExportOk);
+    DialogFocus focus{.button = kExportOk};
     auto choose = [&](int k) {
         tk.controls.ChangeButtonState(format, kStateOff);
         tk.controls.ChangeButtonState(k, kStateOn);
         format = k;
-        focus.OnButton(k);
+        focus.FocusButton(k);
         // Added again, so that the field shows its new name at once.
         tk.controls.AddEditField(kNameField,
                                  WithExtension(tk.controls.GetEditFieldText(kNameField), k),
@@ -392,9 +390,7 @@ void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& 
     };
     bool accepted = false;
     for (bool done = false; !done;) {
-        int cursor = 0, mode = kEditNormal;
-        tk.events.RunWindowEvents(focus.button, focus.field, cursor, mode);
-        const int code = tk.events.TakeDialogEvent(0);
+        const int code = NextEvent(tk, focus);
         const int on = focus.field ? 0 : focus.button;  // the focused button, 0 on the field
         const bool onOption = on >= kDbase && on <= kAscii;
         if (code == EVENT_BUTTON) {
@@ -405,32 +401,32 @@ void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& 
         } else if (IsCancel(code)) {
             done = true;
         } else if (code == EVENT_EDIT_FIELD) {
-            focus.OnField(kNameField);
+            focus.FocusField(kNameField);
         } else if (code == EVENT_ENTER) {
-            if (focus.field) focus.OnButton(kExportOk);
+            if (focus.field) focus.FocusButton(kExportOk);
             else if (onOption) choose(on);
             else if (on == kExportOk) accepted = done = true;
             else done = true;
         } else if (code == EVENT_SPACE) {
             if (onOption) choose(on);
         } else if (code == EVENT_TAB || code == EVENT_BACK_TAB) {
-            if (focus.field) focus.OnButton(kExportOk);
-            else if (on == kAscii) focus.OnField(kNameField);
-            else if (onOption) focus.OnButton(on + 1);
-            else focus.OnButton(on == kExportOk ? kExportCancel : kExportOk);
+            if (focus.field) focus.FocusButton(kExportOk);
+            else if (on == kAscii) focus.FocusField(kNameField);
+            else if (onOption) focus.FocusButton(on + 1);
+            else focus.FocusButton(on == kExportOk ? kExportCancel : kExportOk);
         } else if (code == EVENT_DOWN) {
-            if (focus.field) focus.OnButton(kExportOk);
-            else if (on == kAscii) focus.OnField(kNameField);
-            else if (onOption) focus.OnButton(on + 1);
-            else focus.OnButton(kDbase);
+            if (focus.field) focus.FocusButton(kExportOk);
+            else if (on == kAscii) focus.FocusField(kNameField);
+            else if (onOption) focus.FocusButton(on + 1);
+            else focus.FocusButton(kDbase);
         } else if (code == EVENT_UP) {
-            if (focus.field) focus.OnButton(kAscii);
-            else if (on == kDbase) focus.OnButton(kExportOk);
-            else if (onOption) focus.OnButton(on - 1);
-            else focus.OnField(kNameField);
+            if (focus.field) focus.FocusButton(kAscii);
+            else if (on == kDbase) focus.FocusButton(kExportOk);
+            else if (onOption) focus.FocusButton(on - 1);
+            else focus.FocusField(kNameField);
         } else if (code == EVENT_LEFT || code == EVENT_RIGHT) {
             if (on == kExportOk || on == kExportCancel)
-                focus.OnButton(on == kExportOk ? kExportCancel : kExportOk);
+                focus.FocusButton(on == kExportOk ? kExportCancel : kExportOk);
         }
     }
     if (!accepted) {

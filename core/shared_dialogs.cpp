@@ -26,14 +26,11 @@ std::string SpecialCharacterLine(int code) {
 }
 
 // The focus after the given field: the next one, "Input OK" after the last.
-void NextField(int& button, int& field) {
-    if (field >= kFormFieldCount) {
-        field = 0;
-        button = kFormOkButton;
-    } else {
-        ++field;
-        button = 0;
-    }
+void NextField(toolkit::DialogFocus& focus) {
+    if (focus.field >= kFormFieldCount)
+        focus.FocusButton(kFormOkButton);
+    else
+        focus.FocusField(focus.field + 1);
 }
 
 }  // namespace
@@ -122,11 +119,9 @@ void WaitForButtonChoice(toolkit::Toolkit& tk, int& choice) {
     }
 }
 
-int RunFormDialog(toolkit::Toolkit& tk, int& button, int& field, int& stop) {
-    int cursor = 0;
+int RunFormDialog(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, int& stop) {
     for (;;) {
-        int mode = 0;
-        tk.events.RunWindowEvents(button, field, cursor, mode);
+        tk.events.RunWindowEvents(focus);
         const int code = tk.events.TakeDialogEvent(0);
         switch (code) {
         case toolkit::EVENT_BUTTON: {
@@ -139,8 +134,7 @@ int RunFormDialog(toolkit::Toolkit& tk, int& button, int& field, int& stop) {
             break;
         }
         case toolkit::EVENT_EDIT_FIELD:
-            button = 0;
-            field = tk.events.TakeDialogEvent(toolkit::kTakeEditField);
+            focus.FocusField(tk.events.TakeDialogEvent(toolkit::kTakeEditField));
             break;
         case toolkit::EVENT_CLOSE_BOX:
         case toolkit::EVENT_ESCAPE:
@@ -148,45 +142,40 @@ int RunFormDialog(toolkit::Toolkit& tk, int& button, int& field, int& stop) {
             stop = -1;
             return code;
         case toolkit::EVENT_ENTER:
-            if (field != 0) {
-                NextField(button, field);
-            } else if (button == kFormOkButton) {
+            if (focus.field != 0) {
+                NextField(focus);
+            } else if (focus.button == kFormOkButton) {
                 return code;
-            } else if (button == kFormStopButton) {
+            } else if (focus.button == kFormStopButton) {
                 stop = -1;
                 return code;
             }
             break;
         case toolkit::EVENT_TAB:
         case toolkit::EVENT_BACK_TAB:
-            if (field != 0)
-                NextField(button, field);
-            else if (button == kFormOkButton)
-                button = kFormStopButton;
-            else if (button == kFormStopButton)
-                button = kFormOkButton;
+            if (focus.field != 0)
+                NextField(focus);
+            else if (focus.button == kFormOkButton)
+                focus.FocusButton(kFormStopButton);
+            else if (focus.button == kFormStopButton)
+                focus.FocusButton(kFormOkButton);
             break;
         case toolkit::EVENT_UP:
-            if (field == 0) {
-                button = 0;
-                field = kFormFieldCount;
-            } else if (field == 1) {
-                field = 0;
-                button = kFormOkButton;
-            } else {
-                --field;
-            }
+            if (focus.field == 0)
+                focus.FocusField(kFormFieldCount);
+            else if (focus.field == 1)
+                focus.FocusButton(kFormOkButton);
+            else
+                focus.FocusField(focus.field - 1);
             break;
         case toolkit::EVENT_DOWN:
-            if (field == 0) {
-                button = 0;
-                field = 1;
-            } else {
-                NextField(button, field);
-            }
+            if (focus.field == 0)
+                focus.FocusField(1);
+            else
+                NextField(focus);
             break;
         case toolkit::EVENT_CTRL_A:
-            if (field != 0) InsertSpecialCharacter(tk, field, cursor);
+            if (focus.field != 0) InsertSpecialCharacter(tk, focus.field, focus.cursor);
             break;
         default:
             break;

@@ -45,17 +45,17 @@ private:
     bool Submit();
 
     void At(int row, int column, const std::string& text) { WriteAt(tk_, row, column, text); }
+    // The prompt line names what the focused field takes.
     void FocusField(int field) {
-        field_ = field;
-        button_ = 0;
+        focus_.FocusField(field);
         At(kPromptRow, 2, field == CALENDAR_NAME_FIELD ? kNamePrompt : kAlarmPrompt);
     }
-    void FocusButton(int button) {
-        field_ = 0;
-        button_ = button;
+    void OtherField() {
+        FocusField(focus_.field == CALENDAR_NAME_FIELD ? CALENDAR_ALARM_FIELD : CALENDAR_NAME_FIELD);
     }
     void OtherButton() {
-        FocusButton(button_ == CALENDAR_ENTER_BUTTON ? CALENDAR_HELP_BUTTON : CALENDAR_ENTER_BUTTON);
+        focus_.FocusButton(focus_.button == CALENDAR_ENTER_BUTTON ? CALENDAR_HELP_BUTTON
+                                                                  : CALENDAR_ENTER_BUTTON);
     }
     void RefuseAlarm(const std::string& text) {
         s_.ui.PlayErrorTones();
@@ -69,9 +69,7 @@ private:
     const int32_t day_;
     const std::string& path_;
     int handle_ = 0;
-    int field_ = CALENDAR_NAME_FIELD;
-    int button_ = 0;
-    int cursor_ = 0;
+    toolkit::DialogFocus focus_{.field = CALENDAR_NAME_FIELD};
     bool closing_ = false;
     int16_t saved_ = 0;
 };
@@ -130,8 +128,7 @@ int16_t CalendarEntryForm::Run() {
     Build();
     if (handle_ == 0) return 0;
     while (!closing_) {
-        int mode = 0;
-        tk_.events.RunWindowEvents(button_, field_, cursor_, mode);
+        tk_.events.RunWindowEvents(focus_);
         ActOnEvent(tk_.events.TakeDialogEvent(0));
     }
     tk_.window.PopWindow(handle_);
@@ -148,34 +145,34 @@ void CalendarEntryForm::ActOnEvent(int code) {
         FocusField(tk_.events.TakeDialogEvent(kTakeEditField));
         break;
     case EVENT_ENTER:
-        if (button_ == CALENDAR_HELP_BUTTON)
+        if (focus_.button == CALENDAR_HELP_BUTTON)
             ShowHelp();
-        else if (field_ == CALENDAR_NAME_FIELD)
+        else if (focus_.field == CALENDAR_NAME_FIELD)
             FocusField(CALENDAR_ALARM_FIELD);
         else
             closing_ = Submit();
         break;
     case EVENT_TAB:
     case EVENT_BACK_TAB:
-        if (button_ != 0)
+        if (focus_.button != 0)
             OtherButton();
         else
-            FocusField(field_ == CALENDAR_NAME_FIELD ? CALENDAR_ALARM_FIELD : CALENDAR_NAME_FIELD);
+            OtherField();
         break;
     case EVENT_UP:
-        if (button_ != 0) FocusField(CALENDAR_NAME_FIELD);
+        if (focus_.button != 0) FocusField(CALENDAR_NAME_FIELD);
         break;
     case EVENT_DOWN:
-        if (field_ != 0)
-            FocusButton(CALENDAR_ENTER_BUTTON);
-        else if (button_ == CALENDAR_ENTER_BUTTON)
-            FocusButton(CALENDAR_HELP_BUTTON);
+        if (focus_.field != 0)
+            focus_.FocusButton(CALENDAR_ENTER_BUTTON);
+        else if (focus_.button == CALENDAR_ENTER_BUTTON)
+            focus_.FocusButton(CALENDAR_HELP_BUTTON);
         else
             FocusField(CALENDAR_NAME_FIELD);
         break;
     case EVENT_LEFT:
     case EVENT_RIGHT:
-        if (button_ != 0) OtherButton();
+        if (focus_.button != 0) OtherButton();
         break;
     case EVENT_ESCAPE:
     case EVENT_MENU:
@@ -201,8 +198,7 @@ void CalendarEntryForm::ActOnButton(int id) {
         ShowHelp();
         break;
     case CALENDAR_TAB_BUTTON:
-        if (field_ != 0)
-            FocusField(field_ == CALENDAR_NAME_FIELD ? CALENDAR_ALARM_FIELD : CALENDAR_NAME_FIELD);
+        if (focus_.field != 0) OtherField();
         break;
     default:
         break;
@@ -215,7 +211,8 @@ void CalendarEntryForm::ShowHelp() {
 }
 
 void CalendarEntryForm::ActOnControlA() {
-    if (field_ == CALENDAR_NAME_FIELD) core::InsertSpecialCharacter(tk_, CALENDAR_NAME_FIELD, cursor_);
+    if (focus_.field == CALENDAR_NAME_FIELD)
+        core::InsertSpecialCharacter(tk_, CALENDAR_NAME_FIELD, focus_.cursor);
 }
 
 bool CalendarEntryForm::Submit() {

@@ -181,35 +181,25 @@ public:
 private:
     void Open();
     void At(int row, int column, const std::string& text) { WriteAt(tk_, row, column, text); }
-    void FocusButton(int id) {
-        button_ = id;
-        field_ = 0;
-        cursor_ = 0;
-    }
-    void FocusField(int id) {
-        field_ = id;
-        button_ = 0;
-        cursor_ = 0;
-    }
-    bool OnPeriod() const { return button_ >= kDay && button_ <= kYear; }
+    bool OnPeriod() const { return focus_.button >= kDay && focus_.button <= kYear; }
     void Select(int id) {
         tk_.controls.ChangeButtonState(period_, toolkit::kStateOff);
         period_ = id;
         tk_.controls.ChangeButtonState(period_, toolkit::kStateOn);
-        FocusButton(id);
+        focus_.FocusButton(id);
     }
     // Interval field, until field, OK, STOP, HELP, the selected period.
     void StepForward() {
-        if (field_ == kIntervalField) return FocusField(kUntilField);
-        if (field_ == kUntilField) return FocusButton(kOkButton);
-        if (button_ == kOkButton) return FocusButton(kStopButton);
-        if (button_ == kStopButton) return FocusButton(kHelpButton);
-        if (button_ == kHelpButton) return FocusButton(period_);
-        FocusField(kIntervalField);
+        if (focus_.field == kIntervalField) return focus_.FocusField(kUntilField);
+        if (focus_.field == kUntilField) return focus_.FocusButton(kOkButton);
+        if (focus_.button == kOkButton) return focus_.FocusButton(kStopButton);
+        if (focus_.button == kStopButton) return focus_.FocusButton(kHelpButton);
+        if (focus_.button == kHelpButton) return focus_.FocusButton(period_);
+        focus_.FocusField(kIntervalField);
     }
     void Refuse(int field) {
         s_.machine.beep();
-        FocusField(field);
+        focus_.FocusField(field);
     }
     // The entries checked and confirmed.
     bool Test(CarrySeries& series);
@@ -219,8 +209,7 @@ private:
     const DiaryRow& row_;
     int handle_ = 0;
     int period_ = kWeek;
-    int button_ = kWeek, field_ = 0;
-    int cursor_ = 0, mode_ = 0;
+    toolkit::DialogFocus focus_{.button = kWeek};
 };
 
 void CarryThroughDialog::Open() {
@@ -293,7 +282,7 @@ bool CarryThroughDialog::Test(CarrySeries& series) {
         {"OK", "NOT OK"});
     // Esc (0) confirms like OK.
     if (s_.ui.ShowMessageBox(confirm) == 2) {
-        FocusButton(period_);
+        focus_.FocusButton(period_);
         return false;
     }
     series = CarrySeries{static_cast<CarryPeriod>(period_ - kDay + 1), static_cast<int>(interval),
@@ -307,7 +296,7 @@ bool CarryThroughDialog::Run(CarrySeries& series) {
     if (handle_ == 0) return false;
     bool confirmed = false;
     for (bool done = false; !done;) {
-        tk_.events.RunWindowEvents(button_, field_, cursor_, mode_);
+        tk_.events.RunWindowEvents(focus_);
         const int code = tk_.events.TakeDialogEvent(0);
         switch (code) {
         case EVENT_BUTTON: {
@@ -324,32 +313,33 @@ bool CarryThroughDialog::Run(CarrySeries& series) {
         case EVENT_RIGHT: StepForward(); break;
         case EVENT_ESCAPE:
         case EVENT_MENU: done = true; break;
-        case EVENT_EDIT_FIELD: FocusField(tk_.events.TakeDialogEvent(kTakeEditField)); break;
+        case EVENT_EDIT_FIELD: focus_.FocusField(tk_.events.TakeDialogEvent(kTakeEditField)); break;
         case EVENT_ENTER:
-            if (OnPeriod()) FocusField(kIntervalField);
-            else if (field_ == kIntervalField) FocusField(kUntilField);
-            else if (field_ == kUntilField) FocusButton(kOkButton);
-            else if (button_ == kOkButton) confirmed = done = Test(series);
-            else if (button_ == kStopButton) done = true;
-            else if (button_ == kHelpButton) ShowCarryThroughHelp(s_);
+            if (OnPeriod()) focus_.FocusField(kIntervalField);
+            else if (focus_.field == kIntervalField) focus_.FocusField(kUntilField);
+            else if (focus_.field == kUntilField) focus_.FocusButton(kOkButton);
+            else if (focus_.button == kOkButton) confirmed = done = Test(series);
+            else if (focus_.button == kStopButton) done = true;
+            else if (focus_.button == kHelpButton) ShowCarryThroughHelp(s_);
             break;
         case EVENT_LEFT:
-            if (OnPeriod()) FocusField(kIntervalField);
-            else if (button_ == kOkButton) FocusButton(kHelpButton);
-            else if (button_ == kStopButton) FocusButton(kOkButton);
-            else if (button_ == kHelpButton) FocusButton(kStopButton);
+            if (OnPeriod()) focus_.FocusField(kIntervalField);
+            else if (focus_.button == kOkButton) focus_.FocusButton(kHelpButton);
+            else if (focus_.button == kStopButton) focus_.FocusButton(kOkButton);
+            else if (focus_.button == kHelpButton) focus_.FocusButton(kStopButton);
             break;
         case EVENT_UP:
             if (OnPeriod()) Select(period_ == kDay ? kYear : period_ - 1);
-            else if (field_ == kIntervalField) FocusButton(kOkButton);
-            else if (field_ == kUntilField) FocusField(kIntervalField);
+            else if (focus_.field == kIntervalField) focus_.FocusButton(kOkButton);
+            else if (focus_.field == kUntilField) focus_.FocusField(kIntervalField);
             break;
         case EVENT_DOWN:
             if (OnPeriod()) Select(period_ == kYear ? kDay : period_ + 1);
-            else if (field_ == kIntervalField) FocusField(kUntilField);
-            else if (field_ == kUntilField) FocusButton(kOkButton);
-            else if (button_ == kOkButton || button_ == kStopButton) FocusButton(period_);
-            else if (button_ == kHelpButton) FocusField(kUntilField);
+            else if (focus_.field == kIntervalField) focus_.FocusField(kUntilField);
+            else if (focus_.field == kUntilField) focus_.FocusButton(kOkButton);
+            else if (focus_.button == kOkButton || focus_.button == kStopButton)
+                focus_.FocusButton(period_);
+            else if (focus_.button == kHelpButton) focus_.FocusField(kUntilField);
             break;
         default: break;
         }

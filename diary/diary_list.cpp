@@ -202,14 +202,6 @@ std::string RecordNumberDialog::Text() const { return tk_.controls.GetEditFieldT
 int RecordNumberDialog::Ask() {
     using namespace toolkit;
     if (handle_ == 0) return 0;
-    auto focusField = [&] {
-        field_ = 1;
-        button_ = 0;
-    };
-    auto focusButton = [&](int id) {
-        field_ = 0;
-        button_ = id;
-    };
     // The number in the field; 0 while there is none to take.
     auto read = [&]() -> int {
         const std::string text = Text();
@@ -222,7 +214,7 @@ int RecordNumberDialog::Ask() {
         return n;
     };
     for (;;) {
-        tk_.events.RunWindowEvents(button_, field_, cursor_, mode_);
+        tk_.events.RunWindowEvents(focus_);
         switch (tk_.events.TakeDialogEvent(0)) {
         case EVENT_BUTTON: {
             const int id = tk_.events.TakeDialogEvent(kTakeButton);
@@ -232,26 +224,26 @@ int RecordNumberDialog::Ask() {
             break;
         }
         case EVENT_ENTER:
-            if (button_ == 2) return 0;
+            if (focus_.button == 2) return 0;
             if (const int n = read()) return n;
             break;
         case EVENT_ESCAPE: return 0;
-        case EVENT_EDIT_FIELD: focusField(); break;
+        case EVENT_EDIT_FIELD: focus_.FocusField(1); break;
         case EVENT_TAB:
-            if (button_ == 2)
-                focusField();
+            if (focus_.button == 2)
+                focus_.FocusField(1);
             else
-                focusButton(2);
+                focus_.FocusButton(2);
             break;
         case EVENT_UP:
         case EVENT_DOWN:
-            if (button_ != 0)
-                focusField();
+            if (focus_.button != 0)
+                focus_.FocusField(1);
             else
-                focusButton(1);
+                focus_.FocusButton(1);
             break;
         case EVENT_LEFT:
-        case EVENT_RIGHT: focusButton(button_ == 1 ? 2 : 1); break;
+        case EVENT_RIGHT: focus_.FocusButton(focus_.button == 1 ? 2 : 1); break;
         case EVENT_INSERT_TOGGLED: WriteInsertIndicator(tk_); break;
         default: break;
         }

@@ -13,6 +13,7 @@
 
 #include "diary/diary_file.h"
 #include "diary/diary_ui.h"
+#include "toolkit/window_types.h"
 
 namespace toolkit {
 class Toolkit;
@@ -108,8 +109,7 @@ private:
     DiaryUi& ui_;
     size_t count_;
     int handle_ = 0;
-    int button_ = 0, field_ = 1;
-    int cursor_ = 0, mode_ = 0;
+    toolkit::DialogFocus focus_{.field = 1};
 };
 
 // Asks for a text and looks for it, case-blind, in the date, name and item

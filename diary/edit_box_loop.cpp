@@ -7,18 +7,11 @@
 
 namespace diary {
 
-void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, int& cancelled, bool controlA) {
+void RunEditBoxLoop(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, int& cancelled,
+                    bool controlA) {
     using namespace toolkit;
-    auto focusField = [&] {
-        focus.field = EDIT_BOX_FIELD;
-        focus.button = 0;
-    };
-    auto focusButton = [&](int id) {
-        focus.field = 0;
-        focus.button = id;
-    };
     for (;;) {
-        tk.events.RunWindowEvents(focus.button, focus.field, focus.cursor, focus.mode);
+        tk.events.RunWindowEvents(focus);
         switch (tk.events.TakeDialogEvent(0)) {
         case EVENT_BUTTON: {
             const int id = tk.events.TakeDialogEvent(kTakeButton);
@@ -29,7 +22,7 @@ void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, int& cancelled, b
             }
             break;
         }
-        case EVENT_EDIT_FIELD: focusField(); break;
+        case EVENT_EDIT_FIELD: focus.FocusField(EDIT_BOX_FIELD); break;
         case EVENT_ENTER:
             if (focus.field == EDIT_BOX_FIELD || focus.button == EDIT_BOX_OK) return;
             if (focus.button == EDIT_BOX_STOP) {
@@ -39,26 +32,26 @@ void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, int& cancelled, b
             break;
         case EVENT_TAB:
             if (focus.button == EDIT_BOX_OK)
-                focusButton(EDIT_BOX_STOP);
+                focus.FocusButton(EDIT_BOX_STOP);
             else if (focus.button == EDIT_BOX_STOP)
-                focusField();
+                focus.FocusField(EDIT_BOX_FIELD);
             else
-                focusButton(EDIT_BOX_STOP);
+                focus.FocusButton(EDIT_BOX_STOP);
             break;
         case EVENT_ESCAPE: cancelled = -1; return;
         case EVENT_UP:
         case EVENT_DOWN:
             if (focus.button != 0)
-                focusField();
+                focus.FocusField(EDIT_BOX_FIELD);
             else
-                focusButton(EDIT_BOX_OK);
+                focus.FocusButton(EDIT_BOX_OK);
             break;
         case EVENT_LEFT:
         case EVENT_RIGHT:
             if (focus.button == EDIT_BOX_OK)
-                focusButton(EDIT_BOX_STOP);
+                focus.FocusButton(EDIT_BOX_STOP);
             else if (focus.button == EDIT_BOX_STOP)
-                focusButton(EDIT_BOX_OK);
+                focus.FocusButton(EDIT_BOX_OK);
             break;
         case EVENT_INSERT_TOGGLED: WriteInsertIndicator(tk); break;
         case EVENT_CTRL_A:

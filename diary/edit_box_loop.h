@@ -11,21 +11,12 @@ namespace diary {
 
 inline constexpr int EDIT_BOX_FIELD = 2, EDIT_BOX_OK = 7, EDIT_BOX_STOP = 8;
 
-// Where an edit dialog's loop stands: the focus (a button or the field, the
-// other 0) and the field's cursor and editing mode between events.
-struct EditBoxFocus {
-    int button = 0;
-    int field = EDIT_BOX_FIELD;
-    int cursor = 0;
-    int mode = 0;
-};
-
-// Runs the top window's events until the entry is accepted (OK, or Enter on
-// the field or OK) or cancelled (Stop, Enter on Stop, Esc); cancelled is
-// set to -1 then and never cleared. Control-A opens the chooser while the
+// Runs the top window's events from the focus given (the field, OK or Stop)
+// until the entry is accepted (OK, or Enter on the field or OK) or cancelled
+// (Stop, Enter on Stop, Esc); cancelled is set to -1 then and never cleared. Control-A opens the chooser while the
 // field has the focus, unless controlA is false. The field's text stays in
 // the field for the caller to read.
-void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, int& cancelled,
+void RunEditBoxLoop(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, int& cancelled,
                     bool controlA = true);
 
 using toolkit::WriteAt;

@@ -86,24 +86,16 @@ private:
     std::string FieldText(int id) const { return tk_.controls.GetEditFieldText(id); }
     void SetFieldText(int id, const std::string& text) { core::StoreFieldText(tk_, id, text); }
     void At(int row, int column, const std::string& text);
-    void FocusField(int field) {
-        field_ = field;
-        button_ = 0;
-    }
-    void FocusButton(int button) {
-        field_ = 0;
-        button_ = button;
-    }
     void RefuseOnHint(const std::string& text, int field) {
         hintMessage_ = text;
         At(kHintRow, 2, Blanks(50));
         At(kHintRow, 2, text);
-        FocusField(field);
+        focus_.FocusField(field);
     }
     void RefuseAlarm(const std::string& text) {
         s_.ui.PlayErrorTones();
         At(kAlarmMessageRow, kAlarmMessageColumn, text);
-        FocusField(ENTRY_ALARM_FIELD);
+        focus_.FocusField(ENTRY_ALARM_FIELD);
     }
     void WriteInsertIndicator() { diary::WriteInsertIndicator(tk_); }
 
@@ -117,9 +109,7 @@ private:
     std::array<std::string, 3> frequencies_{"", "Once", "Yearly"};
     int itemIndex_ = kItemChoices;
     int frequencyIndex_ = 2;
-    int field_ = ENTRY_NAME_FIELD;
-    int button_ = 0;
-    int cursor_ = 0;
+    toolkit::DialogFocus focus_{.field = ENTRY_NAME_FIELD};
     bool leave_ = false;
     bool stopped_ = false;
     bool menuChosen_ = false;
@@ -233,8 +223,7 @@ void EntryForm::Build() {
     c.AddButton(ENTRY_SEARCH_BUTTON, 2, "TAB", Rect{5, 38, 5, 44}, ButtonKind::Command);
     c.AddButton(ENTRY_SWAP_BUTTON, 2, "TAB", Rect{8, 38, 8, 44}, ButtonKind::Command);
     c.AddButton(ENTRY_TOGGLE_BUTTON, 2, "TAB", Rect{11, 38, 11, 44}, ButtonKind::Command);
-    FocusField(ENTRY_NAME_FIELD);
-    cursor_ = 0;
+    focus_.FocusField(ENTRY_NAME_FIELD);
 }
 
 void EntryForm::Leave(int16_t& status) {
@@ -268,12 +257,12 @@ void EntryForm::WaitForEvents() {
     while (!leave_) {
         if (itemIndex_ != kPinboardChoice) At(kNoteRow, 2, Blanks(50));
         At(kHintRow, 2, Blanks(50));
-        At(kHintRow, 2, hintMessage_.empty() ? kHints[static_cast<size_t>(field_)] : hintMessage_);
+        At(kHintRow, 2,
+           hintMessage_.empty() ? kHints[static_cast<size_t>(focus_.field)] : hintMessage_);
         hintMessage_.clear();
         WriteInsertIndicator();
 
-        int mode = 0;
-        tk_.events.RunWindowEvents(button_, field_, cursor_, mode);
+        tk_.events.RunWindowEvents(focus_);
         if (!IsPinboardEntry()) {
             if (FieldText(ENTRY_FREQUENCY_FIELD).find(kPermanent) != std::string::npos)
                 SetFieldText(ENTRY_FREQUENCY_FIELD, "Once");
@@ -296,12 +285,12 @@ void EntryForm::ActOnEvent(int code) {
     case EVENT_EDIT_FIELD: {
         const int clicked = tk_.events.TakeDialogEvent(kTakeEditField);
         const bool pinboard = IsPinboardEntry();
-        if (pinboard && (field_ == ENTRY_NAME_FIELD || field_ == ENTRY_ITEM_FIELD))
-            FocusField(clicked);
+        if (pinboard && (focus_.field == ENTRY_NAME_FIELD || focus_.field == ENTRY_ITEM_FIELD))
+            focus_.FocusField(clicked);
         else if (pinboard && clicked >= ENTRY_DATE_FIELD)
             FillPinboardFields();
         else
-            FocusField(clicked);
+            focus_.FocusField(clicked);
         break;
     }
     case EVENT_OTHER_WINDOW:
@@ -312,14 +301,14 @@ void EntryForm::ActOnEvent(int code) {
         break;
     case EVENT_TAB:
     case EVENT_BACK_TAB:
-        if (field_ == ENTRY_ITEM_FIELD) {
+        if (focus_.field == ENTRY_ITEM_FIELD) {
             StepItemChoice();
             At(5, 15, items_[static_cast<size_t>(itemIndex_)]);
-        } else if (field_ == ENTRY_DATE_FIELD) {
-            FocusField(ENTRY_ALARM_FIELD);
-        } else if (field_ == ENTRY_ALARM_FIELD) {
-            FocusField(ENTRY_DATE_FIELD);
-        } else if (field_ == ENTRY_FREQUENCY_FIELD) {
+        } else if (focus_.field == ENTRY_DATE_FIELD) {
+            focus_.FocusField(ENTRY_ALARM_FIELD);
+        } else if (focus_.field == ENTRY_ALARM_FIELD) {
+            focus_.FocusField(ENTRY_DATE_FIELD);
+        } else if (focus_.field == ENTRY_FREQUENCY_FIELD) {
             frequencyIndex_ = 3 - frequencyIndex_;
             SetFieldText(ENTRY_FREQUENCY_FIELD, frequencies_[static_cast<size_t>(frequencyIndex_)]);
             At(11, 15, frequencies_[static_cast<size_t>(frequencyIndex_)]);
@@ -340,8 +329,8 @@ void EntryForm::ActOnEvent(int code) {
         // "Input OK", "Help" and "Stop" in a ring.
         constexpr std::array<int, 3> ring = {ENTRY_OK_BUTTON, ENTRY_HELP_BUTTON, ENTRY_STOP_BUTTON};
         for (size_t i = 0; i < ring.size(); ++i) {
-            if (ring[i] != button_) continue;
-            button_ = ring[(i + (code == EVENT_RIGHT ? 1 : 2)) % ring.size()];
+            if (ring[i] != focus_.button) continue;
+            focus_.FocusButton(ring[(i + (code == EVENT_RIGHT ? 1 : 2)) % ring.size()]);
             break;
         }
         break;
@@ -368,7 +357,7 @@ void EntryForm::ActOnButton(int id) {
         leave_ = true;
         break;
     case ENTRY_HELP_BUTTON:
-        if (help_) help_(static_cast<int16_t>(field_));
+        if (help_) help_(static_cast<int16_t>(focus_.field));
         break;
     case ENTRY_SEARCH_BUTTON:
         StepItemChoice();
@@ -382,7 +371,8 @@ void EntryForm::ActOnButton(int id) {
         break;
     case ENTRY_SWAP_BUTTON:
         if (!IsPinboardEntry())
-            FocusField(field_ == ENTRY_DATE_FIELD ? ENTRY_ALARM_FIELD : ENTRY_DATE_FIELD);
+            focus_.FocusField(focus_.field == ENTRY_DATE_FIELD ? ENTRY_ALARM_FIELD
+                                                               : ENTRY_DATE_FIELD);
         break;
     default:
         break;
@@ -390,7 +380,7 @@ void EntryForm::ActOnButton(int id) {
 }
 
 void EntryForm::StepItemChoice() {
-    FocusField(ENTRY_ITEM_FIELD);
+    focus_.FocusField(ENTRY_ITEM_FIELD);
     itemIndex_ = itemIndex_ % kItemChoices + 1;
     if (itemIndex_ == kPinboardChoice) At(kNoteRow, 2, "NOTE : Pinboard-entries go without a date");
     if (itemIndex_ == 1) At(kNoteRow, 2, Blanks(41));
@@ -398,7 +388,7 @@ void EntryForm::StepItemChoice() {
 }
 
 void EntryForm::ToggleFrequency() {
-    FocusField(ENTRY_FREQUENCY_FIELD);
+    focus_.FocusField(ENTRY_FREQUENCY_FIELD);
     frequencyIndex_ = 3 - frequencyIndex_;
     SetFieldText(ENTRY_FREQUENCY_FIELD, frequencies_[static_cast<size_t>(frequencyIndex_)]);
 }
@@ -408,30 +398,30 @@ void EntryForm::FillPinboardFields() {
     SetFieldText(ENTRY_FREQUENCY_FIELD, kPermanent);
     At(8, 15, std::string(PINBOARD_MARKER));
     At(11, 15, kPermanent);
-    FocusButton(ENTRY_OK_BUTTON);
+    focus_.FocusButton(ENTRY_OK_BUTTON);
 }
 
 void EntryForm::ActOnEnter() {
-    const bool filled = !FieldText(field_).empty();
-    switch (field_) {
+    const bool filled = !FieldText(focus_.field).empty();
+    switch (focus_.field) {
     case ENTRY_NAME_FIELD:
-        if (filled) FocusField(ENTRY_ITEM_FIELD);
+        if (filled) focus_.FocusField(ENTRY_ITEM_FIELD);
         return;
     case ENTRY_ITEM_FIELD:
         if (IsPinboardEntry())
             FillPinboardFields();
         else if (filled)
-            FocusField(ENTRY_DATE_FIELD);
+            focus_.FocusField(ENTRY_DATE_FIELD);
         return;
     case ENTRY_DATE_FIELD:
-        if (filled) FocusField(ENTRY_FREQUENCY_FIELD);
+        if (filled) focus_.FocusField(ENTRY_FREQUENCY_FIELD);
         return;
     case ENTRY_FREQUENCY_FIELD:
-        if (filled) FocusButton(ENTRY_OK_BUTTON);
+        if (filled) focus_.FocusButton(ENTRY_OK_BUTTON);
         return;
     case ENTRY_ALARM_FIELD: {
         At(kAlarmMessageRow, kAlarmMessageColumn, Blanks(13));
-        FocusField(ENTRY_FREQUENCY_FIELD);
+        focus_.FocusField(ENTRY_FREQUENCY_FIELD);
         const std::string text = FieldText(ENTRY_ALARM_FIELD);
         if (text != kNoAlarmTemplate) AlarmTextPasses(text);
         return;
@@ -439,12 +429,13 @@ void EntryForm::ActOnEnter() {
     default:
         break;
     }
-    if (button_ != ENTRY_OK_BUTTON && button_ != ENTRY_HELP_BUTTON && button_ != ENTRY_STOP_BUTTON)
+    const int button = focus_.button;
+    if (button != ENTRY_OK_BUTTON && button != ENTRY_HELP_BUTTON && button != ENTRY_STOP_BUTTON)
         return;
     At(kNoteRow, 2, Blanks(10));
-    if (button_ == ENTRY_OK_BUTTON) {
+    if (button == ENTRY_OK_BUTTON) {
         leave_ = true;
-    } else if (button_ == ENTRY_HELP_BUTTON) {
+    } else if (button == ENTRY_HELP_BUTTON) {
         RunHelpChooser();
     } else {
         stopped_ = true;
@@ -453,19 +444,19 @@ void EntryForm::ActOnEnter() {
 }
 
 void EntryForm::ActOnUp() {
-    switch (field_) {
+    switch (focus_.field) {
     case 0:
-        FocusField(IsPinboardEntry() ? ENTRY_ITEM_FIELD : ENTRY_FREQUENCY_FIELD);
+        focus_.FocusField(IsPinboardEntry() ? ENTRY_ITEM_FIELD : ENTRY_FREQUENCY_FIELD);
         break;
     case ENTRY_NAME_FIELD:
     case ENTRY_ITEM_FIELD:
-        FocusField(ENTRY_NAME_FIELD);
+        focus_.FocusField(ENTRY_NAME_FIELD);
         break;
     case ENTRY_DATE_FIELD:
-        FocusField(ENTRY_ITEM_FIELD);
+        focus_.FocusField(ENTRY_ITEM_FIELD);
         break;
     case ENTRY_FREQUENCY_FIELD:
-        FocusField(ENTRY_DATE_FIELD);
+        focus_.FocusField(ENTRY_DATE_FIELD);
         break;
     default:
         break;
@@ -473,24 +464,24 @@ void EntryForm::ActOnUp() {
 }
 
 void EntryForm::ActOnDown() {
-    switch (field_) {
+    switch (focus_.field) {
     case 0:
-        FocusField(ENTRY_NAME_FIELD);
+        focus_.FocusField(ENTRY_NAME_FIELD);
         break;
     case ENTRY_NAME_FIELD:
-        FocusField(ENTRY_ITEM_FIELD);
+        focus_.FocusField(ENTRY_ITEM_FIELD);
         break;
     case ENTRY_ITEM_FIELD:
         if (IsPinboardEntry())
             FillPinboardFields();
         else
-            FocusField(ENTRY_DATE_FIELD);
+            focus_.FocusField(ENTRY_DATE_FIELD);
         break;
     case ENTRY_DATE_FIELD:
-        FocusField(ENTRY_FREQUENCY_FIELD);
+        focus_.FocusField(ENTRY_FREQUENCY_FIELD);
         break;
     case ENTRY_FREQUENCY_FIELD:
-        FocusButton(ENTRY_OK_BUTTON);
+        focus_.FocusButton(ENTRY_OK_BUTTON);
         break;
     default:
         break;
@@ -498,7 +489,7 @@ void EntryForm::ActOnDown() {
 }
 
 void EntryForm::ActOnControlA() {
-    if (button_ == 0) core::InsertSpecialCharacter(tk_, field_, cursor_);
+    if (focus_.button == 0) core::InsertSpecialCharacter(tk_, focus_.field, focus_.cursor);
 }
 
 void EntryForm::RunHelpChooser() {
@@ -550,7 +541,7 @@ void EntryForm::RunHelpChooser() {
     }
     w.PopWindow(handle);
     if (topic < 0) return;  // the focus stays on "Help"
-    FocusField(topic);
+    focus_.FocusField(topic);
     if (help_) help_(static_cast<int16_t>(topic));
 }
 
@@ -612,7 +603,7 @@ bool EntryForm::CheckAndConfirm() {
 
     switch (CheckAlarmOnDay(s_, diary_, recordCount_, dayNumber_, alarm_)) {
     case AlarmDayCheck::Clash:
-        FocusField(ENTRY_ALARM_FIELD);
+        focus_.FocusField(ENTRY_ALARM_FIELD);
         return false;
     case AlarmDayCheck::Passed:
         RefuseAlarm("Alarmtime has passed");

@@ -74,7 +74,7 @@ void RunEditDialog(toolkit::Toolkit& tk, DiaryServices& s, const EditDialogShape
 
     for (bool first = true;; first = false) {
         if (!first && run.restoreEachAttempt) core::StoreFieldText(tk, EDIT_BOX_FIELD, run.value);
-        EditBoxFocus focus;
+        toolkit::DialogFocus focus{.field = EDIT_BOX_FIELD};
         int cancelled = 0;
         RunEditBoxLoop(tk, focus, cancelled, run.controlA);
         if (cancelled != 0) break;

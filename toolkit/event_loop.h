@@ -97,6 +97,9 @@ public:
     // button, field: the ids with the focus (0 for none). cursor and mode:
     // the focused field's cursor offset and editing mode, in and out.
     void RunWindowEvents(int button, int field, int& cursor, int& mode);
+    void RunWindowEvents(DialogFocus& focus) {
+        RunWindowEvents(focus.button, focus.field, focus.cursor, focus.mode);
+    }
     // 0: takes the pending event and gives its code; 1, 2, 3, 17, 18, 19:
     // the taken event's Button, EditField, OtherWindow, Row, Column, Position.
     int TakeDialogEvent(int n);

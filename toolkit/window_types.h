@@ -1,8 +1,8 @@
 #pragma once
 // Named values for the toolkit's drawing, window, box and control
 // operations: a screen point and a rectangle of screen rows and columns, a
-// window's colours, its options, the text-output modes, the frame kinds and
-// the button kinds.
+// window's colours, its options, the text-output modes, the frame kinds, the
+// button kinds, a dialog's focus and an edit field's place.
 
 #include <cstdint>
 
@@ -80,6 +80,17 @@ enum class ButtonKind : int {
     HotRelease = 5,  // invisible, acts on release
     VScroll = 6,
     HScroll = 7,
+};
+
+// Where a dialog's focus stands between its calls of RunWindowEvents: on a
+// button or on an edit field, the other 0, with the focused field's cursor
+// offset and editing mode. The offset belongs to the field it was taken in,
+// so a new focus starts without one.
+struct DialogFocus {
+    int button = 0, field = 0;
+    int cursor = 0, mode = 0;
+    void FocusField(int id) { button = 0, field = id, cursor = 0; }
+    void FocusButton(int id) { button = id, field = 0, cursor = 0; }
 };
 
 // An edit field's place in the window interior and its lengths.

@@ -226,10 +226,11 @@ TEST(SharedDialogs, RunFormDialogMovesTheFocusAndEnds) {
             r.backend->click(k.clickRow, k.clickCol);
             if (k.code == 9) r.backend->keys("Esc");
         }
-        int button = k.button, field = k.field, stop = 0;
-        const int code = core::RunFormDialog(r.tk(), button, field, stop);
-        EXPECT_EQ(button, k.endButton);
-        EXPECT_EQ(field, k.endField);
+        toolkit::DialogFocus focus{.button = k.button, .field = k.field};
+        int stop = 0;
+        const int code = core::RunFormDialog(r.tk(), focus, stop);
+        EXPECT_EQ(focus.button, k.endButton);
+        EXPECT_EQ(focus.field, k.endField);
         EXPECT_EQ(stop, k.stop);
         EXPECT_EQ(code, k.code);
     }
@@ -253,14 +254,15 @@ TEST(SharedDialogs, RunFormDialogControlAPutsTheCharacterIntoTheField) {
         r.backend->keys("Right Ctrl-A");
         r.backend->keys(k.listKeys);
         r.backend->keys("Esc");
-        int button = 0, field = 2, stop = 0;
-        core::RunFormDialog(r.tk(), button, field, stop);
+        toolkit::DialogFocus focus{.field = 2};
+        int stop = 0;
+        core::RunFormDialog(r.tk(), focus, stop);
         EXPECT_EQ(r.tk().controls.GetEditFieldText(2), k.text);
         const int slot = r.tk().controls.LookUpEditFieldSlot(2);
         const std::string& stored = r.tk().controls.EditFieldTable[slot].Text;
         EXPECT_EQ(stored.size(), size_t(toolkit::kEditFieldTextLength));
         EXPECT_EQ(stored[k.text.size()], '\0');
-        EXPECT_EQ(field, 2);
+        EXPECT_EQ(focus.field, 2);
     }
 }
 

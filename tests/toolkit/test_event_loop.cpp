@@ -87,6 +87,31 @@ TEST(EventLoopKeys, CursorArgumentWithoutField) {
     }
 }
 
+TEST(DialogFocus, IsOnAButtonOrAFieldAndANewFocusStartsWithoutACursor) {
+    DialogFocus focus{.button = 3, .cursor = 5};
+    focus.FocusField(2);
+    EXPECT_EQ(focus.button, 0);
+    EXPECT_EQ(focus.field, 2);
+    EXPECT_EQ(focus.cursor, 0);
+    focus.cursor = 4;
+    focus.FocusButton(7);
+    EXPECT_EQ(focus.button, 7);
+    EXPECT_EQ(focus.field, 0);
+    EXPECT_EQ(focus.cursor, 0);
+
+    // The loop takes the focus and hands the field's cursor back in it.
+    DialogRig r;
+    r.Open(5, 10, 15, 60);
+    r.tk.controls.AddEditField(1, "abcdef", toolkit::FieldPlace{2, 2, 10, 10},
+                               toolkit::TextColours{0, 7});
+    r.input().keys("Right Right Ins");
+    focus.FocusField(1);
+    r.tk.events.RunWindowEvents(focus);
+    EXPECT_EQ(r.tk.events.TakeDialogEvent(0), EVENT_INSERT_TOGGLED);
+    EXPECT_EQ(focus.cursor, 2);
+    EXPECT_EQ(focus.field, 1);
+}
+
 TEST(EventLoopKeys, TakeDialogEventKeepsTheCode) {
     DialogRig r;
     r.Open(5, 10, 15, 60);
