@@ -229,94 +229,136 @@ void EventLoop::HandleMouse(bool fieldFocused, int button) {
     if (!fieldFocused) ShowCursorOnButton(button);
 }
 
+namespace {
+
+// The pointer's limits while a window follows it: a moved frame stays
+// within rows 2 to 25 and columns 1 to 80; a resized interior keeps at least
+// 3 rows and 6 columns.
+Rect PointerLimits(const WindowRecord& w, bool resize, Point pressed) {
+    if (resize) return {w.Top + 3, w.Left + 6, 25, 80};
+    const Rect frame = w.Interior().Outset();
+    return {pressed.row - (frame.top - 2), pressed.column - (frame.left - 1),
+            pressed.row + (25 - frame.bottom), pressed.column + (80 - frame.right)};
+}
+
+// Where the outline of the frame stands with the pointer at a position, kept
+// within the limits: shifted by the pointer's movement since it was pressed,
+// or, in a resize, with its bottom-right corner under the pointer.
+Rect OutlineAt(Rect frame, bool resize, Rect limits, Point pressed, Point at) {
+    const int r = std::clamp(at.row, limits.top, limits.bottom);
+    const int c = std::clamp(at.column, limits.left, limits.right);
+    if (resize) return {frame.top, frame.left, r, c};
+    const int down = r - pressed.row, across = c - pressed.column;
+    return {frame.top + down, frame.left + across, frame.bottom + down, frame.right + across};
+}
+
+// An outline of a window's frame drawn over the screen; the four strips
+// under it are kept and put back when it moves on or goes.
+class FrameOutline {
+public:
+    FrameOutline(Toolkit& tk, const std::string& frame, TextColours colours)
+        : tk_(tk), frame_(frame), colours_(colours) {}
+
+    Rect Drawn() const { return drawn_; }
+    void DrawAt(Rect f) {
+        General& g = tk_.general;
+        drawn_ = f;
+        g.SaveScreenArea({f.top, f.left, f.top, f.right}, strips_[0]);
+        g.SaveScreenArea({f.bottom, f.left, f.bottom, f.right}, strips_[1]);
+        g.SaveScreenArea({f.top + 1, f.left, f.bottom - 1, f.left}, strips_[2]);
+        g.SaveScreenArea({f.top + 1, f.right, f.bottom - 1, f.right}, strips_[3]);
+        g.DrawFrame(f, colours_, frame_, 0);
+    }
+    void Erase() {
+        General& g = tk_.general;
+        const Rect f = drawn_;
+        PointerHidden hidden(tk_.mouse);
+        g.RestoreScreenArea(f.TopLeft(), strips_[0]);
+        g.RestoreScreenArea({f.bottom, f.left}, strips_[1]);
+        g.RestoreScreenArea({f.top + 1, f.left}, strips_[2]);
+        g.RestoreScreenArea({f.top + 1, f.right}, strips_[3]);
+    }
+
+private:
+    Toolkit& tk_;
+    const std::string frame_;
+    const TextColours colours_;
+    Rect drawn_;
+    std::string strips_[4];
+};
+
+}  // namespace
+
 // The window follows the pointer as an outline of its frame until the button
 // is let go; then it is put down at its new place or in its new size.
 void EventLoop::MoveOrResize(bool resize, int row, int col) {
-    WindowRecord* wp = tk_.window.TopWindow();
-    if (!wp) return;
-    WindowRecord& w = *wp;
-    const int handle = w.Handle;
-    const std::string style = Window::GetFrameStyle(w.Style);
-    const bool shadow = StyleHasMark(style, kStyleShadowPos, 'S');
-    General& g = tk_.general;
-    Mouse& mouse = tk_.mouse;
+    WindowRecord* w = tk_.window.TopWindow();
+    if (!w) return;
+    const std::string style = Window::GetFrameStyle(w->Style);
+    LiftWindow(*w, resize, style);
+    const Rect frame = FollowPointer(*w, resize, {row, col}, style);
+    PutWindowDown(*w, resize, frame, style);
+}
 
+// The window leaves the screen, its image kept; a resize takes its buttons
+// away (the dialog adds them again).
+void EventLoop::LiftWindow(const WindowRecord& w, bool resize, const std::string& style) {
     if (resize) tk_.controls.RemoveButton(0);
-    mouse.HideMousePointer();
-    tk_.window.SaveWindowImage(handle);
-    tk_.window.RestoreUnderWindow(handle);
-    if (shadow) tk_.window.EraseShadow();
-    mouse.ShowMousePointer();
+    PointerHidden hidden(tk_.mouse);
+    tk_.window.SaveWindowImage(w.Handle);
+    tk_.window.RestoreUnderWindow(w.Handle);
+    if (StyleHasMark(style, kStyleShadowPos, 'S')) tk_.window.EraseShadow();
+}
 
-    // The frame rectangle where the window stands.
+// The outline, in the frame's own characters in the title colour, follows
+// the pointer while the button is held; the frame rectangle where it was let
+// go.
+Rect EventLoop::FollowPointer(const WindowRecord& w, bool resize, Point pressed,
+                              const std::string& style) {
+    Mouse& mouse = tk_.mouse;
     const Rect start = w.Interior().Outset();
-    int minRow, minCol, maxRow, maxCol;
-    if (resize) {
-        minRow = w.Top + 3, minCol = w.Left + 6, maxRow = 25, maxCol = 80;
-    } else {
-        minRow = row - (start.top - 2), minCol = col - (start.left - 1);
-        maxRow = row + (25 - start.bottom), maxCol = col + (80 - start.right);
-    }
-    mouse.LimitMousePointer(minRow, minCol, maxRow, maxCol);
+    const Rect limits = PointerLimits(w, resize, pressed);
+    mouse.LimitMousePointer(limits.top, limits.left, limits.bottom, limits.right);
 
-    auto outline = [&](int r, int c) {
-        r = std::clamp(r, minRow, maxRow);
-        c = std::clamp(c, minCol, maxCol);
-        if (resize) return Rect{start.top, start.left, r, c};
-        return Rect{start.top + r - row, start.left + c - col, start.bottom + r - row,
-                    start.right + c - col};
-    };
-    std::string strips[4];
-    auto saveStrips = [&](Rect f) {
-        g.SaveScreenArea({f.top, f.left, f.top, f.right}, strips[0]);
-        g.SaveScreenArea({f.bottom, f.left, f.bottom, f.right}, strips[1]);
-        g.SaveScreenArea({f.top + 1, f.left, f.bottom - 1, f.left}, strips[2]);
-        g.SaveScreenArea({f.top + 1, f.right, f.bottom - 1, f.right}, strips[3]);
-    };
-    auto restoreStrips = [&](Rect f) {
-        mouse.HideMousePointer();
-        g.RestoreScreenArea(f.TopLeft(), strips[0]);
-        g.RestoreScreenArea({f.bottom, f.left}, strips[1]);
-        g.RestoreScreenArea({f.top + 1, f.left}, strips[2]);
-        g.RestoreScreenArea({f.top + 1, f.right}, strips[3]);
-        mouse.ShowMousePointer();
-    };
-    const std::string frame = style.substr(0, 9);
-    const TextColours outlineColours{w.TitleFore, w.Back};
-
-    Rect drawn = start;
-    int r = row, c = col, down = -1, other = 0;
-    saveStrips(drawn);
-    g.DrawFrame(drawn, outlineColours, frame, 0);
+    FrameOutline outline(tk_, style.substr(0, 9), {w.TitleFore, w.Back});
+    outline.DrawAt(start);
+    int r = pressed.row, c = pressed.column, down = -1, other = 0;
     while (down) {
         mouse.ReadMouse(r, c, down, other);
-        const Rect next = outline(r, c);
-        if (next == drawn) continue;
-        restoreStrips(drawn);
-        drawn = next;
-        saveStrips(drawn);
-        g.DrawFrame(drawn, outlineColours, frame, 0);
+        const Rect next = OutlineAt(start, resize, limits, pressed, {r, c});
+        if (next == outline.Drawn()) continue;
+        outline.Erase();
+        outline.DrawAt(next);
     }
-    restoreStrips(drawn);
+    outline.Erase();
+    return outline.Drawn();
+}
 
+// The window at the frame rectangle: moved, its image put back there, or
+// resized, its frame drawn anew without clearing the interior (the dialog
+// redraws it), with title and shadow. The pointer is free again and the hot
+// spots follow the window.
+void EventLoop::PutWindowDown(WindowRecord& w, bool resize, Rect frame, const std::string& style) {
+    Window& win = tk_.window;
+    Mouse& mouse = tk_.mouse;
     mouse.HideMousePointer();
     if (resize) {
-        tk_.window.RestoreUnderWindow(handle);
-        w.Bottom = static_cast<int16_t>(drawn.bottom - 1);
-        w.Right = static_cast<int16_t>(drawn.right - 1);
-        tk_.window.SaveUnderWindow(handle);
-        g.DrawFrame(drawn, {w.Fore, w.Back}, frame, 0);
-        tk_.window.DrawWindowTitle();
+        win.RestoreUnderWindow(w.Handle);
+        w.Bottom = static_cast<int16_t>(frame.bottom - 1);
+        w.Right = static_cast<int16_t>(frame.right - 1);
+        win.SaveUnderWindow(w.Handle);
+        tk_.general.DrawFrame(frame, {w.Fore, w.Back}, style.substr(0, 9), 0);
+        win.DrawWindowTitle();
     } else {
-        w.Top = static_cast<int16_t>(drawn.top + 1);
-        w.Left = static_cast<int16_t>(drawn.left + 1);
-        w.Bottom = static_cast<int16_t>(drawn.bottom - 1);
-        w.Right = static_cast<int16_t>(drawn.right - 1);
-        tk_.window.SaveUnderWindow(handle);
-        tk_.window.RestoreWindowImage(handle);
+        w.Top = static_cast<int16_t>(frame.top + 1);
+        w.Left = static_cast<int16_t>(frame.left + 1);
+        w.Bottom = static_cast<int16_t>(frame.bottom - 1);
+        w.Right = static_cast<int16_t>(frame.right - 1);
+        win.SaveUnderWindow(w.Handle);
+        win.RestoreWindowImage(w.Handle);
     }
-    tk_.window.ScreenBuffers[static_cast<size_t>(handle)][2].clear();
-    if (shadow) tk_.window.CastShadow();
+    win.ScreenBuffers[static_cast<size_t>(w.Handle)][2].clear();
+    if (StyleHasMark(style, kStyleShadowPos, 'S')) win.CastShadow();
     mouse.ShowMousePointer();
     mouse.LimitMousePointer(1, 1, 25, 80);
     BuildHotSpotLists();

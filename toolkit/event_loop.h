@@ -15,6 +15,7 @@
 namespace toolkit {
 
 class Toolkit;
+struct WindowRecord;
 
 struct DialogEventRecord {
     int16_t EditField = 0;     // the edit field clicked (event 2)
@@ -121,6 +122,9 @@ private:
     void PressCommandButton(int id);
     void GiveBackPressedButton();
     void MoveOrResize(bool resize, int row, int col);
+    void LiftWindow(const WindowRecord& w, bool resize, const std::string& style);
+    Rect FollowPointer(const WindowRecord& w, bool resize, Point pressed, const std::string& style);
+    void PutWindowDown(WindowRecord& w, bool resize, Rect frame, const std::string& style);
     std::string ReadKey(bool modal);
     void HandleKey(const std::string& key, bool fieldFocused);
 
