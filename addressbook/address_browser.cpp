@@ -419,7 +419,7 @@ void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
 
 void BrowseAddresses(AddressBook& book, const std::string& addressFilePath,
                      const std::string& memoFilePath, int16_t& status, int16_t mode) {
-    status = 0;
+    status = core::STATUS_DONE;
     platform::Dos& dos = book.tk.machine.dos();
     if (core::CountMatchingFiles(dos, addressFilePath) == 0) {
         status = core::STATUS_FILE_EMPTY;

@@ -23,8 +23,8 @@ inline constexpr int16_t kRemoveMode = 5;
 inline constexpr int INDEX_LINE_LENGTH = 64;
 inline constexpr int INDEX_RESERVE_LINES = 100;
 
-// status 2 when the address file is missing or holds no entry (the browser
-// does not open); 0 otherwise.
+// status STATUS_FILE_EMPTY when the address file is missing or holds no
+// entry (the browser does not open); STATUS_DONE otherwise.
 void BrowseAddresses(AddressBook& book, const std::string& addressFilePath,
                      const std::string& memoFilePath, int16_t& status, int16_t mode);
 

@@ -223,9 +223,9 @@ void WriteMergeFile(ExportContext& c, const std::string& addressPath, const std:
                     int16_t& status) {
     Toolkit& tk = c.tk;
     platform::Dos& dos = tk.machine.dos();
-    status = 0;
+    status = core::STATUS_DONE;
     if (EntriesInFile(dos, addressPath) < 1) {
-        status = 2;
+        status = core::STATUS_FILE_EMPTY;
         return;
     }
     LineExport how;
@@ -350,9 +350,9 @@ void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& 
     for (int k = 1; k <= 3; ++k)
         defaults[static_cast<size_t>(k)] = DefaultExportName(dos, kDefaultFiles[static_cast<size_t>(k)]);
     selectionResult = 0;
-    status = 0;
+    status = core::STATUS_DONE;
     if (EntriesInFile(dos, addressPath) < 1) {
-        status = 2;
+        status = core::STATUS_FILE_EMPTY;
         return;
     }
     const int handle = tk.window.FindFreeWindowHandle();

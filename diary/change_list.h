@@ -42,8 +42,9 @@ struct ChangeMarks {
 void SaveChangeList(DiaryServices& s, std::vector<DiaryRow>& rows, const ChangeMarks& marks,
                     const std::string& path, std::string& loaded);
 
-// Diary > Change. status: 0 done, 1 the diary missing, 2 empty, 4 of the
-// previous layout. A read-only diary is paged and searched, but Select and
+// Diary > Change. status: STATUS_DONE done, STATUS_FILE_MISSING the diary
+// missing, STATUS_FILE_EMPTY empty, STATUS_OLD_DIARY_LAYOUT of the previous
+// layout. A read-only diary is paged and searched, but Select and
 // CarryThrough refuse.
 void ChangeDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,
                        const std::string& diaryFilePath, int16_t diaryReadOnly);

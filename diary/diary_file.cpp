@@ -146,17 +146,17 @@ void CheckDiaryLayout(platform::Dos& dos, const std::string& path, int16_t& stat
     if (n == 0) return;
     const std::string first = f.readRecord(1, 10);
     f.close();
-    status = first[9] == ':' ? 0 : STATUS_OLD_DIARY_LAYOUT;
+    status = first[9] == ':' ? core::STATUS_DONE : core::STATUS_OLD_DIARY_LAYOUT;
 }
 
 bool CheckDiaryBeforeReading(platform::Dos& dos, const std::string& path, int16_t& status) {
-    status = 0;
+    status = core::STATUS_DONE;
     if (!DiaryFileExists(dos, path)) {
-        status = 1;
+        status = core::STATUS_FILE_MISSING;
         return false;
     }
     CheckDiaryLayout(dos, path, status);
-    return status == 0;
+    return status == core::STATUS_DONE;
 }
 
 // ---- Display dates ----

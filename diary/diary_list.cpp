@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/device_services.h"
+#include "core/main_menu.h"
 #include "core/message_box.h"
 #include "core/shared_dialogs.h"
 #include "core/sort.h"
@@ -51,7 +52,7 @@ bool ReadDiaryForList(DiaryServices& s, const std::string& diaryFilePath, int16_
     loaded = ReadDiaryFile(dos, diaryFilePath);
     rows = RowsOfDiaryBytes(loaded, s.shared.DateFormat);
     if (!rows.empty()) return true;
-    status = 2;
+    status = core::STATUS_FILE_EMPTY;
     return false;
 }
 

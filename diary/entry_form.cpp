@@ -148,10 +148,10 @@ bool EntryForm::Open(int16_t diaryReadOnly, int16_t& status) {
         int answer = 0;
         core::AskCreateMissingFile(tk_, diaryPath_, answer);
         if (answer != 1) return false;
-        status = 0;
+        status = core::STATUS_DONE;
     }
     CheckDiaryLayout(dos, diaryPath_, status);
-    if (status == STATUS_OLD_DIARY_LAYOUT) return false;
+    if (status == core::STATUS_OLD_DIARY_LAYOUT) return false;
     if (diaryReadOnly == 1) {
         const BoxRequest box{.Area = {9, 20, 15, 60},
                              .Colours = BoxColours::WhiteOnRed,
@@ -240,7 +240,7 @@ void EntryForm::Build() {
 void EntryForm::Leave(int16_t& status) {
     diary_.close();
     if (saved_ == 1) {
-        status = 0;
+        status = core::STATUS_DONE;
         SortDiaryFile(s_, diaryPath_);
     }
     tk_.shared.CalendarPickedDay = 0;

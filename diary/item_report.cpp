@@ -4,6 +4,7 @@
 
 #include "core/dates.h"
 #include "core/device_services.h"
+#include "core/main_menu.h"
 #include "core/message_box.h"
 #include "core/sort.h"
 #include "diary/item_list.h"
@@ -71,9 +72,9 @@ void PrintDiaryReport(toolkit::Toolkit& tk, const std::string& diaryFilePath, in
         return;
     }
     std::string item;
-    int16_t chooser = ITEM_CHOSEN;
+    int16_t chooser = core::STATUS_DONE;
     ChooseDiaryItem(tk, diaryFilePath, item, chooser);
-    if (chooser != ITEM_CHOSEN) {
+    if (chooser != core::STATUS_DONE) {
         status = chooser;
         return;
     }

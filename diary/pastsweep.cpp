@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "core/device_services.h"
 #include "core/file_services.h"
+#include "core/main_menu.h"
 #include "diary/diary_rewrite.h"
 #include "platform/file.h"
 
@@ -100,7 +101,7 @@ void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
     platform::Dos& dos = s.machine.dos();
     if (!CheckDiaryBeforeReading(dos, diaryFilePath, status)) return;
     if (WholeRecordCount(ReadDiaryFile(dos, diaryFilePath).size()) < 1) {
-        status = 2;
+        status = core::STATUS_FILE_EMPTY;
         return;
     }
     // Stop (2) keeps the diary; Esc (0) sweeps like OK.

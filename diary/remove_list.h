@@ -16,7 +16,8 @@ class Toolkit;
 
 namespace diary {
 
-// status: 0 done, 1 the diary missing, 2 empty, 4 of the previous layout.
+// status: STATUS_DONE done, STATUS_FILE_MISSING the diary missing,
+// STATUS_FILE_EMPTY empty, STATUS_OLD_DIARY_LAYOUT of the previous layout.
 // A read-only diary (diaryReadOnly 1) is paged and searched but nothing is
 // removed.
 void RemoveDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,

@@ -238,7 +238,7 @@ TEST(EntryFormTest, OpeningRefusals) {
     {  // the previous layout: status 4 for the dispatcher's notice, nothing shown here
         EntryRig rig;
         rig.write("NORVAN.FIL", std::string(63, 'x'));
-        EXPECT_EQ(rig.Run(), diary::STATUS_OLD_DIARY_LAYOUT);
+        EXPECT_EQ(rig.Run(), core::STATUS_OLD_DIARY_LAYOUT);
         EXPECT_EQ(rig.Dump().find_first_not_of(" \n"), std::string::npos);
     }
     for (const char* answer : {"Not OK", "OK"}) {  // a missing file
