@@ -124,7 +124,7 @@ bool EntryForm::Open() {
 
 void EntryForm::Build() {
     core::ControlInsertFlag(tk_.machine, 0);
-    tk_.shared.InsertMode = 0;
+    tk_.shared.InsertMode = false;
     toolkit::Window& w = tk_.window;
     handle_ = w.FindFreeWindowHandle();
     w.PushWindow(handle_, toolkit::Rect{5, 14, 21, 66}, w.StandardColours(), 15, kFormWindow,
@@ -255,7 +255,7 @@ void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_
     AddressRecord& current = book.data.CurrentRecord;
     status = 0;
     core::ControlInsertFlag(tk.machine, 0);
-    tk.shared.InsertMode = 0;
+    tk.shared.InsertMode = false;
     const int handle = tk.window.FindFreeWindowHandle();
     tk.window.PushWindow(handle, toolkit::Rect{5, 14, 22, 66},
                          core::GetSchemeWhiteOnLightCyan(tk.shared), 15, kFormWindow,

@@ -130,7 +130,7 @@ void AskSearchConditions(AddressBook& book, std::string_view kind, SearchConditi
     conditions.fill(std::string());
     status = 0;
     core::ControlInsertFlag(tk.machine, 0);
-    tk.shared.InsertMode = 0;
+    tk.shared.InsertMode = false;
     const int handle = tk.window.FindFreeWindowHandle();
     tk.window.PushWindow(handle, toolkit::Rect{5, 14, 22, 66},
                          core::GetSchemeWhiteOnLightCyan(tk.shared), 15,

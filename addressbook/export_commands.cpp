@@ -80,7 +80,7 @@ constexpr int kMergeOk = 1, kMergeCancel = 2;
 bool AskMergeSettings(ExportContext& c, LineExport& how, std::string& name) {
     Toolkit& tk = c.tk;
     core::ControlInsertFlag(tk.machine, 0);
-    tk.shared.InsertMode = 0;
+    tk.shared.InsertMode = false;
     const int handle = tk.window.FindFreeWindowHandle();
     tk.window.PushWindow(handle, Rect{5, 14, 22, 68}, tk.window.StandardColours(), 15,
                          kClosableOnly, FrameKind::Single, "Mail Merge");
@@ -359,7 +359,7 @@ void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& 
     tk.window.PushWindow(handle, Rect{5, 14, 22, 68}, tk.window.StandardColours(), 15,
                          kClosableOnly, FrameKind::Single, "Export");
     core::ControlInsertFlag(tk.machine, 0);
-    tk.shared.InsertMode = 0;
+    tk.shared.InsertMode = false;
     WriteAt(tk, 2, 1, " Export address file to:");
     AddOption(tk, kDbase, kStateOn, "dBASE III file (.DBF) ", 5, 23);
     AddOption(tk, kLotus, kStateOff, "LOTUS 123 Rel 2.0 (.WK1)", 6, 23);

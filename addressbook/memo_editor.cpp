@@ -140,7 +140,7 @@ private:
 bool MemoEditor::Open() {
     menuChosen_ = 0;
     saveRefused_ = 0;
-    tk_.shared.MemoChanged = 0;
+    tk_.shared.MemoChanged = false;
     platform::Dos& dos = tk_.machine.dos();
     if (core::CountMatchingFiles(dos, files_.memoPath) == 0) {
         int answer = 0;
@@ -237,7 +237,7 @@ int MemoEditor::AskSaveMemoChanges() {
 void MemoEditor::Save() {
     CollectMemoLines();
     SaveMemo(tk_, entry_, recordNumber_, files_.addressPath, files_.memoPath, lines_, saveRefused_);
-    tk_.shared.MemoChanged = 0;
+    tk_.shared.MemoChanged = false;
     done_ = true;
 }
 
@@ -256,7 +256,7 @@ void MemoEditor::InsertSpecialCharacter() {
     std::string text = Line(lines_, line_);
     core::InsertCharacterAtCursor(text, cursor_, tk_.shared.InsertMode, chosen);
     // An insertion is a change like typing, and may fill the last column.
-    tk_.shared.MemoChanged = -1;
+    tk_.shared.MemoChanged = true;
     Line(lines_, line_) = FitMemoLine(text);
     const std::string& line = Line(lines_, line_);
     const size_t blank = line.rfind(' ', MEMO_LINE_WIDTH - 1);
@@ -279,11 +279,11 @@ void MemoEditor::Act(int code) {
         case kPrint: code = EVENT_CTRL_P; break;
         case kExport: code = EVENT_CTRL_X; break;
         case kErase:
-            tk_.shared.MemoChanged = -1;
+            tk_.shared.MemoChanged = true;
             code = EVENT_CTRL_W;
             break;
         case kEncrypt:
-            tk_.shared.MemoChanged = -1;
+            tk_.shared.MemoChanged = true;
             code = EVENT_CTRL_V;
             break;
         default: return;
@@ -307,7 +307,7 @@ void MemoEditor::Act(int code) {
     case EVENT_CTRL_X: {
         CollectMemoLines();
         // Typing the file's name is no change of the memo.
-        const int16_t changed = tk_.shared.MemoChanged;
+        const bool changed = tk_.shared.MemoChanged;
         ExportMemo(tk_, entry_, lines_, files_.ownFiles);
         tk_.shared.MemoChanged = changed;
         break;
@@ -350,7 +350,7 @@ void MemoEditor::Leave() {
         CollectMemoLines();
         const bool owns = entry_.MemoPresent == -1;
         const bool blank = IsMemoBlank(lines_) == -1;
-        if (tk_.shared.MemoChanged == 0) {
+        if (!tk_.shared.MemoChanged) {
             if (owns && blank)
                 FreeMemo(tk_, entry_, recordNumber_, files_.addressPath, files_.memoPath, freed_);
         } else if (AskSaveMemoChanges() == 2) {

@@ -66,7 +66,8 @@ void WaitKeyOrClick(toolkit::Toolkit& tk) {
             toolkit::PointerHidden hidden(tk.mouse);
             tk.screen.WriteScreenText(row, column, TimeOfDayText(tk), attribute);
         }
-        int mouseRow = 0, mouseColumn = 0, left = 0, right = 0;
+        int mouseRow = 0, mouseColumn = 0;
+        bool left = false, right = false;
         tk.mouse.ReadMouse(mouseRow, mouseColumn, left, right);
         if (left) return;
         if (tk.machine.readKeyNoWait()) return;

@@ -291,7 +291,7 @@ After RunUtilitiesItem(Program& p, int item) {
         break;
     case 4: p.RunStep([&] { CallHook(c.ShowUtilitiesHelp); }); break;
     case 6: {
-        p.shared.ClockSuppressed = 0;
+        p.shared.ClockSuppressed = false;
         int16_t result = 0;  // not used
         p.RunStep([&] { CallHook(c.SetSystemTimeAndDate, result); });
         break;

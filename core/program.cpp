@@ -51,7 +51,7 @@ void Program::StartInteractiveSession() {
         RunStep([&] { ReadConfig(tk, files.ConfigFilePath, ScreenAttribute); });
         RunStep([&] { ProbeResidentAlarm(tk); });
         const toolkit::ClockPlace place =
-            toolkit::DesktopClockPlace(shared.ColourScreen == -1, shared.ResidentAlarmPresent == -1);
+            toolkit::DesktopClockPlace(shared.ColourScreen == -1, shared.ResidentAlarmPresent);
         ClockRow = static_cast<int16_t>(place.row);
         ClockColumn = static_cast<int16_t>(place.column);
     } while (RunBootReport());
@@ -71,7 +71,7 @@ void Program::StartInteractiveSession() {
             SelectMonochromeScreen(tk, files.ConfigFilePath, ScreenAttribute);
     });
     tk.mouse.ShowMousePointer();
-    if (shared.ResidentAlarmPresent == -1)
+    if (shared.ResidentAlarmPresent)
         tk.screen.WriteScreenText(25, 12, kResidentBanner, ScreenAttribute);
     WriteClock();
     RunStep([&] { ShowAboutBox(tk); });

@@ -223,7 +223,7 @@ void InsertSpecialCharacter(toolkit::Toolkit& tk, int field, int cursor) {
     StoreFieldText(tk, field, text);
 }
 
-void InsertCharacterAtCursor(std::string& text, int cursor, int insert, const std::string& chosen) {
+void InsertCharacterAtCursor(std::string& text, int cursor, bool insert, const std::string& chosen) {
     if (chosen.empty()) return;
     const char c = chosen.back();
     const size_t p = cursor < 0 ? 0 : static_cast<size_t>(cursor);
@@ -231,7 +231,7 @@ void InsertCharacterAtCursor(std::string& text, int cursor, int insert, const st
         text += c;
         return;
     }
-    text = text.substr(0, p) + c + text.substr(insert != 0 ? p : p + 1);
+    text = text.substr(0, p) + c + text.substr(insert ? p : p + 1);
 }
 
 }  // namespace core

@@ -75,8 +75,8 @@ int ChooseSpecialCharacter(toolkit::Toolkit& tk, int& index, std::string& chosen
 
 // Puts the last character of the chosen line into the text at the 0-based
 // cursor position: inserted before the character there when insert is
-// non-zero, over it when 0; appended when the cursor is at or past the end.
-void InsertCharacterAtCursor(std::string& text, int cursor, int insert,
+// set, over it otherwise; appended when the cursor is at or past the end.
+void InsertCharacterAtCursor(std::string& text, int cursor, bool insert,
                              const std::string& chosen);
 
 // Control-A in an edit field of the top window: the chooser, then the

@@ -53,7 +53,7 @@ void WriteTodayAlarms(platform::Dos& dos, const std::string& alarmPath, TodayAla
 
 // The box after the exit writer, by the alarms written, ResidentAlarmPresent
 // and ReporterContinued; none when nothing is to be said.
-std::optional<BoxRequest> HandOffBox(int16_t alarmsWritten, int16_t residentPresent,
+std::optional<BoxRequest> HandOffBox(int16_t alarmsWritten, bool residentPresent,
                                      int16_t reporterContinued);
 
 // The exit writer: when AlarmListChanged is set and the diary exists, reads

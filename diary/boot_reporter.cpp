@@ -129,7 +129,7 @@ int16_t ShowBootReporter(toolkit::Toolkit& tk, BootReport& report,
     platform::Machine& m = tk.machine;
     toolkit::SharedValues& v = tk.shared;
     int16_t continued = 0;
-    v.ClockSuppressed = -1;
+    v.ClockSuppressed = true;
     const int cursorRow = tk.console.CursorRow();
 
     const std::string longDate = core::FormatLongDate(m.clock(), v.DateFormat);
@@ -160,11 +160,11 @@ int16_t ShowBootReporter(toolkit::Toolkit& tk, BootReport& report,
         switch (key.empty() ? '\0' : key[0]) {
         case '=':  // F3
             continued = -1;
-            v.ClockSuppressed = 0;
+            v.ClockSuppressed = false;
             leave = true;
             break;
         case '?': {  // F5
-            v.ClockSuppressed = -1;
+            v.ClockSuppressed = true;
             int16_t dateSet = 0;
             if (setSystemTime) setSystemTime(dateSet);
             if (dateSet == -1) {

@@ -119,7 +119,7 @@ void CalendarEntryForm::Build() {
                     core::CommandButtonPlace(b.row, b.column, b.text), toolkit::ButtonKind::Command);
     At(kPromptRow, 2, "Give diary-entry ");
     core::ControlInsertFlag(s_.machine, 0);
-    tk_.shared.InsertMode = 0;
+    tk_.shared.InsertMode = false;
     WriteInsertIndicator();
     // Right of the Help button, which it would hide at the left.
     At(7, 25, std::string("Control-A = ") + '\x89' + '\x94' + " etc");

@@ -100,7 +100,7 @@ AlarmDayCheck CheckAlarmOnDay(DiaryServices& s, platform::File& diary, int64_t r
     if (dayNumber != core::DateToDayNumber(year, month, day) || alarm == NO_ALARM)
         return AlarmDayCheck::Passes;
     if (CurrentAlarmClock(s.machine.clock()) >= alarm) return AlarmDayCheck::Passed;
-    s.shared.AlarmListChanged = -1;
+    s.shared.AlarmListChanged = true;
     return AlarmDayCheck::Passes;
 }
 

@@ -194,7 +194,7 @@ RecordNumberDialog::RecordNumberDialog(toolkit::Toolkit& tk, DiaryUi& ui, size_t
     AddCommandButton(tk, 1, "OK", 8, 6);
     AddCommandButton(tk, 2, "Stop", 8, 16);
     core::ControlInsertFlag(tk.machine, 0);
-    tk.shared.InsertMode = 0;
+    tk.shared.InsertMode = false;
     WriteInsertIndicator(tk);
 }
 

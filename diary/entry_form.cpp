@@ -171,7 +171,7 @@ bool EntryForm::Open(int16_t diaryReadOnly, int16_t& status) {
     }
     ReadChoices();
     core::ControlInsertFlag(s_.machine, 0);
-    tk_.shared.InsertMode = 0;
+    tk_.shared.InsertMode = false;
     return true;
 }
 

@@ -184,7 +184,7 @@ FieldAttempt TryAlarmTime(DiaryServices& s, std::vector<DiaryRow>& rows, size_t 
     if (rowDay == core::DateToDayNumber(year, month, day) && alarm != NO_ALARM) {
         if (CurrentAlarmClock(s.machine.clock()) >= alarm)
             return Note("Alarmtime has passed", false);
-        s.shared.AlarmListChanged = -1;
+        s.shared.AlarmListChanged = true;
     }
     row.AlarmTime = alarm;
     alarmTimeChanged = 1;

@@ -190,7 +190,8 @@ void MonthCalendar::MoveTo(int week, int weekday, int daysWhenBlank) {
 
 void MonthCalendar::PickWithMouse() {
     toolkit::PointerHidden hidden(tk_.mouse);
-    int row = 0, column = 0, left = 0, right = 0;
+    int row = 0, column = 0;
+    bool left = false, right = false;
     tk_.mouse.ReadMouse(row, column, left, right);
     const int day = ReadDayUnderMouse(layout_, row, column);
     if (day == 0) return;

@@ -55,7 +55,7 @@ void NoteRemovedAlarm(DiaryServices& s, const DiaryRow& row) {
         core::DateToDayNumber(year, month, day))
         return;
     if (row.AlarmTime != NO_ALARM && CurrentAlarmClock(s.machine.clock()) < row.AlarmTime)
-        s.shared.AlarmListChanged = -1;
+        s.shared.AlarmListChanged = true;
 }
 
 }  // namespace

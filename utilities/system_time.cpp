@@ -61,7 +61,7 @@ int CharactersValue(std::string_view text, size_t first, size_t count) {
 
 void SetSystemTimeAndDate(toolkit::Toolkit& tk, int16_t& dateSet) {
     core::ControlInsertFlag(tk.machine, 0);
-    tk.shared.InsertMode = 0;
+    tk.shared.InsertMode = false;
 
     const int handle = tk.window.FindFreeWindowHandle();
     if (handle == 0) return;
@@ -134,7 +134,7 @@ void SetSystemTimeAndDate(toolkit::Toolkit& tk, int16_t& dateSet) {
     }
 
     tk.window.PopWindow(handle);
-    if (tk.shared.ClockSuppressed != 0) {
+    if (tk.shared.ClockSuppressed) {
         tk.console.Locate(22, 1);
         core::HideCursor(tk.machine);
     }

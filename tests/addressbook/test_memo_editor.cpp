@@ -117,7 +117,7 @@ TEST(MemoEditor, TypedMemoIsSavedWithItsLink) {
     EXPECT_EQ(rig.entry(1), WithMemo(kAnna, 2));
     EXPECT_EQ(rig.current, WithMemo(kAnna, 2));
     EXPECT_EQ(rig.freed, 0);
-    EXPECT_EQ(rig.shared.MemoChanged, 0);
+    EXPECT_FALSE(rig.shared.MemoChanged);
 }
 
 // The leave rule: what is asked, saved and freed.

@@ -183,7 +183,7 @@ TEST(Dispatcher, EveryItemReachesItsCommandWithItsArguments) {
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.menu) + "." + std::to_string(r.item));
         DispatchRig rig;
-        rig.p().shared.ClockSuppressed = -1;
+        rig.p().shared.ClockSuppressed = true;
         rig.Choose(r.menu, r.item);
         EXPECT_EQ(rig.log, r.calls);
         if (r.quits) {

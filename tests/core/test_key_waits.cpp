@@ -125,22 +125,22 @@ TEST(KeyWaits, ClockPlacementFollowsTheResidentProgram) {
         const char* name;
         std::optional<std::string> signature;
         int16_t colour;
-        int16_t present;
+        bool present;
         int attribute, row, column;
     };
     const Case cases[] = {
-        {"resident program, colour", std::string("NV"), -1, -1, 48, 25, 37},
-        {"resident program, monochrome", std::string("NV"), 0, -1, 112, 25, 37},
-        {"no resident program", std::nullopt, -1, 0, 48, 1, 73},
-        {"another program's signature", std::string("XY"), 0, 0, 112, 1, 73},
-        {"two zero bytes", std::string(2, '\0'), -1, 0, 48, 1, 73},
+        {"resident program, colour", std::string("NV"), -1, true, 48, 25, 37},
+        {"resident program, monochrome", std::string("NV"), 0, true, 112, 25, 37},
+        {"no resident program", std::nullopt, -1, false, 48, 1, 73},
+        {"another program's signature", std::string("XY"), 0, false, 112, 1, 73},
+        {"two zero bytes", std::string(2, '\0'), -1, false, 48, 1, 73},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Rig r;
         r.machine->forceTimerHandlerSignature(k.signature);
         r.values.ColourScreen = k.colour;
-        r.values.ResidentAlarmPresent = static_cast<int16_t>(k.present ? 0 : -1);
+        r.values.ResidentAlarmPresent = !k.present;
         int attribute = 0, row = 0, column = 0;
         core::GetClockPlacement(r.tk(), attribute, row, column);
         EXPECT_EQ(r.values.ResidentAlarmPresent, k.present);
@@ -149,7 +149,7 @@ TEST(KeyWaits, ClockPlacementFollowsTheResidentProgram) {
         EXPECT_EQ(column, k.column);
 
         // The wait writes the time there, probing afresh as it starts.
-        r.values.ResidentAlarmPresent = static_cast<int16_t>(k.present ? 0 : -1);
+        r.values.ResidentAlarmPresent = !k.present;
         r.backend->pause(20);
         r.backend->text("q");
         core::WaitKeyOrClick(r.tk());

@@ -24,7 +24,7 @@ std::string Entry(const std::string& alarm, const std::string& name) {
 
 TEST(AlarmHandOffTest, CollectsTodaysAlarmsStillToCome) {
     Rig rig;
-    rig.shared.AlarmListChanged = -1;
+    rig.shared.AlarmListChanged = true;
     rig.write("NORVAN.FIL",
               Rec(2025, 12, 27, "11:00", "Yearly of last year", "Birthday", "J") +
                   Today("00:00", "No alarm") + Today("09:59", "Passed") +
@@ -36,7 +36,7 @@ TEST(AlarmHandOffTest, CollectsTodaysAlarmsStillToCome) {
 
 TEST(AlarmHandOffTest, TwelveAlarmsLeaveTenWithTheLastInSlotTen) {
     Rig rig;
-    rig.shared.AlarmListChanged = -1;
+    rig.shared.AlarmListChanged = true;
     std::string diaryBytes, expected;
     for (int i = 1; i <= 12; ++i) {
         const std::string alarm = "10:" + std::string(i < 10 ? "0" : "") + std::to_string(i);
@@ -84,18 +84,18 @@ TEST(AlarmHandOffTest, BoxByAlarmsResidentProgramAndReporter) {
 TEST(AlarmHandOffTest, WhenNothingIsToBeDone) {
     struct Case {
         const char* label;
-        int16_t changed;
+        bool changed;
         bool diary;
         std::string diaryBytes;
-        int16_t resident;
+        bool resident;
         bool fileAfter;
         size_t boxes;
     } cases[] = {
-        {"no change of today's alarms", 0, true, Today("18:00", "Evening"), 0, true, 0},
-        {"diary missing", -1, false, "", -1, true, 0},
-        {"empty diary", -1, true, "", -1, false, 0},
-        {"all removed, resident", -1, true, Today("00:00", "No alarm"), -1, false, 1},
-        {"all removed, not resident", -1, true, Today("00:00", "No alarm"), 0, false, 0},
+        {"no change of today's alarms", false, true, Today("18:00", "Evening"), false, true, 0},
+        {"diary missing", true, false, "", true, true, 0},
+        {"empty diary", true, true, "", true, false, 0},
+        {"all removed, resident", true, true, Today("00:00", "No alarm"), true, false, 1},
+        {"all removed, not resident", true, true, Today("00:00", "No alarm"), false, false, 0},
     };
     for (const Case& c : cases) {
         Rig rig;
@@ -115,7 +115,7 @@ TEST(AlarmHandOffTest, WhenNothingIsToBeDone) {
 TEST(AlarmHandOffTest, HandOffFileThatCannotBeReplaced) {
     for (bool locked : {false, true}) {
         Rig rig;
-        rig.shared.AlarmListChanged = -1;
+        rig.shared.AlarmListChanged = true;
         const std::string diaryBytes = Today("18:00", "Evening");
         rig.write("NORVAN.FIL", diaryBytes);
         rig.write("~~~1.ALM", Entry("12:00", "Old alarm"));
@@ -141,7 +141,7 @@ TEST(AlarmHandOffTest, RunCutShortBeforeTheNewCollectionLeavesTheOldFile) {
     // The diary another user holds locked fails the exit writer's reading:
     // the hand-off file still holds the last collection, not nothing.
     Rig rig;
-    rig.shared.AlarmListChanged = -1;
+    rig.shared.AlarmListChanged = true;
     rig.write("NORVAN.FIL", Today("18:00", "Evening"));
     rig.write("~~~1.ALM", Entry("12:00", "Old alarm"));
     ASSERT_EQ(rig.dos().holdLockAsOtherUser("C:\\NORVAN.FIL"), 0);

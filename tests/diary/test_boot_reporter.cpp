@@ -168,7 +168,7 @@ TEST(BootReporterTest, TheWaysOut) {
         EXPECT_EQ(rig.program->ReporterContinued, c.continued) << c.name;
         EXPECT_EQ(desktop, c.continued == -1) << c.name;
         if (c.continued == -1) {
-            EXPECT_EQ(rig.program->shared.ClockSuppressed, 0);
+            EXPECT_FALSE(rig.program->shared.ClockSuppressed);
         }
         EXPECT_EQ(rig.read("NORVAN.FRQ") == kMarkerLine, c.marker) << c.name;
     }

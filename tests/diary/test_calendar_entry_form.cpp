@@ -56,14 +56,14 @@ TEST(CalendarEntryFormTest, AppendsAOneTimeAgendaEventAndSorts) {
         const char* typedName;
         const char* alarm;
         std::string record;
-        int16_t alarmListChanged;
+        bool alarmListChanged;
     } cases[] = {
         {"today, an alarm one minute ahead", Day(2026, 12, 27), "  Lunch with Bob", "1001",
-         Rec(2026, 12, 27, "10:01", "Lunch with Bob", "Agenda", "E"), -1},
+         Rec(2026, 12, 27, "10:01", "Lunch with Bob", "Agenda", "E"), true},
         {"today without an alarm", Day(2026, 12, 27), "Lunch", "",
-         Rec(2026, 12, 27, "00:00", "Lunch", "Agenda", "E"), 0},
+         Rec(2026, 12, 27, "00:00", "Lunch", "Agenda", "E"), false},
         {"another day with an alarm", Day(2027, 3, 1), "Dentist", "0830",
-         Rec(2027, 3, 1, "08:30", "Dentist", "Agenda", "E"), 0},
+         Rec(2027, 3, 1, "08:30", "Dentist", "Agenda", "E"), false},
     };
     for (const Case& c : cases) {
         FormRig rig;
@@ -158,7 +158,7 @@ TEST(CalendarEntryFormTest, AlarmRefusalsKeepTheFormOpen) {
         EXPECT_TRUE(seen) << c.name;
         EXPECT_EQ(rig.Toned(100), c.tones) << c.name;
         EXPECT_EQ(rig.read("NORVAN.FIL"), yearly) << c.name;
-        EXPECT_EQ(rig.shared.AlarmListChanged, 0) << c.name;
+        EXPECT_FALSE(rig.shared.AlarmListChanged) << c.name;
     }
 }
 
@@ -169,7 +169,7 @@ TEST(CalendarEntryFormTest, ABlankNameWritesNothing) {
     EXPECT_EQ(rig.Run(Day(2026, 12, 27)), 0);
     EXPECT_EQ(rig.read("NORVAN.FIL"), kBefore);
     // The alarm check passed before the name was looked at.
-    EXPECT_EQ(rig.shared.AlarmListChanged, -1);
+    EXPECT_TRUE(rig.shared.AlarmListChanged);
     EXPECT_EQ(rig.tk->window.WindowDepth, 0);
 }
 

@@ -325,12 +325,12 @@ TEST(RemoveListTest, ANumberOutOfRangeOrNotOkRemovesNothing) {
 TEST(RemoveListTest, RemovingTodaysComingAlarmChangesTodaysAlarms) {
     struct Case {
         std::string record;
-        int16_t changed;
+        bool changed;
     } cases[] = {
-        {Rec(2026, 12, 27, "18:00", "Later today", "Diary", "E"), -1},
-        {Rec(2026, 12, 27, "09:00", "Passed today", "Diary", "E"), 0},
-        {Rec(2026, 12, 27, "00:00", "No alarm", "Diary", "E"), 0},
-        {Rec(2026, 12, 28, "18:00", "Tomorrow", "Diary", "E"), 0},
+        {Rec(2026, 12, 27, "18:00", "Later today", "Diary", "E"), true},
+        {Rec(2026, 12, 27, "09:00", "Passed today", "Diary", "E"), false},
+        {Rec(2026, 12, 27, "00:00", "No alarm", "Diary", "E"), false},
+        {Rec(2026, 12, 28, "18:00", "Tomorrow", "Diary", "E"), false},
     };
     for (const Case& c : cases) {
         ListRig rig(c.record + Events(1));

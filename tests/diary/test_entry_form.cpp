@@ -169,7 +169,7 @@ TEST(EntryFormTest, ChecksRefuseTheEvent) {
         // The date test sets no date on trial: the clock is as it was.
         EXPECT_EQ(rig.machine->clock().offsetSeconds(), 0) << c.name;
         EXPECT_EQ(rig.read("NORVAN.FIL"), "") << c.name;
-        EXPECT_EQ(rig.shared.AlarmListChanged, 0) << c.name;
+        EXPECT_FALSE(rig.shared.AlarmListChanged) << c.name;
     }
 }
 
@@ -178,7 +178,7 @@ TEST(EntryFormTest, AnAlarmLaterTodayMarksTheAlarmListAtTheCheck) {
     rig.Type(Typed{"Dentist", "Diary", "2712", false, "1001", true, false}, nullptr);
     rig.backend->When("Please check entry", [&] { rig.backend->keys("Tab Enter Esc"); });
     EXPECT_EQ(rig.Run(), 7);  // "Make Changes", then Esc: nothing saved
-    EXPECT_EQ(rig.shared.AlarmListChanged, -1);
+    EXPECT_TRUE(rig.shared.AlarmListChanged);
     EXPECT_EQ(rig.read("NORVAN.FIL"), "");
 }
 

@@ -112,8 +112,8 @@ TEST(FieldChecksTest, AlarmsOfTodayChangeTodaysAlarms) {
     struct Case {
         size_t row;
         const char* alarm;
-        int16_t changed;
-    } cases[] = {{3, "18:00", -1}, {3, "00:00", 0}, {1, "18:00", 0}};
+        bool changed;
+    } cases[] = {{3, "18:00", true}, {3, "00:00", false}, {1, "18:00", false}};
     for (const Case& c : cases) {
         Rig rig;
         rig.shared.DateFormat = -1;

@@ -148,9 +148,10 @@ TEST(ScrollArea, ScrollsOrClearsInBlackOnTheColour) {
 TEST(IsShiftFlagSet, AnswersForBitsZeroToSevenOnly) {
     struct Case {
         uint8_t flags;
-        int bit, expected;
-    } cases[] = {{0x08, 3, -1}, {0xF7, 3, 0}, {0x80, 7, -1}, {0x01, 0, -1},
-                 {0xFF, 8, 0},  {0xFF, -1, 0}, {0xFF, 16, 0}};
+        int bit;
+        bool expected;
+    } cases[] = {{0x08, 3, true},  {0xF7, 3, false},  {0x80, 7, true},  {0x01, 0, true},
+                 {0xFF, 8, false}, {0xFF, -1, false}, {0xFF, 16, false}};
     for (const Case& c : cases) {
         Rig r;
         r.rig.machine->setShiftFlags(c.flags);

@@ -99,7 +99,7 @@ TEST(SystemTimeTest, ValuesDosTakesAndRefuses) {
 
 TEST(SystemTimeTest, OnTheReportersScreenTheCursorIsParkedAndHidden) {
     UiRig r;
-    r.shared.ClockSuppressed = -1;
+    r.shared.ClockSuppressed = true;
     r.backend->keys("Esc");
     int16_t flag = 0;
     utilities::SetSystemTimeAndDate(*r.tk, flag);
