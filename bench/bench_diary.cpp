@@ -39,7 +39,7 @@ public:
     std::string AskForMorePage() override { return ""; }
     void CloseReportList() override {}
     void ShowDiaryNotFound() override {}
-    int16_t ShowBootReporter(diary::BootReport&) override { return 0; }
+    bool ShowBootReporter(diary::BootReport&) override { return false; }
 };
 
 // A machine on a directory of its own, removed afterwards.

@@ -71,7 +71,7 @@ struct ProgramCommands {
     std::function<void(const std::string& diaryFilePath)> WarnDiarySize;
     // At exit when MakeAlarm is set: DiaryFilePath, AlarmFilePath, ReporterContinued.
     std::function<void(const std::string& diaryFilePath, const std::string& alarmFilePath,
-                       int16_t reporterContinued)>
+                       bool reporterContinued)>
         HandOffAlarms;
 
     // ---- Info ----
@@ -120,7 +120,7 @@ struct ProgramCommands {
         RestoreDataFiles;
     std::function<void()> ShowUtilitiesHelp;
     // SystemTime: a result variable the dispatcher does not read.
-    std::function<void(int16_t& result)> SetSystemTimeAndDate;
+    std::function<void(bool& result)> SetSystemTimeAndDate;
     // Calculator: ClockRow, ClockColumn, ScreenAttribute.
     std::function<void(int16_t clockRow, int16_t clockColumn, int16_t screenAttribute)>
         RunCalculator;

@@ -163,7 +163,7 @@ After RunDiaryItem(Program& p, int item) {
         });
         // An old-layout diary is refused like in every other writing command.
         return NoticeOr(p, p.DiaryToolStatus, kDiaryStatuses, After::Return);
-    case 6: p.QuitRequested = -1; return After::Return;
+    case 6: p.QuitRequested = true; return After::Return;
     default: return After::Return;
     }
 }
@@ -292,7 +292,7 @@ After RunUtilitiesItem(Program& p, int item) {
     case 4: p.RunStep([&] { CallHook(c.ShowUtilitiesHelp); }); break;
     case 6: {
         p.shared.ClockSuppressed = false;
-        int16_t result = 0;  // not used
+        bool result = false;  // not used
         p.RunStep([&] { CallHook(c.SetSystemTimeAndDate, result); });
         break;
     }
@@ -312,7 +312,7 @@ After RunMenuRow(Program& p, int menu, int item) {
     case MENU_CONFIG: return RunConfigItem(p, item);
     case MENU_ADDRESSES: return RunAddressItem(p, item);
     case MENU_UTILITIES: return RunUtilitiesItem(p, item);
-    case MENU_QUIT: p.QuitRequested = -1; return After::Return;
+    case MENU_QUIT: p.QuitRequested = true; return After::Return;
     default: return After::Return;
     }
 }

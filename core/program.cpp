@@ -94,7 +94,7 @@ bool Program::RunBootReport() {
 }
 
 void Program::RunMainLoop() {
-    while (QuitRequested != -1) {
+    while (!QuitRequested) {
         WriteClock();
         // The key itself is dropped: only a menu choice it made counts.
         RunStep([&] { tk.menu.ReadKeyWithMenu(); });

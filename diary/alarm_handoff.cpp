@@ -65,7 +65,7 @@ void WriteTodayAlarms(platform::Dos& dos, const std::string& alarmPath, TodayAla
 }
 
 std::optional<BoxRequest> HandOffBox(int16_t alarmsWritten, bool residentPresent,
-                                     int16_t reporterContinued) {
+                                     bool reporterContinued) {
     std::string text;
     if (alarmsWritten == 0) {
         if (!residentPresent) return std::nullopt;
@@ -76,7 +76,7 @@ std::optional<BoxRequest> HandOffBox(int16_t alarmsWritten, bool residentPresent
         text = std::string("You have changed or added one or more|") + "alarm-events for this day.|" +
                "Chimetta is already running. First|" +
                "uninstall it with 'CHIMETTA U' and install|" + "it again by calling 'CHIMETTA'.";
-    } else if (reporterContinued == 0) {
+    } else if (!reporterContinued) {
         text = std::string("You have set one or more Alarm-events for this|") + "particular day.|" +
                "Norvane currently has written all events|" +
                "to the interface-file. Make sure you do not|" +
@@ -88,7 +88,7 @@ std::optional<BoxRequest> HandOffBox(int16_t alarmsWritten, bool residentPresent
 }
 
 void HandOffAlarms(DiaryServices& s, const std::string& diaryPath, const std::string& alarmPath,
-                   int16_t reporterContinued) {
+                   bool reporterContinued) {
     if (!s.shared.AlarmListChanged) return;
     platform::Dos& dos = s.machine.dos();
     if (!DiaryFileExists(dos, diaryPath)) return;

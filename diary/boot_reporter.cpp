@@ -124,11 +124,11 @@ std::string ReporterPages::ScrollMark() const {
     return std::string{kArrowUp, ' '};
 }
 
-int16_t ShowBootReporter(toolkit::Toolkit& tk, BootReport& report,
-                         const SystemTimeDialog& setSystemTime) {
+bool ShowBootReporter(toolkit::Toolkit& tk, BootReport& report,
+                      const SystemTimeDialog& setSystemTime) {
     platform::Machine& m = tk.machine;
     toolkit::SharedValues& v = tk.shared;
-    int16_t continued = 0;
+    bool continued = false;
     v.ClockSuppressed = true;
     const int cursorRow = tk.console.CursorRow();
 
@@ -159,20 +159,20 @@ int16_t ShowBootReporter(toolkit::Toolkit& tk, BootReport& report,
         core::WaitKeyWithTimeout(tk, key, extended);
         switch (key.empty() ? '\0' : key[0]) {
         case '=':  // F3
-            continued = -1;
+            continued = true;
             v.ClockSuppressed = false;
             leave = true;
             break;
         case '?': {  // F5
             v.ClockSuppressed = true;
-            int16_t dateSet = 0;
+            bool dateSet = false;
             if (setSystemTime) setSystemTime(dateSet);
-            if (dateSet == -1) {
+            if (dateSet) {
                 tk.console.Color(7, 0);
                 tk.console.Cls();
                 m.consoleLine(RESTART_NOTICE);
                 m.requestRestart();
-                return 0;
+                return false;
             }
             window.Draw();
             break;

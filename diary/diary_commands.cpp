@@ -27,7 +27,7 @@ struct DiaryCommandState {
         : program(p),
           screen(
               p.tk,
-              [&p](int16_t& dateSet) { core::CallHook(p.commands.SetSystemTimeAndDate, dateSet); }),
+              [&p](bool& dateSet) { core::CallHook(p.commands.SetSystemTimeAndDate, dateSet); }),
           services{p.machine, p.shared, screen} {}
 
     core::Program& program;
@@ -107,7 +107,7 @@ void InstallDiaryCommands(core::Program& program) {
         WarnDiarySize(st->services, diaryFilePath, recordCount);
     };
     c.HandOffAlarms = [st](const std::string& diaryFilePath, const std::string& alarmFilePath,
-                           int16_t reporterContinued) {
+                           bool reporterContinued) {
         HandOffAlarms(st->services, diaryFilePath, alarmFilePath, reporterContinued);
     };
 }

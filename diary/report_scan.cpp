@@ -304,7 +304,7 @@ ReportOutcome RunBootReport(DiaryServices& s, ReportRequest& req, ReportScanStat
     // out but a restart for a new date.
     req.ReporterContinued = s.ui.ShowBootReporter(report);
     if (s.machine.restartRequested()) return ReportOutcome::EndProgram;
-    if (req.ReporterContinued == -1) {
+    if (req.ReporterContinued) {
         req.OptionsText.clear();
         return ReportOutcome::ContinueInteractive;
     }

@@ -59,7 +59,7 @@ int CharactersValue(std::string_view text, size_t first, size_t count) {
     return value;
 }
 
-void SetSystemTimeAndDate(toolkit::Toolkit& tk, int16_t& dateSet) {
+void SetSystemTimeAndDate(toolkit::Toolkit& tk, bool& dateSet) {
     core::ControlInsertFlag(tk.machine, 0);
     tk.shared.InsertMode = false;
 
@@ -118,13 +118,13 @@ void SetSystemTimeAndDate(toolkit::Toolkit& tk, int16_t& dateSet) {
                 const int first = CharactersValue(text, 1, 2);
                 const int second = CharactersValue(text, 4, 2);
                 const bool dayFirst = tk.shared.DateFormat == -1;
-                dateSet = -1;
+                dateSet = true;
                 if (DigitsInPlace(text, 10) &&
                     clock.setDate(year, dayFirst ? second : first, dayFirst ? first : second)) {
                     leave = true;
                 } else {
                     tk.machine.beep();
-                    dateSet = 0;
+                    dateSet = false;
                 }
             }
             break;

@@ -125,7 +125,7 @@ struct DispatchRig : ProgramRig {
         c.BackUpDataFiles = three("BackUpDataFiles");
         c.RestoreDataFiles = three("RestoreDataFiles");
         c.ShowUtilitiesHelp = [&] { Called("ShowUtilitiesHelp", ""); };
-        c.SetSystemTimeAndDate = [&](int16_t&) {
+        c.SetSystemTimeAndDate = [&](bool&) {
             Called("SetSystemTimeAndDate", "clock suppressed " + N(p().shared.ClockSuppressed));
         };
         c.RunCalculator = [&](int16_t row, int16_t col, int16_t attr) {
@@ -137,7 +137,7 @@ struct DispatchRig : ProgramRig {
         tk().menu.PendingMenuChoice = {int16_t(menu), int16_t(item)};
         core::DispatchMenuChoice(p());
     }
-    bool WentOnAtOnce() const { return program->QuitRequested == -1; }
+    bool WentOnAtOnce() const { return program->QuitRequested; }
 };
 
 TEST(Dispatcher, EveryItemReachesItsCommandWithItsArguments) {
@@ -187,7 +187,7 @@ TEST(Dispatcher, EveryItemReachesItsCommandWithItsArguments) {
         rig.Choose(r.menu, r.item);
         EXPECT_EQ(rig.log, r.calls);
         if (r.quits) {
-            EXPECT_EQ(rig.p().QuitRequested, -1);
+            EXPECT_TRUE(rig.p().QuitRequested);
         }
     }
 }
@@ -353,7 +353,7 @@ TEST(MainLoop, QuitEndAndTheirKeysEndTheLoop) {
         int code = -1;
         EXPECT_NO_THROW(code = rig.Run(std::string("Enter ") + keys));
         EXPECT_EQ(code, 0);
-        EXPECT_EQ(rig.p().QuitRequested, -1);
+        EXPECT_TRUE(rig.p().QuitRequested);
     }
 }
 

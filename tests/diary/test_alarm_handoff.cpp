@@ -30,7 +30,7 @@ TEST(AlarmHandOffTest, CollectsTodaysAlarmsStillToCome) {
                   Today("00:00", "No alarm") + Today("09:59", "Passed") +
                   Today("10:00", "This minute") + Today("18:00", "Evening") +
                   Today("10:01", "Next minute") + Rec(2026, 12, 28, "11:00", "Tomorrow", "Diary", "E"));
-    HandOffAlarms(*rig.services, "NORVAN.FIL", "ALARMS.ALM", 0);
+    HandOffAlarms(*rig.services, "NORVAN.FIL", "ALARMS.ALM", false);
     EXPECT_EQ(rig.read("ALARMS.ALM"), Entry("10:01", "Next minute") + Entry("18:00", "Evening"));
 }
 
@@ -44,23 +44,24 @@ TEST(AlarmHandOffTest, TwelveAlarmsLeaveTenWithTheLastInSlotTen) {
         if (i <= 9 || i == 12) expected += Entry(alarm, "Alarm " + std::to_string(i));
     }
     rig.write("NORVAN.FIL", diaryBytes);
-    HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0);
+    HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", false);
     EXPECT_EQ(rig.read("~~~1.ALM"), expected);
 }
 
 TEST(AlarmHandOffTest, BoxByAlarmsResidentProgramAndReporter) {
     struct Case {
-        int16_t written, resident, continued;
+        int16_t written;
+        bool resident, continued;
         const char* firstLine;  // "" for no box
     } cases[] = {
-        {0, 0, 0, ""},
-        {0, 0, -1, ""},
-        {0, -1, 0, "You have removed all current alarm-events for"},
-        {0, -1, -1, "You have removed all current alarm-events for"},
-        {1, 0, 0, "You have set one or more Alarm-events for this"},
-        {3, 0, -1, ""},
-        {1, -1, 0, "You have changed or added one or more"},
-        {2, -1, -1, "You have changed or added one or more"},
+        {0, false, false, ""},
+        {0, false, true, ""},
+        {0, true, false, "You have removed all current alarm-events for"},
+        {0, true, true, "You have removed all current alarm-events for"},
+        {1, false, false, "You have set one or more Alarm-events for this"},
+        {3, false, true, ""},
+        {1, true, false, "You have changed or added one or more"},
+        {2, true, true, "You have changed or added one or more"},
     };
     for (const Case& c : cases) {
         const auto box = HandOffBox(c.written, c.resident, c.continued);
@@ -75,7 +76,7 @@ TEST(AlarmHandOffTest, BoxByAlarmsResidentProgramAndReporter) {
         EXPECT_EQ(box->Colours, BoxColours::WhiteOnLightGreen);
         EXPECT_EQ(box->Area, (toolkit::Rect{8, 12, 16, 65}));
     }
-    EXPECT_EQ(HandOffBox(1, 0, 0)->Text,
+    EXPECT_EQ(HandOffBox(1, false, false)->Text,
               "You have set one or more Alarm-events for this|particular day.|"
               "Norvane currently has written all events|to the interface-file. Make sure you do not|"
               "forget to envoke Chimetta by 'CHIMETTA'.");
@@ -103,7 +104,7 @@ TEST(AlarmHandOffTest, WhenNothingIsToBeDone) {
         rig.shared.ResidentAlarmPresent = c.resident;
         rig.write("~~~1.ALM", Entry("12:00", "Old alarm"));
         if (c.diary) rig.write("NORVAN.FIL", c.diaryBytes);
-        HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0);
+        HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", false);
         EXPECT_EQ(rig.exists("~~~1.ALM"), c.fileAfter) << c.label;
         if (c.fileAfter) {
             EXPECT_EQ(rig.read("~~~1.ALM"), Entry("12:00", "Old alarm")) << c.label;
@@ -126,7 +127,7 @@ TEST(AlarmHandOffTest, HandOffFileThatCannotBeReplaced) {
         }
         int code = 0;
         try {
-            HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0);
+            HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", false);
         } catch (const platform::RuntimeFailure& f) {
             code = f.code();
         }
@@ -145,11 +146,11 @@ TEST(AlarmHandOffTest, RunCutShortBeforeTheNewCollectionLeavesTheOldFile) {
     rig.write("NORVAN.FIL", Today("18:00", "Evening"));
     rig.write("~~~1.ALM", Entry("12:00", "Old alarm"));
     ASSERT_EQ(rig.dos().holdLockAsOtherUser("C:\\NORVAN.FIL"), 0);
-    EXPECT_THROW(HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0),
+    EXPECT_THROW(HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", false),
                  platform::RuntimeFailure);
     rig.dos().releaseOtherUserLocks();
     EXPECT_EQ(rig.read("~~~1.ALM"), Entry("12:00", "Old alarm"));
-    HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0);
+    HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", false);
     EXPECT_EQ(rig.read("~~~1.ALM"), Entry("18:00", "Evening"));
 }
 
