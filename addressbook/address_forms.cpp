@@ -106,9 +106,9 @@ bool EntryForm::Open() {
         core::AskCreateMissingFile(tk_, path_, answer);
         if (answer != 1) return false;
     }
-    int16_t readOnly = 0;
+    bool readOnly = false;
     core::IsFileReadOnly(tk_.machine, path_, readOnly);
-    if (readOnly == 1) {
+    if (readOnly) {
         core::ShowReadOnlyNotice(tk_);
         return false;
     }

@@ -137,9 +137,9 @@ void BM_OpenDiaryList(benchmark::State& state) {
         rig.backend->keys("Esc");
         int16_t status = 0;
         if (change)
-            diary::ChangeDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", 0);
+            diary::ChangeDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", false);
         else
-            diary::RemoveDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", 0);
+            diary::RemoveDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", false);
     }
 }
 BENCHMARK(BM_OpenDiaryList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -157,7 +157,7 @@ void BM_RemoveOneEvent(benchmark::State& state) {
         rig.backend->keys("Enter Enter Enter Esc");  // the number, OK, the notice, leave
         state.ResumeTiming();
         int16_t status = 0;
-        diary::RemoveDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", 0);
+        diary::RemoveDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", false);
     }
 }
 BENCHMARK(BM_RemoveOneEvent)->Unit(benchmark::kMillisecond);

@@ -24,14 +24,14 @@ struct ProgramCommands {
     // ---- Diary ----
     // Diary > Entry: DiaryFilePath, ConfigFilePath, DiaryReadOnly, CommandStatus.
     std::function<void(const std::string& diaryFilePath, const std::string& configFilePath,
-                       int16_t diaryReadOnly, int16_t& commandStatus)>
+                       bool diaryReadOnly, int16_t& commandStatus)>
         EnterDiaryEvents;
     // Diary > Change and Diary > Remove: CommandStatus, DiaryFilePath, DiaryReadOnly.
     std::function<void(int16_t& commandStatus, const std::string& diaryFilePath,
-                       int16_t diaryReadOnly)>
+                       bool diaryReadOnly)>
         ChangeDiaryEvents;
     std::function<void(int16_t& commandStatus, const std::string& diaryFilePath,
-                       int16_t diaryReadOnly)>
+                       bool diaryReadOnly)>
         RemoveDiaryEvents;
     // Diary > Pastsweep (only on a writable diary): DiaryFilePath, HistoryFilePath,
     // DiaryToolStatus.

@@ -153,7 +153,7 @@ After RunDiaryItem(Program& p, int item) {
         });
         return NoticeOr(p, p.CommandStatus, kDiaryStatuses, After::Again);
     case 4:
-        if (f.DiaryReadOnly != 0) {
+        if (f.DiaryReadOnly) {
             // Nothing ran that could have left a status to report.
             ShowReadOnlyNotice(p.tk);
             return After::Return;

@@ -75,7 +75,7 @@ void Program::StartInteractiveSession() {
         tk.screen.WriteScreenText(25, 12, kResidentBanner, ScreenAttribute);
     WriteClock();
     RunStep([&] { ShowAboutBox(tk); });
-    if (files.DiaryReadOnly == 0)
+    if (!files.DiaryReadOnly)
         RunStep([&] { CallHook(commands.WarnDiarySize, files.DiaryFilePath); });
 }
 

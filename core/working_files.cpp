@@ -105,7 +105,7 @@ void LocateWorkingFiles(platform::Machine& m, std::string& optionsText, std::str
                         std::string& configFilePath, std::string& historyFilePath,
                         std::string& frqFilePath, std::string& diaryFilePath,
                         std::string& alarmFilePath, std::string& addressFilePath,
-                        int16_t& diaryReadOnly) {
+                        bool& diaryReadOnly) {
     const std::string typed = RawCommandTail(m);
     // Only a to z change, so positions in both texts agree.
     const std::string tail = toolkit::UpperCase(typed);
@@ -155,9 +155,9 @@ void RemoveStaleWorkFiles(platform::Machine& m, const WorkingFiles& files) {
         m.dos().removeStaleWorkFiles(*path);
 }
 
-void IsFileReadOnly(platform::Machine& m, const std::string& path, int16_t& flag) {
+void IsFileReadOnly(platform::Machine& m, const std::string& path, bool& flag) {
     const int16_t attr = ReadFileAttributeWord(m.dos(), path);
-    flag = (attr == 1 || attr == 3 || attr == 33 || attr == 35) ? 1 : 0;
+    flag = attr == 1 || attr == 3 || attr == 33 || attr == 35;
 }
 
 }  // namespace core

@@ -77,9 +77,9 @@ private:
 };
 
 bool CalendarEntryForm::MayOpen() {
-    int16_t readOnly = 0;
+    bool readOnly = false;
     core::IsFileReadOnly(s_.machine, path_, readOnly);
-    if (readOnly == 1) {
+    if (readOnly) {
         core::ShowReadOnlyNotice(tk_);
         return false;
     }

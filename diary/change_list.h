@@ -47,7 +47,7 @@ void SaveChangeList(DiaryServices& s, std::vector<DiaryRow>& rows, const ChangeM
 // layout. A read-only diary is paged and searched, but Select and
 // CarryThrough refuse.
 void ChangeDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,
-                       const std::string& diaryFilePath, int16_t diaryReadOnly);
+                       const std::string& diaryFilePath, bool diaryReadOnly);
 
 // What became of a Select or CarryThrough.
 enum class ChosenRecord {
@@ -59,7 +59,7 @@ enum class ChosenRecord {
 // the carry-through (true) for it.
 ChosenRecord ChooseRecordToChange(toolkit::Toolkit& tk, DiaryServices& s,
                                   const std::string& diaryFilePath, std::vector<DiaryRow>& rows,
-                                  ChangeMarks& marks, int16_t diaryReadOnly, bool carryThrough,
+                                  ChangeMarks& marks, bool diaryReadOnly, bool carryThrough,
                                   const std::string& loaded);
 
 BoxRequest ChangeReadOnlyBox();

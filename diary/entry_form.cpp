@@ -52,11 +52,11 @@ public:
               const std::string& configPath, const InputHelp& help)
         : tk_(tk), s_(s), diaryPath_(diaryPath), configPath_(configPath), help_(help) {}
 
-    void Run(int16_t diaryReadOnly, int16_t& status);
+    void Run(bool diaryReadOnly, int16_t& status);
 
 private:
     // ---- Opening, building, leaving ----
-    bool Open(int16_t diaryReadOnly, int16_t& status);
+    bool Open(bool diaryReadOnly, int16_t& status);
     void ReadChoices();
     void Build();
     void Leave(int16_t& status);
@@ -142,7 +142,7 @@ void EntryForm::At(int row, int column, const std::string& text) {
 
 // ---- Opening, building, leaving ----
 
-bool EntryForm::Open(int16_t diaryReadOnly, int16_t& status) {
+bool EntryForm::Open(bool diaryReadOnly, int16_t& status) {
     platform::Dos& dos = s_.machine.dos();
     if (core::CountMatchingFiles(dos, diaryPath_) == 0) {
         int answer = 0;
@@ -152,7 +152,7 @@ bool EntryForm::Open(int16_t diaryReadOnly, int16_t& status) {
     }
     CheckDiaryLayout(dos, diaryPath_, status);
     if (status == core::STATUS_OLD_DIARY_LAYOUT) return false;
-    if (diaryReadOnly == 1) {
+    if (diaryReadOnly) {
         const BoxRequest box{.Area = {9, 20, 15, 60},
                              .Colours = BoxColours::WhiteOnRed,
                              .Text = " The Norvane data-file has a| read-only status.||"
@@ -246,7 +246,7 @@ void EntryForm::Leave(int16_t& status) {
     tk_.shared.CalendarPickedDay = 0;
 }
 
-void EntryForm::Run(int16_t diaryReadOnly, int16_t& status) {
+void EntryForm::Run(bool diaryReadOnly, int16_t& status) {
     if (!Open(diaryReadOnly, status)) return;
     Build();
     for (;;) {
@@ -662,7 +662,7 @@ void EntryForm::Save() {
 }  // namespace
 
 void EnterDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, const std::string& diaryFilePath,
-                      const std::string& configFilePath, int16_t diaryReadOnly,
+                      const std::string& configFilePath, bool diaryReadOnly,
                       int16_t& commandStatus, const InputHelp& help) {
     const InputHelp fieldHelp =
         help ? help : [&tk](int16_t topic) { core::ShowInputHelp(tk, topic); };

@@ -31,7 +31,7 @@ using InputHelp = std::function<void(int16_t topic)>;
 // test or a save; otherwise it stays as it was. s.ui shows the boxes; help
 // shows a field's help, the program's input help when it is empty.
 void EnterDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, const std::string& diaryFilePath,
-                      const std::string& configFilePath, int16_t diaryReadOnly,
+                      const std::string& configFilePath, bool diaryReadOnly,
                       int16_t& commandStatus, const InputHelp& help = {});
 
 }  // namespace diary

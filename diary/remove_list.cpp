@@ -66,9 +66,9 @@ BoxRequest RemoveReadOnlyBox() {
 }
 
 bool RemoveEventByNumber(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRow>& rows,
-                         std::string& loaded, int16_t diaryReadOnly,
+                         std::string& loaded, bool diaryReadOnly,
                          const std::string& diaryFilePath) {
-    if (diaryReadOnly == 1) {
+    if (diaryReadOnly) {
         s.ui.PlayErrorTones();
         s.ui.PlayErrorTones();
         s.ui.ShowMessageBox(RemoveReadOnlyBox());
@@ -100,7 +100,7 @@ bool RemoveEventByNumber(toolkit::Toolkit& tk, DiaryServices& s, std::vector<Dia
 }
 
 void RemoveDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,
-                       const std::string& diaryFilePath, int16_t diaryReadOnly) {
+                       const std::string& diaryFilePath, bool diaryReadOnly) {
     std::string loaded;
     std::vector<DiaryRow> rows;
     if (!ReadDiaryForList(s, diaryFilePath, status, loaded, rows)) return;

@@ -56,14 +56,14 @@ struct DispatchRig : ProgramRig {
 
     void Wire() {
         core::ProgramCommands& c = p().commands;
-        c.EnterDiaryEvents = [&](const std::string& d, const std::string& cfg, int16_t ro,
+        c.EnterDiaryEvents = [&](const std::string& d, const std::string& cfg, bool ro,
                                  int16_t& s) {
             Called("EnterDiaryEvents", d + " " + cfg + " " + N(ro) + " " + Which(s), &s);
         };
-        c.ChangeDiaryEvents = [&](int16_t& s, const std::string& d, int16_t ro) {
+        c.ChangeDiaryEvents = [&](int16_t& s, const std::string& d, bool ro) {
             Called("ChangeDiaryEvents", Which(s) + " " + d + " " + N(ro), &s);
         };
-        c.RemoveDiaryEvents = [&](int16_t& s, const std::string& d, int16_t ro) {
+        c.RemoveDiaryEvents = [&](int16_t& s, const std::string& d, bool ro) {
             Called("RemoveDiaryEvents", Which(s) + " " + d + " " + N(ro), &s);
         };
         c.RunPastsweep = [&](const std::string& d, const std::string& h, int16_t& s) {
@@ -298,7 +298,7 @@ TEST(Dispatcher, NoticesShowTheirWholeText) {
 
 TEST(Dispatcher, PastsweepOnAReadOnlyDiaryIsRefused) {
     DispatchRig rig;
-    rig.p().files.DiaryReadOnly = 1;
+    rig.p().files.DiaryReadOnly = true;
     rig.p().DiaryToolStatus = 1;  // left by an earlier command
     Shot box;
     rig.backend->onWait = [&] {
@@ -318,7 +318,7 @@ TEST(Dispatcher, PastsweepOnAReadOnlyDiaryIsRefused) {
 TEST(Dispatcher, FailedCommandRunsAgainAfterYes) {
     DispatchRig rig;
     int calls = 0;
-    rig.p().commands.ChangeDiaryEvents = [&](int16_t&, const std::string& d, int16_t) {
+    rig.p().commands.ChangeDiaryEvents = [&](int16_t&, const std::string& d, bool) {
         rig.log.push_back(d);
         if (++calls == 1) throw platform::RuntimeFailure(platform::FAIL_PERMISSION_DENIED);
     };
@@ -360,7 +360,7 @@ TEST(MainLoop, QuitEndAndTheirKeysEndTheLoop) {
 TEST(MainLoop, ShortCutKeyRunsItsCommandFromTheDesktop) {
     ProgramRig rig;
     std::vector<std::string> calls;
-    rig.p().commands.ChangeDiaryEvents = [&](int16_t&, const std::string& d, int16_t) {
+    rig.p().commands.ChangeDiaryEvents = [&](int16_t&, const std::string& d, bool) {
         calls.push_back("change " + d);
     };
     rig.p().commands.RunCalendar = [&](const std::string& d) { calls.push_back("calendar " + d); };

@@ -74,7 +74,7 @@ struct ChangeRig : uitest::UiRig {
         shared.DateFormat = -1;
         write("NORVAN.FIL", diary);
     }
-    int16_t Run(int16_t readOnly = 0) {
+    int16_t Run(bool readOnly = false) {
         int16_t status = 7;
         ChangeDiaryEvents(*tk, *services, status, "NORVAN.FIL", readOnly);
         return status;

@@ -35,7 +35,7 @@ struct ListRig : UiRig {
         shared.DateFormat = -1;
         write("NORVAN.FIL", diary);
     }
-    int16_t Run(List list, int16_t readOnly = 0) {
+    int16_t Run(List list, bool readOnly = false) {
         int16_t status = 7;
         if (list == List::Remove)
             diary::RemoveDiaryEvents(*tk, *services, status, "NORVAN.FIL", readOnly);
@@ -377,7 +377,7 @@ TEST(DiaryListTest, AReadOnlyDiaryIsPagedButNotChanged) {
         rig.OnPage(11, 12, std::string("Home ") + c.keys);
         rig.OnText(c.refusal, "Enter");
         rig.OnPage(1, 10, "Esc");
-        EXPECT_EQ(rig.Run(c.list, 1), 0);
+        EXPECT_EQ(rig.Run(c.list, true), 0);
         EXPECT_EQ(rig.backend->PendingWatches(), 0u) << c.refusal;
         EXPECT_EQ(rig.read("NORVAN.FIL"), Events(12));
         int errorTones = 0;

@@ -68,7 +68,7 @@ struct EntryRig : UiRig {
         if (confirm) b.keys(confirm);
     }
 
-    int16_t Run(int16_t status = 7, int16_t readOnly = 0) {
+    int16_t Run(int16_t status = 7, bool readOnly = false) {
         diary::EnterDiaryEvents(*tk, *services, "NORVAN.FIL", "\\NORVAN.CFG", readOnly, status);
         return status;
     }
@@ -231,7 +231,7 @@ TEST(EntryFormTest, OpeningRefusals) {
             seen = rig.Dump().find("Nothing can be added!") != std::string::npos;
             rig.backend->keys("Enter");
         });
-        EXPECT_EQ(rig.Run(7, 1), 0);
+        EXPECT_EQ(rig.Run(7, true), 0);
         EXPECT_TRUE(seen);
         EXPECT_TRUE(rig.Toned(100));
     }
