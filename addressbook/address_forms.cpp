@@ -269,9 +269,10 @@ void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_
     tk.controls.AddButton(core::kFormStopButton, toolkit::kStateNormal, stop,
                           ButtonArea(18, 33, stop), toolkit::ButtonKind::Command);
 
-    int button = 0, field = 1, stopped = 0;
+    int button = 0, field = 1;
+    bool stopped = false;
     core::RunFormDialog(tk, button, field, stopped);
-    if (stopped == -1) {
+    if (stopped) {
         status = -1;
         tk.window.PopWindow(handle);
         return;

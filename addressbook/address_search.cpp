@@ -144,9 +144,10 @@ void AskSearchConditions(AddressBook& book, std::string_view kind, SearchConditi
                           toolkit::Rect{18, 16, 18, 27}, toolkit::ButtonKind::Command);
     tk.controls.AddButton(core::kFormStopButton, toolkit::kStateNormal, "Stop",
                           toolkit::Rect{18, 33, 18, 40}, toolkit::ButtonKind::Command);
-    int button = 0, field = 1, stopped = 0;
+    int button = 0, field = 1;
+    bool stopped = false;
     core::RunFormDialog(tk, button, field, stopped);
-    if (stopped != -1) {
+    if (!stopped) {
         conditions = FormFieldTexts(tk);
         for (const std::string& c : conditions)
             if (!IsBlankCondition(c)) status = -1;

@@ -113,7 +113,7 @@ void LocateWorkingFiles(platform::Machine& m, std::string& optionsText, std::str
     alarmFilePath = "C:\\~~~1.ALM";
 
     const std::string envDir = m.env("NORVAN").value_or("");
-    const bool placedByEnvironment = !envDir.empty() && IsExistingDirectory(m.dos(), envDir) == -1;
+    const bool placedByEnvironment = !envDir.empty() && IsExistingDirectory(m.dos(), envDir);
     if (placedByEnvironment) {
         configFilePath = envDir + "\\NORVAN.CFG";
         frqFilePath = envDir + "\\NORVAN.FRQ";

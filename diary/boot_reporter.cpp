@@ -155,7 +155,7 @@ bool ShowBootReporter(toolkit::Toolkit& tk, BootReport& report,
     window.Draw();
     for (bool leave = false; !leave;) {
         std::string key;
-        int16_t extended = 0;
+        bool extended = false;
         core::WaitKeyWithTimeout(tk, key, extended);
         switch (key.empty() ? '\0' : key[0]) {
         case '=':  // F3

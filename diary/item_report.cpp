@@ -64,7 +64,7 @@ std::string ItemReportText(std::string_view diaryBytes, std::string_view item, i
 
 void PrintDiaryReport(toolkit::Toolkit& tk, const std::string& diaryFilePath, int16_t& status) {
     platform::Machine& m = tk.machine;
-    if (core::IsPrinterReady(m, kLpt1) != -1) {
+    if (!core::IsPrinterReady(m, kLpt1)) {
         core::PlayErrorTones(tk);
         core::ShowMessageBox(tk, toolkit::TextMode::PlainLine, "| Printer not ready !",
                              toolkit::Rect{9, 25, 12, 50}, toolkit::GetSchemeWhiteOnRed(tk.shared),

@@ -483,7 +483,7 @@ void RunCalculator(toolkit::Toolkit& tk, int16_t clockRow, int16_t clockColumn,
         if (c == 'K' || c == 'H' || c == 'P' || c == 'I' || c == toolkit::keys::kTab) continue;
         if (c == 'M') {
             std::string next;
-            int16_t extended = 0;
+            bool extended = false;
             core::WaitKeyWithClock(tk, next, extended);
             if (extended) break;
             const char n = next.empty() ? '\0' : next[0];

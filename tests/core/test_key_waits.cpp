@@ -34,11 +34,11 @@ TEST(KeyWaits, KeysComeBackAsCharacterAndFlag) {
     struct Case {
         const char* keys;
         std::string key;
-        int16_t extended;
+        bool extended;
     };
     const Case cases[] = {
-        {"Up", "H", -1},   {"a", "a", 0},         {"F1", ";", -1},      {"PgDn", "Q", -1},
-        {"End", "O", -1},  {"Enter", "\r", 0},     {"Esc", "\x1b", 0},
+        {"Up", "H", true},  {"a", "a", false},      {"F1", ";", true},      {"PgDn", "Q", true},
+        {"End", "O", true}, {"Enter", "\r", false}, {"Esc", "\x1b", false},
     };
     for (bool withTimeout : {true, false}) {
         for (const Case& k : cases) {
@@ -47,7 +47,7 @@ TEST(KeyWaits, KeysComeBackAsCharacterAndFlag) {
             r.backend->pause(3);
             r.backend->keys(k.keys);
             std::string key = "?";
-            int16_t extended = 5;
+            bool extended = !k.extended;
             if (withTimeout)
                 core::WaitKeyWithTimeout(r.tk(), key, extended);
             else
@@ -63,7 +63,7 @@ TEST(KeyWaits, TimeOfDayRunsInTheTopWindow) {
     r.backend->pause(40);  // about 2.2 seconds
     r.backend->text("k");
     std::string key;
-    int16_t extended = 0;
+    bool extended = false;
     core::WaitKeyWithClock(r.tk(), key, extended);
     EXPECT_EQ(r.Text(6, 11, 8), "10:00:02");
 }
@@ -99,10 +99,10 @@ TEST(KeyWaits, WaitKeyWithTimeoutGivesEnterAfterFiveMinutes) {
         }
         const int64_t start = r.Now();
         std::string key;
-        int16_t extended = 9;
+        bool extended = true;
         core::WaitKeyWithTimeout(r.tk(), key, extended);
         EXPECT_EQ(key, k.key);
-        EXPECT_EQ(extended, 0);
+        EXPECT_FALSE(extended);
         if (!k.jumpWithKey) {
             EXPECT_GE(r.Now() - start, limit);
             EXPECT_LT(r.Now() - start, limit + 2 * perPoll);
@@ -115,7 +115,7 @@ TEST(KeyWaits, WaitKeyWithClockHasNoLimit) {
     r.backend->pause(7000);  // over six minutes
     r.backend->text("k");
     std::string key;
-    int16_t extended = 0;
+    bool extended = false;
     core::WaitKeyWithClock(r.tk(), key, extended);
     EXPECT_EQ(key, "k");
 }
