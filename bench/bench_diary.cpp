@@ -175,7 +175,7 @@ void BM_CarryThroughFillsTheDiary(benchmark::State& state) {
         state.PauseTiming();
         rig.dir.write("NORVAN.FIL", bytes);
         std::vector<diary::DiaryRow> rows = diary::RowsOfDiaryBytes(bytes, -1);
-        int16_t dateChanged = 0, alarmChanged = 0;
+        bool dateChanged = false, alarmChanged = false;
         state.ResumeTiming();
         diary::WriteDiaryAndCarryThrough(*rig.services, "NORVAN.FIL", rows, 2, series, dateChanged,
                                          alarmChanged, bytes);

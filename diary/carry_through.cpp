@@ -88,11 +88,11 @@ int32_t CarryThroughStartDay(const DiaryRow& row, int16_t dateFormat) {
 
 bool WriteDiaryAndCarryThrough(DiaryServices& s, const std::string& path,
                                std::vector<DiaryRow>& rows, size_t chosen,
-                               const CarrySeries& series, int16_t& dateChanged,
-                               int16_t& alarmTimeChanged, const std::string& loaded) {
-    const bool orderChanged = dateChanged == 1 || alarmTimeChanged == 1;
-    dateChanged = 0;
-    alarmTimeChanged = 0;
+                               const CarrySeries& series, bool& dateChanged,
+                               bool& alarmTimeChanged, const std::string& loaded) {
+    const bool orderChanged = dateChanged || alarmTimeChanged;
+    dateChanged = false;
+    alarmTimeChanged = false;
     DiaryUi& ui = s.ui;
     auto pause = [&s] { core::WaitTicks(s.machine, CARRY_STATUS_WAIT_TICKS); };
 
@@ -379,7 +379,7 @@ void ShowCarryThroughHelp(DiaryServices& s) { s.ui.ShowMessageBox(CarryThroughHe
 
 CarryOutcome RunCarryThroughDialog(toolkit::Toolkit& tk, DiaryServices& s, const std::string& path,
                                    std::vector<DiaryRow>& rows, size_t chosen,
-                                   int16_t& dateChanged, int16_t& alarmTimeChanged,
+                                   bool& dateChanged, bool& alarmTimeChanged,
                                    const std::string& loaded) {
     CarrySeries series;
     {

@@ -217,7 +217,7 @@ void ChangeDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,
                        const std::string& diaryFilePath, bool diaryReadOnly) {
     ChangeMarks marks;
     for (;;) {
-        marks.DateChanged = 0;
+        marks.DateChanged = false;
         std::string loaded;
         std::vector<DiaryRow> rows;
         if (!ReadDiaryForList(s, diaryFilePath, status, loaded, rows)) return;

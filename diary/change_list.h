@@ -19,18 +19,16 @@ class Toolkit;
 
 namespace diary {
 
-// What the field dialogs changed in the list since it was loaded (1 changed).
+// What the field dialogs changed in the list since it was loaded.
 struct ChangeMarks {
-    int16_t DateChanged = 0;
-    int16_t NameChanged = 0;
-    int16_t ItemChanged = 0;
-    int16_t FrequencyChanged = 0;
-    int16_t AlarmTimeChanged = 0;
+    bool DateChanged = false;
+    bool NameChanged = false;
+    bool ItemChanged = false;
+    bool FrequencyChanged = false;
+    bool AlarmTimeChanged = false;
 
-    bool OrderChanged() const { return DateChanged == 1 || AlarmTimeChanged == 1; }
-    bool TextChanged() const {
-        return NameChanged == 1 || ItemChanged == 1 || FrequencyChanged == 1;
-    }
+    bool OrderChanged() const { return DateChanged || AlarmTimeChanged; }
+    bool TextChanged() const { return NameChanged || ItemChanged || FrequencyChanged; }
 };
 
 // The write when the list is left: nothing when nothing changed; sorted on

@@ -26,23 +26,23 @@ int16_t ValidateDateViaDos(int16_t day, int16_t month, int16_t year) {
     return platform::Clock::isValidDosDate(year, month, day) ? 0 : 255;
 }
 
-void ValidateAlarmTime(std::string_view text, int16_t& hourOk, int16_t& minuteOk) {
-    hourOk = -1;
-    minuteOk = -1;
+void ValidateAlarmTime(std::string_view text, bool& hourOk, bool& minuteOk) {
+    hourOk = true;
+    minuteOk = true;
     if (text.size() < 2 || !IsDigit(text[0]) || !IsDigit(text[1])) {
-        hourOk = 0;
+        hourOk = false;
         return;
     }
     const std::string_view minute = text.substr(text.size() - 2);
     if (!IsDigit(minute[0]) || !IsDigit(minute[1])) {
-        minuteOk = 0;
+        minuteOk = false;
         return;
     }
     if ((text[0] - '0') * 10 + (text[1] - '0') > 23) {
-        hourOk = 0;
+        hourOk = false;
         return;
     }
-    if ((minute[0] - '0') * 10 + (minute[1] - '0') > 59) minuteOk = 0;
+    if ((minute[0] - '0') * 10 + (minute[1] - '0') > 59) minuteOk = false;
 }
 
 std::string AlarmFieldText(std::string_view typed) {
@@ -81,19 +81,19 @@ BoxRequest DuplicateAlarmBox(int32_t dayNumber, std::string_view alarm, const Di
                        FitText(clash.Name, NAME_WIDTH));
 }
 
-int16_t CheckDuplicateAlarmInFile(DiaryServices& s, platform::File& diary, int64_t recordCount,
-                                  int32_t dayNumber, std::string_view alarm) {
-    if (recordCount <= 0) return -1;
+bool CheckDuplicateAlarmInFile(DiaryServices& s, platform::File& diary, int64_t recordCount,
+                               int32_t dayNumber, std::string_view alarm) {
+    if (recordCount <= 0) return true;
     const std::optional<DiaryRecord> clash = FindDuplicateAlarm(diary, recordCount, dayNumber, alarm);
-    if (!clash) return -1;
+    if (!clash) return true;
     s.ui.PlayErrorTones();
     s.ui.ShowMessageBox(DuplicateAlarmBox(dayNumber, alarm, *clash, s.shared.DateFormat));
-    return 0;
+    return false;
 }
 
 AlarmDayCheck CheckAlarmOnDay(DiaryServices& s, platform::File& diary, int64_t recordCount,
                               int32_t dayNumber, std::string_view alarm) {
-    if (CheckDuplicateAlarmInFile(s, diary, recordCount, dayNumber, alarm) == 0)
+    if (!CheckDuplicateAlarmInFile(s, diary, recordCount, dayNumber, alarm))
         return AlarmDayCheck::Clash;
     int16_t day = 0, month = 0, year = 0;
     core::GetToday(s.machine.clock(), day, month, year);

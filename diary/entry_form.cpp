@@ -123,7 +123,7 @@ private:
     bool leave_ = false;
     bool stopped_ = false;
     bool menuChosen_ = false;
-    int saved_ = 0;
+    bool saved_ = false;
     int64_t recordCount_ = 0;
     int handle_ = 0;
     platform::File diary_;
@@ -239,7 +239,7 @@ void EntryForm::Build() {
 
 void EntryForm::Leave(int16_t& status) {
     diary_.close();
-    if (saved_ == 1) {
+    if (saved_) {
         status = core::STATUS_DONE;
         SortDiaryFile(s_, diaryPath_);
     }
@@ -558,13 +558,13 @@ void EntryForm::RunHelpChooser() {
 
 bool EntryForm::AlarmTextPasses(std::string alarm) {
     alarm = AlarmFieldText(alarm);
-    int16_t hourOk = -1, minuteOk = -1;
+    bool hourOk = true, minuteOk = true;
     ValidateAlarmTime(alarm, hourOk, minuteOk);
-    if (hourOk == 0) {
+    if (!hourOk) {
         RefuseAlarm("Hour wrong!!      ");
         return false;
     }
-    if (minuteOk == 0) {
+    if (!minuteOk) {
         RefuseAlarm("Minute wrong!!    ");
         return false;
     }
@@ -635,7 +635,7 @@ bool EntryForm::CheckAndConfirm() {
 
 void EntryForm::Save() {
     tk_.window.PopWindow(handle_);
-    saved_ = 1;
+    saved_ = true;
     DiaryRecord record;
     record.DayKey = MakeDayKey(dayNumber_);
     record.AlarmTime = alarm_;

@@ -67,7 +67,7 @@ private:
     int dayHandle_ = 0, calendarHandle_ = 0;
     int32_t today_ = 0;
     int32_t lastListed_ = 0;
-    int16_t leave_ = 0;
+    bool leave_ = false;
     int month_ = 1, year_ = 2000;
     MonthLayout layout_;
     int week_ = 0, weekday_ = 0;  // the highlighted cell
@@ -210,7 +210,7 @@ void MonthCalendar::ActOnEvent(int code) {
         case kPageUpButton: NewMonth(-1); break;
         case kPageDownButton: NewMonth(+1); break;
         case kHomeButton: ActOnEvent(EVENT_HOME); break;
-        case kEscButton: leave_ = -1; break;
+        case kEscButton: leave_ = true; break;
         case kEnterButton: OpenDayPage(); break;
         default: break;
         }
@@ -223,7 +223,7 @@ void MonthCalendar::ActOnEvent(int code) {
         OpenDayPage();
         break;
     case EVENT_ESCAPE:
-    case EVENT_MENU: leave_ = -1; break;
+    case EVENT_MENU: leave_ = true; break;
     case EVENT_ENTER: OpenDayPage(); break;
     case EVENT_UP:
         if (week_ == 0)
@@ -284,7 +284,7 @@ void MonthCalendar::Run() {
         return;
     }
     Redraw();
-    while (leave_ == 0) {
+    while (!leave_) {
         tk_.screen.SetAreaAttribute(Row(), Column() - 2, 1, 2, HIGHLIGHT_ATTRIBUTE);
         int cursor = 0, mode = 0;
         tk_.events.RunWindowEvents(0, 0, cursor, mode);
