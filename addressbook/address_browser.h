@@ -37,11 +37,11 @@ std::string IndexLine(int32_t number, const AddressRecord& record);
 int32_t PickFromAddressIndex(AddressBook& book, const std::string& addressFilePath, int32_t count);
 
 // Asks, then removes the current entry (record current) from the file and
-// frees its memo. status 0 removed, -1 declined or refused (the entry at
-// that number is another one now). count and current follow the removal;
-// freed is set to -1 when a memo record was freed.
+// frees its memo. status false removed, true declined or refused (the entry
+// at that number is another one now). count and current follow the removal;
+// freed is set when a memo record was freed.
 void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
                    const std::string& addressFilePath, int32_t& count, int32_t& current,
-                   int16_t& status, int16_t& freed);
+                   bool& status, bool& freed);
 
 }  // namespace addressbook

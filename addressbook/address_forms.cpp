@@ -250,10 +250,10 @@ void CheckNameEntered(AddressBook& book, const AddressRecord& record, int& focus
 }
 
 void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_t recordNumber,
-                   int16_t& status) {
+                   bool& status) {
     toolkit::Toolkit& tk = book.tk;
     AddressRecord& current = book.data.CurrentRecord;
-    status = 0;
+    status = false;
     core::ControlInsertFlag(tk.machine, 0);
     tk.shared.InsertMode = false;
     const int handle = tk.window.FindFreeWindowHandle();
@@ -273,7 +273,7 @@ void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_
     bool stopped = false;
     core::RunFormDialog(tk, button, field, stopped);
     if (stopped) {
-        status = -1;
+        status = true;
         tk.window.PopWindow(handle);
         return;
     }
@@ -287,7 +287,7 @@ void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_
         file.Close();
         tk.window.PopWindow(handle);
         current = onDisk;
-        status = -1;
+        status = true;
         ShowEntryMovedNotice(tk, "Nothing changed.");
         return;
     }

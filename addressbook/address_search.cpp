@@ -125,10 +125,10 @@ bool MeetsConditions(std::string_view kind, const AddressRecord& record,
 }
 
 void AskSearchConditions(AddressBook& book, std::string_view kind, SearchConditionList& conditions,
-                         int16_t& status) {
+                         bool& status) {
     toolkit::Toolkit& tk = book.tk;
     conditions.fill(std::string());
-    status = 0;
+    status = false;
     core::ControlInsertFlag(tk.machine, 0);
     tk.shared.InsertMode = false;
     const int handle = tk.window.FindFreeWindowHandle();
@@ -150,17 +150,17 @@ void AskSearchConditions(AddressBook& book, std::string_view kind, SearchConditi
     if (!stopped) {
         conditions = FormFieldTexts(tk);
         for (const std::string& c : conditions)
-            if (!IsBlankCondition(c)) status = -1;
+            if (!IsBlankCondition(c)) status = true;
     }
     tk.window.PopWindow(handle);
 }
 
 void FindAddress(AddressBook& book, std::string_view kind, const std::string& addressFilePath,
                  const SearchConditionList& conditions, int32_t count, int32_t& current,
-                 int16_t& found, int16_t& refind) {
-    const int32_t start = refind == -1 ? current + 1 : 1;
-    found = 0;
-    refind = 0;
+                 bool& found, bool& refind) {
+    const int32_t start = refind ? current + 1 : 1;
+    found = false;
+    refind = false;
     if (count < start) return;
     AddressFile file = AddressFile::Open(book.tk.machine.dos(), addressFilePath);
     for (int32_t first = start; first <= count; first += kScanBlock) {
@@ -169,7 +169,7 @@ void FindAddress(AddressBook& book, std::string_view kind, const std::string& ad
         for (int32_t i = 0; i < n; ++i) {
             book.data.CurrentRecord = std::move(block[static_cast<size_t>(i)]);
             if (MeetsConditions(kind, book.data.CurrentRecord, conditions)) {
-                found = -1;
+                found = true;
                 current = first + i;
                 return;
             }

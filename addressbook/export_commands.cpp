@@ -178,8 +178,8 @@ std::string WithExtension(const std::string& typed, int format) {
 
 // ---- Mail-Merge ----
 
-void AskMergeFileName(Toolkit& tk, std::string& name, int16_t& cancelled) {
-    cancelled = 0;
+void AskMergeFileName(Toolkit& tk, std::string& name, bool& cancelled) {
+    cancelled = false;
     tk.mouse.HideMousePointer();
     const int handle = tk.window.FindFreeWindowHandle();
     tk.window.PushWindow(handle, Rect{10, 12, 16, 60}, core::GetSchemeWhiteOnLightGreen(tk.shared),
@@ -194,7 +194,7 @@ void AskMergeFileName(Toolkit& tk, std::string& name, int16_t& cancelled) {
         const int code = tk.events.TakeDialogEvent(0);
         if (code == EVENT_ENTER) break;
         if (IsCancel(code)) {
-            cancelled = -1;
+            cancelled = true;
             break;
         }
     }
@@ -203,7 +203,7 @@ void AskMergeFileName(Toolkit& tk, std::string& name, int16_t& cancelled) {
     name = !typed.empty() && typed[0] == '/' ? typed : UpperCase(typed);
     tk.controls.RemoveEditField(1);
     tk.window.PopWindow(handle);
-    if (name.empty()) cancelled = -1;
+    if (name.empty()) cancelled = true;
     tk.mouse.ShowMousePointer();
 }
 
@@ -294,9 +294,9 @@ void RunMailMerge(ExportContext& c, int16_t& mergePlatform, const std::string& a
     if (cancelled) return;
     if (mergePlatform == 1) {
         std::string name = DefaultExportName(tk.machine.dos(), "MAILMERG.DBF");
-        int16_t nameCancelled = 0;
+        bool nameCancelled = false;
         AskMergeFileName(tk, name, nameCancelled);
-        if (nameCancelled != -1) ExportDbase(c, addressPath, name);
+        if (!nameCancelled) ExportDbase(c, addressPath, name);
         return;
     }
     int16_t count = 0, result = 0;

@@ -42,9 +42,9 @@ struct ExportContext {
 void RunMailMerge(ExportContext& c, int16_t& mergePlatform, const std::string& addressPath,
                   int16_t& status);
 // The "Merge MS-WORD" dialog: the name comes back upper-cased (a host path,
-// which begins with "/", as typed); cancelled := -1 when the user cancelled
-// or left the name empty.
-void AskMergeFileName(toolkit::Toolkit& tk, std::string& name, int16_t& cancelled);
+// which begins with "/", as typed); cancelled is set when the user
+// cancelled or left the name empty.
+void AskMergeFileName(toolkit::Toolkit& tk, std::string& name, bool& cancelled);
 // The WordPerfect merge file (with its dialog) or, in MERGE_MODE_ASCII, the
 // text export to name. mode := -1 when the dialog was cancelled, else 0;
 // status STATUS_FILE_EMPTY when the address file is missing or holds no

@@ -89,7 +89,7 @@ void BM_SoundSearchToTheLastEntry(benchmark::State& state) {
     conditions[FirstName - 1] = "QUINTUS";
     for (auto _ : state) {
         int32_t current = 0;
-        int16_t found = 0, refind = 0;
+        bool found = false, refind = false;
         FindAddress(*h.book, kSoundSearch, "NRVADRES.FIL", conditions, kEntries, current, found, refind);
         if (current != kEntries) state.SkipWithError("not found at the last entry");
     }
