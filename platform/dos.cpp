@@ -215,6 +215,7 @@ struct Dos::Impl {
         bool replace = false;
         std::string target;     // replace: the file the work file replaces
         int lockFd = -1;        // replace: holds the old file deny-write until the commit
+        bool synced = true;     // replace: the commit waits for the disk
     };
 
     std::map<char, std::string> drives;
@@ -923,7 +924,8 @@ int HoldDenyWrite(const std::string& target, struct stat& st, int& lockFd) {
 
 }  // namespace
 
-int Dos::beginReplace(const std::string& path, int& handle, bool followLinks) {
+int Dos::beginReplace(const std::string& path, int& handle, bool followLinks,
+                      Durability durability) {
     handle = -1;
     std::string target;
     char drive = 0;
@@ -968,6 +970,7 @@ int Dos::beginReplace(const std::string& path, int& handle, bool followLinks) {
     }
     handle = impl_->install(fd, work, drive, Access::ReadWrite, true, target);
     impl_->slot(handle)->lockFd = lockFd;
+    impl_->slot(handle)->synced = durability == Durability::Synced;
     return DOS_OK;
 }
 
@@ -994,20 +997,24 @@ int Dos::commitReplace(int handle) {
     } else {
         StoreBitsFd(h->fd, bits);
     }
-    if (e == DOS_OK) impl_->step(DiskStep::Sync, h->host);
-    if (e == DOS_OK && ::fsync(h->fd) != 0) e = DosErrorForErrno(errno);
+    if (e == DOS_OK && h->synced) {
+        impl_->step(DiskStep::Sync, h->host);
+        if (::fsync(h->fd) != 0) e = DosErrorForErrno(errno);
+    }
     if (e == DOS_OK) impl_->step(DiskStep::Rename, h->target);
     if (e == DOS_OK && ::rename(h->host.c_str(), h->target.c_str()) != 0) e = DosErrorForErrno(errno);
     if (e != DOS_OK) {
         abortReplace(handle);
         return e;
     }
-    std::string dir = h->target.substr(0, h->target.rfind('/') + 1);
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        impl_->step(DiskStep::Sync, dir);
-        (void)::fsync(dfd);
-        ::close(dfd);
+    if (h->synced) {
+        std::string dir = h->target.substr(0, h->target.rfind('/') + 1);
+        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            impl_->step(DiskStep::Sync, dir);
+            (void)::fsync(dfd);
+            ::close(dfd);
+        }
     }
     // The new file stands under the name: the old one's lock may go.
     ::close(h->fd);

@@ -48,6 +48,12 @@ constexpr uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, Volume = 0x08,
 enum class Access { Read, Write, ReadWrite };
 // Compat: no sharing mode (shared advisory lock); DenyWrite: exclusive lock.
 enum class Share { Compat, DenyWrite, DenyNone };
+// What a whole-file replacement waits for. Synced: the new contents and the
+// rename are on the disk before the commit returns (data files). Unsynced:
+// the rename alone, for files the program makes anew whenever they are
+// wanted (the report work file, the exports); a program killed at any step
+// still leaves the old file or the whole new one under the name.
+enum class Durability { Synced, Unsynced };
 
 struct FindEntry {
     std::string name;      // the name as stored (host case), without directory
@@ -190,7 +196,8 @@ public:
     // target's attributes; abortReplace closes and deletes it.
     // commitReplace always ends the handle: when it fails the work file is
     // deleted and the target stays as it was. close() on such a handle aborts.
-    int beginReplace(const std::string& path, int& handle, bool followLinks = true);
+    int beginReplace(const std::string& path, int& handle, bool followLinks = true,
+                     Durability durability = Durability::Synced);
     int commitReplace(int handle);
     void abortReplace(int handle);
 
