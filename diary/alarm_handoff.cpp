@@ -92,9 +92,7 @@ void HandOffAlarms(DiaryServices& s, const std::string& diaryPath, const std::st
     if (!s.shared.AlarmListChanged) return;
     platform::Dos& dos = s.machine.dos();
     if (!DiaryFileExists(dos, diaryPath)) return;
-    int16_t day = 0, month = 0, year = 0;
-    core::GetToday(s.machine.clock(), day, month, year);
-    const int32_t today = core::DateToDayNumber(year, month, day);
+    const int32_t today = core::DateToDayNumber(core::GetToday(s.machine.clock()));
 
     const std::string bytes = ReadDiaryFile(dos, diaryPath);
     const int64_t n = WholeRecordCount(bytes.size());

@@ -89,9 +89,7 @@ bool CalendarEntryForm::MayOpen() {
         core::AskCreateMissingFile(tk_, path_, answer);
         if (answer != 1) return false;
     }
-    int16_t d = 0, m = 0, y = 0;
-    core::GetToday(s_.machine.clock(), d, m, y);
-    if (day_ < core::DateToDayNumber(y, m, d)) {
+    if (day_ < core::DateToDayNumber(core::GetToday(s_.machine.clock()))) {
         ShowPassedDateMessage(s_);
         return false;
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/dates.h"
 #include "core/main_menu.h"
 #include "platform/dos.h"
 #include "toolkit/text.h"
@@ -115,8 +116,7 @@ bool CheckDiaryBeforeReading(platform::Dos& dos, const std::string& path, int16_
 std::string DisplayDateText(int32_t dayNumber, int16_t dateFormat);
 // Year (the last four characters), month and day (characters 1-2 and 4-5 by
 // dateFormat) of a date text padded to 10, each rounded and kept to 16 bits.
-void SplitDisplayDate(std::string_view text, int16_t dateFormat, int16_t& year, int16_t& month,
-                      int16_t& day);
+core::Date SplitDisplayDate(std::string_view text, int16_t dateFormat);
 // The day number of a date text by its last four characters as the year and
 // the day and month in the order of dateFormat; -1 for an invalid date.
 int32_t DisplayDateToDayNumber(std::string_view text, int16_t dateFormat);

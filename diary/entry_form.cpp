@@ -209,12 +209,10 @@ void EntryForm::Build() {
     const int16_t dateFormat = tk_.shared.DateFormat;
     std::string date;
     if (tk_.shared.CalendarPickedDay > 1) {
-        int16_t year = 0, month = 0, day = 0;
-        core::DayNumberToDate(tk_.shared.CalendarPickedDay, year, month, day);
-        date = DayMonthText(day, month, dateFormat) + "/" + FourDigitYear(year);
+        const core::Date picked = core::DayNumberToDate(tk_.shared.CalendarPickedDay);
+        date = DayMonthText(picked.day, picked.month, dateFormat) + "/" + FourDigitYear(picked.year);
     } else {
-        int16_t day = 0, month = 0, year = 0;
-        core::GetToday(s_.machine.clock(), day, month, year);
+        const int16_t year = core::GetToday(s_.machine.clock()).year;
         date = std::string(dateFormat == -1 ? "dd/mm/" : "mm/dd/") + FourDigitYear(year);
     }
     toolkit::Controls& c = tk_.controls;
@@ -278,8 +276,7 @@ void EntryForm::WaitForEvents() {
             if (FieldText(ENTRY_FREQUENCY_FIELD).find(kPermanent) != std::string::npos)
                 SetFieldText(ENTRY_FREQUENCY_FIELD, "Once");
             if (FieldText(ENTRY_DATE_FIELD).find(PINBOARD_MARKER) != std::string::npos) {
-                int16_t day = 0, month = 0, year = 0;
-                core::GetToday(s_.machine.clock(), day, month, year);
+                const int16_t year = core::GetToday(s_.machine.clock()).year;
                 SetFieldText(ENTRY_DATE_FIELD, "../../" + FourDigitYear(year));
             }
         }
@@ -590,10 +587,9 @@ bool EntryForm::CheckAndConfirm() {
     std::string date = date_;
     if (date.find(PINBOARD_MARKER) != std::string::npos)
         date = dateFormat == -1 ? "31-12-2099" : "12-31-2099";
-    int16_t year = 0, month = 0, day = 0;
-    SplitDisplayDate(date, dateFormat, year, month, day);
-    dayNumber_ = core::DateToDayNumber(year, month, day);
-    if (ValidateDateViaDos(day, month, DateCheckYear(year)) == 255) {
+    const core::Date typed = SplitDisplayDate(date, dateFormat);
+    dayNumber_ = core::DateToDayNumber(typed);
+    if (ValidateDateViaDos(typed.day, typed.month, DateCheckYear(typed.year)) == 255) {
         s_.ui.PlayErrorTones();
         RefuseOnHint("This date is non-existent !!                ", ENTRY_DATE_FIELD);
         return false;

@@ -124,14 +124,12 @@ FieldAttempt TryText(DiaryServices& s, std::string& field, int width, const std:
 size_t FindDuplicateAlarmInRows(const std::vector<DiaryRow>& rows, int32_t dayNumber, size_t n,
                                 const std::string& alarm, int16_t dateFormat) {
     if (dayNumber < 0 || alarm == NO_ALARM) return 0;
-    int16_t year = 0, month = 0, day = 0;
-    core::DayNumberToDate(dayNumber, year, month, day);
+    const int16_t year = core::DayNumberToDate(dayNumber).year;
     for (size_t i = 1; i <= rows.size(); ++i) {
         if (i == n) continue;
         const DiaryRow& row = rows[i - 1];
-        int16_t rowYear = 0, rowMonth = 0, rowDay = 0;
-        SplitDisplayDate(row.DateText, dateFormat, rowYear, rowMonth, rowDay);
-        if (core::DateToDayNumber(year, rowMonth, rowDay) == dayNumber && row.AlarmTime != NO_ALARM &&
+        const core::Date own = SplitDisplayDate(row.DateText, dateFormat);
+        if (core::DateToDayNumber(year, own.month, own.day) == dayNumber && row.AlarmTime != NO_ALARM &&
             row.AlarmTime == alarm)
             return i;
     }
@@ -156,13 +154,11 @@ FieldAttempt TryEventDate(DiaryServices& s, std::vector<DiaryRow>& rows, size_t 
     if (text.find_first_not_of(' ') == std::string::npos)
         return RefuseWithBox(s, "|You may not remove a date");
     // The year as typed is stored; a shifted year is only tested.
-    int16_t year = 0, month = 0, day = 0;
-    SplitDisplayDate(text, s.shared.DateFormat, year, month, day);
-    year = DateCheckYear(year);
-    if (ValidateDateViaDos(day, month, year) == 255)
+    core::Date tested = SplitDisplayDate(text, s.shared.DateFormat);
+    tested.year = DateCheckYear(tested.year);
+    if (ValidateDateViaDos(tested.day, tested.month, tested.year) == 255)
         return RefuseWithBox(s, "This date is non-existent !! ");
-    if (!CheckDuplicateAlarmInRows(s, rows, core::DateToDayNumber(year, month, day), n,
-                                   row.AlarmTime))
+    if (!CheckDuplicateAlarmInRows(s, rows, core::DateToDayNumber(tested), n, row.AlarmTime))
         return {};
     row.DateText = text;
     dateChanged = true;
@@ -179,9 +175,7 @@ FieldAttempt TryAlarmTime(DiaryServices& s, std::vector<DiaryRow>& rows, size_t 
     if (!hourOk) return Note("Hour wrong!!      ", true);
     if (!minuteOk) return Note("Minute wrong!!    ", false);
     if (!CheckDuplicateAlarmInRows(s, rows, rowDay, n, alarm)) return {};
-    int16_t day = 0, month = 0, year = 0;
-    core::GetToday(s.machine.clock(), day, month, year);
-    if (rowDay == core::DateToDayNumber(year, month, day) && alarm != NO_ALARM) {
+    if (rowDay == core::DateToDayNumber(core::GetToday(s.machine.clock())) && alarm != NO_ALARM) {
         if (CurrentAlarmClock(s.machine.clock()) >= alarm)
             return Note("Alarmtime has passed", false);
         s.shared.AlarmListChanged = true;

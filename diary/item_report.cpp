@@ -20,9 +20,7 @@ constexpr char kFormFeed = 12;
 constexpr int kLpt1 = 1;
 
 std::string FrequencyWord(const DiaryRecord& record) {
-    int16_t year = 0, month = 0, day = 0;
-    core::DayNumberToDate(record.DayNumber(), year, month, day);
-    if (year == PINBOARD_YEAR) return "Permanent";
+    if (core::DayNumberToDate(record.DayNumber()).year == PINBOARD_YEAR) return "Permanent";
     if (record.Frequency == "J") return "Yearly";
     if (record.Frequency == "E") return "Once";
     return record.Frequency;

@@ -114,10 +114,9 @@ void MonthCalendar::OpenCalendarWindow() {
 }
 
 void MonthCalendar::DrawMonthGrid(int32_t dayNumber) {
-    int16_t year = 0, month = 0, day = 0;
-    core::DayNumberToDate(dayNumber, year, month, day);
-    year_ = year;
-    month_ = month;
+    const core::Date date = core::DayNumberToDate(dayNumber);
+    year_ = date.year;
+    month_ = date.month;
     layout_ = LayOutMonth(month_, year_);
     const MonthMarks marks = core::CountMatchingFiles(s_.machine.dos(), path_) != 0
                                  ? MarkMonth(ReadDiaryFile(s_.machine.dos(), path_), month_, year_)
@@ -150,7 +149,7 @@ void MonthCalendar::DrawMonthGrid(int32_t dayNumber) {
                 WriteMark(CalendarRow(week), CalendarColumn(weekday), marks.alarm[d]);
         }
     }
-    const int shown = std::min<int>(day, layout_.days);
+    const int shown = std::min<int>(date.day, layout_.days);
     week_ = layout_.WeekOf(shown);
     weekday_ = layout_.WeekdayOf(shown);
 }
@@ -271,9 +270,7 @@ void MonthCalendar::Run() {
         if (answer != 1) return;
         platform::File::OpenOrCreate(dos, path_, platform::Share::DenyWrite).close();
     }
-    int16_t d = 0, m = 0, y = 0;
-    core::GetToday(s_.machine.clock(), d, m, y);
-    today_ = core::DateToDayNumber(y, m, d);
+    today_ = core::DateToDayNumber(core::GetToday(s_.machine.clock()));
     dayHandle_ = OpenDayWindow(tk_, today_);
     if (dayHandle_ == 0) return;
     tk_.shared.CalendarPickedDay = today_;

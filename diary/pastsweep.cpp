@@ -114,9 +114,7 @@ void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
     platform::File held = platform::File::Open(dos, diaryFilePath, platform::Access::ReadWrite,
                                                platform::Share::DenyWrite);
     const std::string bytes = held.readAll();
-    int16_t day = 0, month = 0, year = 0;
-    core::GetToday(s.machine.clock(), day, month, year);
-    const int32_t today = core::DateToDayNumber(year, month, day);
+    const int32_t today = core::DateToDayNumber(core::GetToday(s.machine.clock()));
 
     std::string kept;
     std::vector<std::string> history;

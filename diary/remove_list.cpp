@@ -49,10 +49,8 @@ constexpr DiaryListLayout kLayout{"Remove", kButtons, kForward, kBack, kColumn};
 
 // A removed event of today whose alarm is still to come changes today's alarms.
 void NoteRemovedAlarm(DiaryServices& s, const DiaryRow& row) {
-    int16_t day = 0, month = 0, year = 0;
-    core::GetToday(s.machine.clock(), day, month, year);
     if (DisplayDateToDayNumber(row.DateText, s.shared.DateFormat) !=
-        core::DateToDayNumber(year, month, day))
+        core::DateToDayNumber(core::GetToday(s.machine.clock())))
         return;
     if (row.AlarmTime != NO_ALARM && CurrentAlarmClock(s.machine.clock()) < row.AlarmTime)
         s.shared.AlarmListChanged = true;

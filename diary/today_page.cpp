@@ -26,9 +26,7 @@ void ShowTodayPage(toolkit::Toolkit& tk, const std::string& diaryFilePath, int16
     CheckDiaryLayout(dos, diaryFilePath, status);
     if (status != core::STATUS_DONE) return;
 
-    int16_t d = 0, m = 0, y = 0;
-    core::GetToday(tk.machine.clock(), d, m, y);
-    tk.shared.CalendarPickedDay = core::DateToDayNumber(y, m, d);
+    tk.shared.CalendarPickedDay = core::DateToDayNumber(core::GetToday(tk.machine.clock()));
     const int handle = OpenDayShapedWindow(tk, kTodayArea, tk.shared.CalendarPickedDay, kDateColumn);
     if (handle == 0) return;
     tk.controls.AddButton(kEnterButton, toolkit::kStateDefault, "ENTER",

@@ -24,11 +24,11 @@ std::string CurrentTimeText(const platform::Clock& clock) {
 }
 
 std::string TodayText(const platform::Clock& clock, int16_t dateFormat) {
-    int16_t day = 0, month = 0, year = 0;
-    core::GetToday(clock, day, month, year);
-    const std::string dd = toolkit::TwoDigits(day % 100), mm = toolkit::TwoDigits(month % 100);
+    const core::Date today = core::GetToday(clock);
+    const std::string dd = toolkit::TwoDigits(today.day % 100);
+    const std::string mm = toolkit::TwoDigits(today.month % 100);
     char yyyy[8];
-    std::snprintf(yyyy, sizeof yyyy, "%04d", static_cast<int>(year));
+    std::snprintf(yyyy, sizeof yyyy, "%04d", static_cast<int>(today.year));
     return (dateFormat == -1 ? dd + "/" + mm : mm + "/" + dd) + "/" + yyyy;
 }
 
