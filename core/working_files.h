@@ -24,15 +24,8 @@ struct WorkingFiles {
     bool DiaryReadOnly = false;
 };
 
-// The nine outputs, in the order OptionsText, MemoFilePath, ConfigFilePath,
-// HistoryFilePath, FrqFilePath, DiaryFilePath, AlarmFilePath,
-// AddressFilePath, DiaryReadOnly.
-void LocateWorkingFiles(platform::Machine& m, std::string& optionsText, std::string& memoFilePath,
-                        std::string& configFilePath, std::string& historyFilePath,
-                        std::string& frqFilePath, std::string& diaryFilePath,
-                        std::string& alarmFilePath, std::string& addressFilePath,
-                        bool& diaryReadOnly);
-// The same, into one record.
+// Fills every field: the paths from the command tail, the NORVAN variable
+// and the search for the diary, DiaryReadOnly by the diary's attributes.
 void LocateWorkingFiles(platform::Machine& m, WorkingFiles& files);
 
 // Removes the work files that rewrites cut short (the program killed while
