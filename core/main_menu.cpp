@@ -86,16 +86,6 @@ constexpr HotKey kHotKeys[] = {
 
 constexpr char kCtrlQ = 17;
 
-int ShowRedNotice(toolkit::Toolkit& tk, const std::string& text, toolkit::Rect interior) {
-    PlayErrorTones(tk);
-    return ShowMessageBox(tk, toolkit::TextMode::PlainLine, text, interior,
-                          GetSchemeWhiteOnRed(tk.shared), "OK");
-}
-
-// ---- The dispatcher ----
-
-enum class After { Again, Return };
-
 struct StatusNotice {
     int16_t status;
     void (*show)(Program& p, int16_t status);
@@ -117,6 +107,16 @@ constexpr std::initializer_list<int16_t> kDiaryStatuses = {
     STATUS_OLD_DIARY_LAYOUT, STATUS_FILE_MISSING, STATUS_FILE_EMPTY};
 constexpr std::initializer_list<int16_t> kDiaryFileStatuses = {STATUS_FILE_MISSING,
                                                                STATUS_FILE_EMPTY};
+
+int ShowRedNotice(toolkit::Toolkit& tk, const std::string& text, toolkit::Rect interior) {
+    PlayErrorTones(tk);
+    return ShowMessageBox(tk, toolkit::TextMode::PlainLine, text, interior,
+                          GetSchemeWhiteOnRed(tk.shared), "OK");
+}
+
+// ---- The dispatcher ----
+
+enum class After { Again, Return };
 
 bool Among(int16_t status, std::initializer_list<int16_t> codes) {
     for (int16_t c : codes)
