@@ -1,7 +1,7 @@
 #pragma once
 // Machine services below DOS: the speaker chime, tick waits, the printer,
 // the keyboard flags, the note mark at the cursor, and the library's further
-// video, mouse, keyboard and printer routines. Flags are -1 true, 0 false.
+// video, mouse, keyboard and printer routines. Flags are bool.
 
 #include <array>
 #include <cstdint>

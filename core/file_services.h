@@ -4,12 +4,12 @@
 // directory test, the copy that keeps the source's date, the program's own
 // path and the splitting of a register word.
 //
-// Failures are answered by results (-1 or 0 for flags, -1 or a DOS error
-// code otherwise). A critical error (a drive without a diskette, an
-// unreadable disk) is a run-time failure (platform::RuntimeFailure, 71 for
-// "Disk not ready") except in the trapped services IsExistingDirectory,
-// IsExistingFile and CopyFileKeepDate, which answer it with their failure
-// result.
+// Failures are answered by results (false for the tests that answer yes
+// or no, -1 or a DOS error code otherwise). A critical error (a drive
+// without a diskette, an unreadable disk) is a run-time failure
+// (platform::RuntimeFailure, 71 for "Disk not ready") except in the trapped
+// services IsExistingDirectory, IsExistingFile and CopyFileKeepDate, which
+// answer it with their failure result.
 
 #include <array>
 #include <cstdint>
