@@ -2,9 +2,6 @@
 
 #include "addressbook/memo_export_commands.h"
 
-#include <stdexcept>
-#include <string>
-
 #include "addressbook/address_book.h"
 #include "addressbook/export_commands.h"
 #include "addressbook/export_names.h"
@@ -17,17 +14,6 @@
 namespace addressbook {
 
 namespace {
-
-// A hook put around another needs that one installed first: put around an
-// empty hook, it would be overwritten by the installer that comes later.
-// So a wrong order in programs/install_commands.cpp stops the program's
-// wiring at once, naming the hook.
-template <typename Hook>
-void RequireInstalled(const Hook& hook, const char* name) {
-    if (!hook)
-        throw std::logic_error(std::string(name) +
-                               " is wrapped before its own installer filled it; install that first");
-}
 
 // What the hooks share for the run.
 struct MemoExportState {
@@ -70,7 +56,7 @@ void InstallMemoExportCommands(core::Program& program, const std::shared_ptr<Add
     // A pair that a diskette copy left half in place, and then a packing
     // that a failure interrupted, are finished before any address command
     // reads the files.
-    RequireInstalled(c.CheckAddressFileLayout, "CheckAddressFileLayout");
+    core::RequireInstalledHook(c.CheckAddressFileLayout, "CheckAddressFileLayout");
     auto layoutCheck = c.CheckAddressFileLayout;
     c.CheckAddressFileLayout = [st, layoutCheck](const std::string& addressFilePath,
                                                  int16_t& commandStatus) {
@@ -96,9 +82,9 @@ void InstallMemoExportCommands(core::Program& program, const std::shared_ptr<Add
 void FinishMemoPackingBeforeDisketteCopies(core::Program& program) {
     core::ProgramCommands& c = program.commands;
     using CopyHook = std::function<void(const std::string&, const std::string&, const std::string&)>;
-    RequireInstalled(c.TransferDataFiles, "TransferDataFiles");
-    RequireInstalled(c.BackUpDataFiles, "BackUpDataFiles");
-    RequireInstalled(c.RestoreDataFiles, "RestoreDataFiles");
+    core::RequireInstalledHook(c.TransferDataFiles, "TransferDataFiles");
+    core::RequireInstalledHook(c.BackUpDataFiles, "BackUpDataFiles");
+    core::RequireInstalledHook(c.RestoreDataFiles, "RestoreDataFiles");
     for (CopyHook* hook : {&c.TransferDataFiles, &c.BackUpDataFiles, &c.RestoreDataFiles}) {
         *hook = [&program, copy = *hook](const std::string& diaryFilePath,
                                          const std::string& addressFilePath,
