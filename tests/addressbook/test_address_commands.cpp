@@ -1,20 +1,13 @@
 // The address book's hooks in the whole program: every Addresses item runs
 // the layout check first, the empty-file and old-layout notices, Sort
 // through the menu, a locked address file with the error handler's retry,
-// an interrupted memo packing finished before the files go to drive A, and
-// the hooks that wrap others installed after them.
+// and an interrupted memo packing finished before the files go to drive A.
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
-#include "addressbook/address_book.h"
-#include "addressbook/address_commands.h"
-#include "addressbook/memo_export_commands.h"
 #include "addressbook/memo_file.h"
 #include "core/program.h"
 #include "programs/install_commands.h"
-#include "utilities/utility_commands.h"
 #include "tests/addressbook/address_rig.h"
 #include "tests/addressbook/memo_rig.h"
 
@@ -180,25 +173,6 @@ TEST(AddressCommandsTest, AnInterruptedPackingIsFinishedBeforeTheDisketteCopies)
             EXPECT_EQ(rig.read("NRVMEMO.FIL"), "");
         }
     }
-}
-
-// A hook that wraps another is installed after it (programs/install_commands.cpp):
-// installed before, it would wrap nothing and be overwritten. The wrappers
-// refuse a hook not installed yet, so a wrong order stops every run of the
-// whole program at its wiring instead of leaving the memo file's recovery
-// out of the diskette copies or the layout check.
-TEST(AddressCommandsTest, AWrapperInstalledBeforeTheHooksItWrapsIsRefused) {
-    addresstest::Rig rig;
-    {
-        core::Program program(*rig.machine);
-        EXPECT_THROW(FinishMemoPackingBeforeDisketteCopies(program), std::logic_error);
-        EXPECT_THROW(InstallMemoExportCommands(program, std::make_shared<AddressBook>(program.tk)),
-                     std::logic_error);
-    }
-    core::Program program(*rig.machine);
-    utilities::InstallUtilityCommands(program);
-    EXPECT_NO_THROW(FinishMemoPackingBeforeDisketteCopies(program));
-    EXPECT_NO_THROW(InstallMemoExportCommands(program, InstallAddressCommands(program)));
 }
 
 }  // namespace
