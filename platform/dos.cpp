@@ -14,45 +14,28 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
+
+#include "platform/dos_impl.h"
 
 namespace platform {
 
+using namespace doshost;
+
 namespace {
-
-constexpr size_t kMaxHandles = 15;  // FILES=20 less the five standard handles
-constexpr int kFirstHandle = 5;
-constexpr const char* kAttrName = "user.dos.attrib";
-constexpr uint8_t kStoredBits = fileattr::Hidden | fileattr::System | fileattr::Archive;
-constexpr uint64_t kFreeLimit = 0x7FFFFFFF;
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 std::string UpperText(std::string s) {
     for (char& c : s) c = Upper(c);
     return s;
-}
-
-bool SameCaseBlind(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    return true;
-}
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-    if (dir.empty() || dir.back() == '/') return dir + name;
-    return dir + "/" + name;
 }
 
 bool IsDirectory(const std::string& host) {
@@ -82,34 +65,178 @@ bool LookupCaseBlind(const std::string& dir, const std::string& name, std::strin
     return any;
 }
 
-// The stored hidden, system and archive bits; 0 without an extended attribute.
-uint8_t StoredBits(const std::string& host) {
-    uint8_t b = 0;
-    if (::getxattr(host.c_str(), kAttrName, &b, 1) != 1) return 0;
-    return b & kStoredBits;
+}  // namespace
+
+namespace doshost {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+bool SameCaseBlind(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
 }
 
-uint8_t StoredBitsFd(int fd) {
-    uint8_t b = 0;
-    if (::fgetxattr(fd, kAttrName, &b, 1) != 1) return 0;
-    return b & kStoredBits;
+bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty() || dir.back() == '/') return dir + name;
+    return dir + "/" + name;
 }
 
-// File systems without extended attributes simply keep no such bits.
-void StoreBitsFd(int fd, uint8_t bits) {
-    bits &= kStoredBits;
-    (void)::fsetxattr(fd, kAttrName, &bits, 1, 0);
+std::string DosComponent(const std::string& part) {
+    if (part.size() > 1 && part.back() == '.' && part != "..") return part.substr(0, part.size() - 1);
+    return part;
 }
 
-uint8_t AttributesOf(const std::string& host, const struct stat& st) {
-    uint8_t a = StoredBits(host);
-    if (S_ISDIR(st.st_mode)) a = (a & (fileattr::Hidden | fileattr::System)) | fileattr::Directory;
-    if (!(st.st_mode & S_IWUSR)) a |= fileattr::ReadOnly;
-    return a;
+}  // namespace doshost
+
+void Dos::Impl::mapDrive(char letter, const std::string& hostDir) {
+    std::string d = hostDir;
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(d, ec);
+    if (!ec) d = abs.lexically_normal().string();
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
+    drives[Upper(letter)] = d;
 }
 
-// A file's modification time as DOS keeps it: local time, two-second steps,
-// within the years DOS can hold.
+int Dos::Impl::driveDir(char letter, std::string& dir) const {
+    auto it = drives.find(letter);
+    if (it == drives.end()) return DOS_INVALID_DRIVE;
+    if (!IsDirectory(it->second)) return DOS_NOT_READY;
+    dir = it->second;
+    return DOS_OK;
+}
+
+int Dos::Impl::walk(const DosPath& p, size_t count, std::string& dir, bool& atRoot) const {
+    if (p.host) {
+        dir.assign(1, '/');
+    } else if (int e = driveDir(p.drive, dir)) {
+        return e;
+    }
+    std::vector<std::string> stack;  // host paths of the directories entered
+    for (size_t i = 0; i < count; ++i) {
+        std::string part = p.host ? p.parts[i] : DosComponent(p.parts[i]);
+        if (part == ".") continue;
+        if (part == "..") {
+            if (stack.empty()) {
+                if (!p.host) return DOS_PATH_NOT_FOUND;
+                continue;
+            }
+            stack.pop_back();
+            continue;
+        }
+        const std::string& here = stack.empty() ? dir : stack.back();
+        std::string found;
+        if (!LookupCaseBlind(here, part, found)) return DOS_PATH_NOT_FOUND;
+        std::string next = JoinPath(here, found);
+        if (!IsDirectory(next)) return DOS_PATH_NOT_FOUND;
+        stack.push_back(std::move(next));
+    }
+    atRoot = stack.empty();
+    if (!atRoot) dir = std::move(stack.back());
+    return DOS_OK;
+}
+
+int Dos::Impl::resolve(const std::string& path, std::string& host, char* drive) const {
+    DosPath p;
+    if (int e = ParseDosPath(path, p)) return e;
+    for (size_t i = 0; i < p.parts.size(); ++i) {
+        const std::string& part = p.parts[i];
+        if (part == "." || part == "..") continue;
+        if (p.host ? HasWildcard(part) : !IsValidDosName(DosComponent(part))) return DOS_BAD_NAME;
+    }
+    if (drive) *drive = p.drive;
+    bool atRoot = false;
+    std::string last = p.parts.empty() ? std::string() : p.parts.back();
+    bool lastIsName = !last.empty() && last != "." && last != "..";
+    if (!lastIsName) return walk(p, p.parts.size(), host, atRoot);
+    std::string dir;
+    if (int e = walk(p, p.parts.size() - 1, dir, atRoot)) return e;
+    std::string name = p.host ? last : DosComponent(last);
+    std::string found;
+    if (LookupCaseBlind(dir, name, found)) {
+        name = found;
+    } else if (!p.host) {
+        name = UpperText(name);
+    }
+    host = JoinPath(dir, name);
+    return DOS_OK;
+}
+
+Dos::Dos(const std::string& startDir, const std::map<std::string, std::string>& env)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->mapDrive('C', startDir.empty() ? std::string(".") : startDir);
+    const std::string prefix = "NORVAN_DRIVE_";
+    for (const auto& [key, value] : env) {
+        if (key.size() != prefix.size() + 1 || key.compare(0, prefix.size(), prefix) != 0) continue;
+        char letter = Upper(key.back());
+        if (letter < 'A' || letter > 'Z') continue;
+        if (value.empty()) {
+            impl_->drives.erase(letter);
+        } else {
+            impl_->mapDrive(letter, value);
+        }
+    }
+}
+
+Dos::~Dos() {
+    for (auto& h : impl_->handles) {
+        if (h.fd < 0) continue;
+        ::close(h.fd);
+        if (h.replace) ::unlink(h.host.c_str());
+        if (h.lockFd >= 0) ::close(h.lockFd);
+    }
+    impl_->releaseOtherLocks();
+}
+
+void Dos::mapDrive(char letter, const std::string& hostDir) {
+    impl_->mapDrive(letter, hostDir);
+}
+
+void Dos::unmapDrive(char letter) { impl_->drives.erase(Upper(letter)); }
+
+std::string Dos::hostDirOfDrive(char letter) const {
+    auto it = impl_->drives.find(Upper(letter));
+    return it == impl_->drives.end() ? std::string() : it->second;
+}
+
+bool Dos::driveReady(char letter) const {
+    std::string dir;
+    return impl_->driveDir(Upper(letter), dir) == DOS_OK;
+}
+
+int Dos::resolve(const std::string& dosPath, std::string& host) const {
+    return impl_->resolve(dosPath, host);
+}
+
+bool Dos::sameFile(const std::string& a, const std::string& b) const {
+    std::string ha, hb;
+    if (impl_->resolve(a, ha) != DOS_OK || impl_->resolve(b, hb) != DOS_OK) return false;
+    // Names are matched without regard to case, so a file not made yet is
+    // the one that either spelling would make.
+    if (UpperText(ha) == UpperText(hb)) return true;
+    struct stat sa, sb;
+    return ::stat(ha.c_str(), &sa) == 0 && ::stat(hb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+namespace {
+
+int LockFor(int fd, Share share) {
+    if (share == Share::DenyNone) return DOS_OK;
+    return TryLock(fd, share == Share::DenyWrite);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+namespace doshost {
+
 void StampOf(time_t t, uint16_t& date, uint16_t& time) {
     struct tm tm {};
     if (!::localtime_r(&t, &tm) || tm.tm_year + 1900 < 1980) {
@@ -126,14 +253,11 @@ void StampOf(time_t t, uint16_t& date, uint16_t& time) {
     time = PackDosTime(tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
-// A lock taken without waiting; a conflicting holder is a sharing violation.
 int TryLock(int fd, bool exclusive) {
     if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return DOS_OK;
     return DosErrorForErrno(errno);
 }
 
-// Whether a conflicting lock is held on the file: a lock tried on a
-// descriptor of its own and released at once.
 int ProbeLock(const std::string& host, bool exclusive) {
     int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return DOS_OK;  // nothing to lock (a dangling link, a device)
@@ -142,32 +266,12 @@ int ProbeLock(const std::string& host, bool exclusive) {
     return e;
 }
 
-int LockFor(int fd, Share share) {
-    if (share == Share::DenyNone) return DOS_OK;
-    return TryLock(fd, share == Share::DenyWrite);
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Whether the name still leads to the file open on fd (its own name, or
-// what a link there names). Another process may have put a new file under
-// the name between the open and the lock, or removed it.
 bool NameLeadsTo(const std::string& host, const struct stat& opened, bool followLinks) {
     struct stat now;
     const int r = followLinks ? ::stat(host.c_str(), &now) : ::lstat(host.c_str(), &now);
     return r == 0 && SameFile(now, opened);
 }
 
-// How often an open that takes a lock tries again when the name has come
-// to name another file meanwhile.
-constexpr int kLockedOpenAttempts = 20;
-
-// Opens a data, work or report file: only a regular file, and without
-// waiting for anything (a FIFO or device in its place is refused with
-// access denied before it is opened, and an open that meets one anyway
-// does not block). followLinks false refuses a symbolic link under the name.
 int OpenRegular(const std::string& host, int flags, bool followLinks, int& fd, struct stat& st) {
     fd = -1;
     const int r = followLinks ? ::stat(host.c_str(), &st) : ::lstat(host.c_str(), &st);
@@ -186,219 +290,46 @@ int OpenRegular(const std::string& host, int flags, bool followLinks, int& fd, s
     return DOS_OK;
 }
 
-uint64_t BytesUsedUnder(const std::string& dir) {
-    namespace fs = std::filesystem;
-    uint64_t used = 0;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code ec2;
-        if (it->is_regular_file(ec2) && !it->is_symlink(ec2)) used += it->file_size(ec2);
-    }
-    return used;
+}  // namespace doshost
+
+Dos::Impl::OpenFile* Dos::Impl::slot(int handle) {
+    int i = handle - kFirstHandle;
+    if (i < 0 || i >= int(kMaxHandles) || handles[size_t(i)].fd < 0) return nullptr;
+    return &handles[size_t(i)];
 }
 
-// "NAME." is the name without an extension under DOS.
-std::string DosComponent(const std::string& part) {
-    if (part.size() > 1 && part.back() == '.' && part != "..") return part.substr(0, part.size() - 1);
-    return part;
+int Dos::Impl::freeSlot() const {
+    for (size_t i = 0; i < kMaxHandles; ++i)
+        if (handles[i].fd < 0) return int(i);
+    return -1;
 }
 
-}  // namespace
-
-struct Dos::Impl {
-    struct OpenFile {
-        int fd = -1;
-        std::string host;
-        char drive = 0;
-        Access access = Access::Read;
-        bool archived = false;  // archive bit set since the first write
-        bool replace = false;
-        std::string target;     // replace: the file the work file replaces
-        int lockFd = -1;        // replace: holds the old file deny-write until the commit
-        bool synced = true;     // replace: the commit waits for the disk
-    };
-
-    std::map<char, std::string> drives;
-    std::map<char, uint64_t> capacity;
-    std::array<OpenFile, kMaxHandles> handles{};
-    std::vector<int> otherLocks;
-    std::mt19937 rng{std::random_device{}()};
-    DiskStepHook stepHook;
-
-    // Right before a step that changes the disk.
-    void step(DiskStep kind, const std::string& host) const {
-        if (stepHook) stepHook(kind, host);
-    }
-
-    OpenFile* slot(int handle) {
-        int i = handle - kFirstHandle;
-        if (i < 0 || i >= int(kMaxHandles) || handles[size_t(i)].fd < 0) return nullptr;
-        return &handles[size_t(i)];
-    }
-    const OpenFile* slot(int handle) const { return const_cast<Impl*>(this)->slot(handle); }
-    int freeSlot() const {
-        for (size_t i = 0; i < kMaxHandles; ++i)
-            if (handles[i].fd < 0) return int(i);
-        return -1;
-    }
-    // Takes a descriptor into a free slot (the caller has made sure of one).
-    int install(int fd, const std::string& host, char drive, Access access, bool archived,
-                const std::string& replaceTarget = {}) {
-        int i = freeSlot();
-        OpenFile& f = handles[size_t(i)];
-        f.fd = fd;
-        f.host = host;
-        f.drive = drive;
-        f.access = access;
-        f.archived = archived;
-        f.replace = !replaceTarget.empty();
-        f.target = replaceTarget;
-        return kFirstHandle + i;
-    }
-    bool ownHandleOn(const struct stat& st) const {
-        for (const auto& h : handles) {
-            struct stat hs;
-            if (h.fd >= 0 && ::fstat(h.fd, &hs) == 0 && hs.st_dev == st.st_dev && hs.st_ino == st.st_ino)
-                return true;
-        }
-        return false;
-    }
-
-    // The base directory of a drive; errors for an unmapped or empty drive.
-    int driveDir(char letter, std::string& dir) const {
-        auto it = drives.find(letter);
-        if (it == drives.end()) return DOS_INVALID_DRIVE;
-        if (!IsDirectory(it->second)) return DOS_NOT_READY;
-        dir = it->second;
-        return DOS_OK;
-    }
-
-    // Resolves parts[0 .. count) as directories below the base of p.
-    int walk(const DosPath& p, size_t count, std::string& dir, bool& atRoot) const {
-        if (p.host) {
-            dir.assign(1, '/');
-        } else if (int e = driveDir(p.drive, dir)) {
-            return e;
-        }
-        std::vector<std::string> stack;  // host paths of the directories entered
-        for (size_t i = 0; i < count; ++i) {
-            std::string part = p.host ? p.parts[i] : DosComponent(p.parts[i]);
-            if (part == ".") continue;
-            if (part == "..") {
-                if (stack.empty()) {
-                    if (!p.host) return DOS_PATH_NOT_FOUND;
-                    continue;
-                }
-                stack.pop_back();
-                continue;
-            }
-            const std::string& here = stack.empty() ? dir : stack.back();
-            std::string found;
-            if (!LookupCaseBlind(here, part, found)) return DOS_PATH_NOT_FOUND;
-            std::string next = JoinPath(here, found);
-            if (!IsDirectory(next)) return DOS_PATH_NOT_FOUND;
-            stack.push_back(std::move(next));
-        }
-        atRoot = stack.empty();
-        if (!atRoot) dir = std::move(stack.back());
-        return DOS_OK;
-    }
-
-    // The host path of a file name; the drive it lies on (0 for a host path).
-    int resolve(const std::string& path, std::string& host, char* drive = nullptr) const {
-        DosPath p;
-        if (int e = ParseDosPath(path, p)) return e;
-        for (size_t i = 0; i < p.parts.size(); ++i) {
-            const std::string& part = p.parts[i];
-            if (part == "." || part == "..") continue;
-            if (p.host ? HasWildcard(part) : !IsValidDosName(DosComponent(part))) return DOS_BAD_NAME;
-        }
-        if (drive) *drive = p.drive;
-        bool atRoot = false;
-        std::string last = p.parts.empty() ? std::string() : p.parts.back();
-        bool lastIsName = !last.empty() && last != "." && last != "..";
-        if (!lastIsName) return walk(p, p.parts.size(), host, atRoot);
-        std::string dir;
-        if (int e = walk(p, p.parts.size() - 1, dir, atRoot)) return e;
-        std::string name = p.host ? last : DosComponent(last);
-        std::string found;
-        if (LookupCaseBlind(dir, name, found)) {
-            name = found;
-        } else if (!p.host) {
-            name = UpperText(name);
-        }
-        host = JoinPath(dir, name);
-        return DOS_OK;
-    }
-
-    uint64_t freeOnCapacity(char drive) const {
-        auto cap = capacity.find(drive);
-        auto dir = drives.find(drive);
-        if (dir == drives.end()) return 0;
-        uint64_t used = BytesUsedUnder(dir->second);
-        return used >= cap->second ? 0 : cap->second - used;
-    }
-
-    std::string workFileName() {
-        static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        std::string s = "~NV";
-        std::uniform_int_distribution<int> pick(0, 35);
-        for (int i = 0; i < 5; ++i) s += digits[pick(rng)];
-        return s + ".$$$";
-    }
-};
-
-Dos::Dos(const std::string& startDir, const std::map<std::string, std::string>& env) : impl_(new Impl) {
-    mapDrive('C', startDir.empty() ? std::string(".") : startDir);
-    const std::string prefix = "NORVAN_DRIVE_";
-    for (const auto& [key, value] : env) {
-        if (key.size() != prefix.size() + 1 || key.compare(0, prefix.size(), prefix) != 0) continue;
-        char letter = Upper(key.back());
-        if (letter < 'A' || letter > 'Z') continue;
-        if (value.empty()) {
-            impl_->drives.erase(letter);
-        } else {
-            mapDrive(letter, value);
-        }
-    }
+int Dos::Impl::install(int fd, const std::string& host, char drive, Access access,
+                       bool archived, const std::string& replaceTarget) {
+    int i = freeSlot();
+    OpenFile& f = handles[size_t(i)];
+    f.fd = fd;
+    f.host = host;
+    f.drive = drive;
+    f.access = access;
+    f.archived = archived;
+    f.replace = !replaceTarget.empty();
+    f.target = replaceTarget;
+    return kFirstHandle + i;
 }
 
-Dos::~Dos() {
-    for (auto& h : impl_->handles) {
-        if (h.fd < 0) continue;
-        ::close(h.fd);
-        if (h.replace) ::unlink(h.host.c_str());
-        if (h.lockFd >= 0) ::close(h.lockFd);
+bool Dos::Impl::ownHandleOn(const struct stat& st) const {
+    for (const auto& h : handles) {
+        struct stat hs;
+        if (h.fd >= 0 && ::fstat(h.fd, &hs) == 0 && hs.st_dev == st.st_dev && hs.st_ino == st.st_ino)
+            return true;
     }
-    releaseOtherUserLocks();
-    delete impl_;
+    return false;
 }
 
-void Dos::mapDrive(char letter, const std::string& hostDir) {
-    std::string d = hostDir;
-    std::error_code ec;
-    auto abs = std::filesystem::absolute(d, ec);
-    if (!ec) d = abs.lexically_normal().string();
-    while (d.size() > 1 && d.back() == '/') d.pop_back();
-    impl_->drives[Upper(letter)] = d;
-}
-
-void Dos::unmapDrive(char letter) { impl_->drives.erase(Upper(letter)); }
-
-void Dos::setCapacity(char letter, uint64_t bytes) { impl_->capacity[Upper(letter)] = bytes; }
-
-std::string Dos::hostDirOfDrive(char letter) const {
-    auto it = impl_->drives.find(Upper(letter));
-    return it == impl_->drives.end() ? std::string() : it->second;
-}
-
-bool Dos::driveReady(char letter) const {
-    std::string dir;
-    return impl_->driveDir(Upper(letter), dir) == DOS_OK;
-}
-
-int Dos::resolve(const std::string& dosPath, std::string& host) const {
-    return impl_->resolve(dosPath, host);
+void Dos::Impl::releaseOtherLocks() {
+    for (int fd : otherLocks) ::close(fd);
+    otherLocks.clear();
 }
 
 int Dos::open(const std::string& path, Access access, Share share, int& handle,
@@ -672,209 +603,6 @@ size_t Dos::openHandleCount() const {
     return n;
 }
 
-int Dos::remove(const std::string& path) {
-    std::string host;
-    if (int e = impl_->resolve(path, host)) return e;
-    struct stat st;
-    if (::lstat(host.c_str(), &st) != 0) return DosErrorForErrno(errno);
-    if (S_ISDIR(st.st_mode)) return DOS_ACCESS_DENIED;
-    struct stat target;
-    if (::stat(host.c_str(), &target) == 0) {
-        if (!(target.st_mode & S_IWUSR)) return DOS_ACCESS_DENIED;
-        if (int e = ProbeLock(host, true)) return e;
-    }
-    impl_->step(DiskStep::Remove, host);
-    if (::unlink(host.c_str()) != 0) return DosErrorForErrno(errno);
-    return DOS_OK;
-}
-
-int Dos::rename(const std::string& from, const std::string& to) {
-    std::string src, dst;
-    char srcDrive = 0, dstDrive = 0;
-    if (int e = impl_->resolve(from, src, &srcDrive)) return e;
-    if (int e = impl_->resolve(to, dst, &dstDrive)) return e;
-    struct stat st;
-    if (::lstat(src.c_str(), &st) != 0) return DosErrorForErrno(errno);
-    if (srcDrive && dstDrive && srcDrive != dstDrive) return DOS_NOT_SAME_DEVICE;
-    struct stat target;
-    if (::stat(src.c_str(), &target) == 0) {
-        if (!(target.st_mode & S_IWUSR)) return DOS_ACCESS_DENIED;
-        if (!S_ISDIR(target.st_mode))
-            if (int e = ProbeLock(src, true)) return e;
-    }
-    struct stat ds;
-    if (::lstat(dst.c_str(), &ds) == 0) {
-        // The same file under a name that differs only in case.
-        if (ds.st_dev == st.st_dev && ds.st_ino == st.st_ino) return DOS_OK;
-        return DOS_FILE_EXISTS;
-    }
-    impl_->step(DiskStep::Rename, dst);
-    if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return DOS_OK;
-    if (errno != EINVAL && errno != ENOSYS) return DosErrorForErrno(errno);
-    if (::rename(src.c_str(), dst.c_str()) != 0) return DosErrorForErrno(errno);
-    return DOS_OK;
-}
-
-bool Dos::sameFile(const std::string& a, const std::string& b) const {
-    std::string ha, hb;
-    if (impl_->resolve(a, ha) != DOS_OK || impl_->resolve(b, hb) != DOS_OK) return false;
-    // Names are matched without regard to case, so a file not made yet is
-    // the one that either spelling would make.
-    if (UpperText(ha) == UpperText(hb)) return true;
-    struct stat sa, sb;
-    return ::stat(ha.c_str(), &sa) == 0 && ::stat(hb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
-int Dos::getAttributes(const std::string& path, uint16_t& attr) {
-    attr = 0;
-    std::string host;
-    if (int e = impl_->resolve(path, host)) return e;
-    struct stat st;
-    if (::stat(host.c_str(), &st) != 0) return DosErrorForErrno(errno);
-    attr = AttributesOf(host, st);
-    return DOS_OK;
-}
-
-int Dos::setAttributes(const std::string& path, uint16_t attr) {
-    std::string host;
-    if (int e = impl_->resolve(path, host)) return e;
-    struct stat st;
-    if (::stat(host.c_str(), &st) != 0) return DosErrorForErrno(errno);
-    bool dir = S_ISDIR(st.st_mode);
-    if ((attr & fileattr::Volume) || ((attr & fileattr::Directory) && !dir)) return DOS_ACCESS_DENIED;
-    mode_t old = st.st_mode & 07777;
-    mode_t m = (attr & fileattr::ReadOnly) ? (old & ~mode_t(0222)) : (old | S_IWUSR);
-    auto setMode = [&] { return m == old || ::chmod(host.c_str(), m) == 0; };
-    auto setBits = [&] {
-        uint8_t bits = uint8_t(attr) & kStoredBits;
-        return ::setxattr(host.c_str(), kAttrName, &bits, 1, 0) == 0 || errno == ENOTSUP ||
-               errno == EOPNOTSUPP;
-    };
-    impl_->step(DiskStep::SetAttributes, host);
-    // The stored bits need write permission, so they go while the file has it.
-    bool ok = (attr & fileattr::ReadOnly) ? setBits() && setMode() : setMode() && setBits();
-    return ok ? DOS_OK : DosErrorForErrno(errno);
-}
-
-int Dos::makeDirectory(const std::string& path) {
-    std::string host;
-    if (int e = impl_->resolve(path, host)) return e;
-    impl_->step(DiskStep::Create, host);
-    if (::mkdir(host.c_str(), 0777) != 0) {
-        if (errno == EEXIST) return DOS_ACCESS_DENIED;
-        return DosErrorForErrno(errno);
-    }
-    return DOS_OK;
-}
-
-int Dos::find(const std::string& filePattern, uint8_t searchAttr, std::vector<FindEntry>& out) const {
-    out.clear();
-    DosPath p;
-    if (int e = ParseDosPath(filePattern, p)) return e;
-    // A DOS path ending in a separator names nothing; a host path may be
-    // written with a closing slash, as Linux users do.
-    bool trailingSep = IsSeparator(filePattern.back()) && !p.host;
-    std::string pattern = (p.parts.empty() || trailingSep) ? std::string() : p.parts.back();
-    size_t dirParts = pattern.empty() ? p.parts.size() : p.parts.size() - 1;
-    for (size_t i = 0; i < dirParts; ++i) {
-        const std::string& part = p.parts[i];
-        if (HasWildcard(part)) return DOS_PATH_NOT_FOUND;
-        if (!p.host && part != "." && part != ".." && !IsValidDosName(DosComponent(part)))
-            return DOS_BAD_NAME;
-    }
-    std::string dir;
-    bool atRoot = false;
-    if (int e = impl_->walk(p, dirParts, dir, atRoot)) return e;
-    if (pattern.empty()) return DOS_FILE_NOT_FOUND;
-    if (!p.host) {
-        pattern = DosComponent(pattern);
-        std::string plain = pattern;
-        std::replace(plain.begin(), plain.end(), '*', 'X');
-        std::replace(plain.begin(), plain.end(), '?', 'X');
-        if (pattern != "." && pattern != ".." && !IsValidDosName(plain)) return DOS_BAD_NAME;
-    }
-    bool wild = HasWildcard(pattern);
-    if (p.host && dir == "/") atRoot = true;
-
-    auto allowed = [&](uint8_t a) {
-        uint8_t special = a & (fileattr::Hidden | fileattr::System | fileattr::Directory);
-        return (special & ~searchAttr) == 0;
-    };
-    auto entryFor = [&](const std::string& name, const struct stat& st, const std::string& host) {
-        FindEntry e;
-        e.name = name;
-        e.attr = AttributesOf(host, st);
-        uint64_t bytes = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
-        e.size = uint32_t(std::min<uint64_t>(bytes, 0xFFFFFFFFu));
-        StampOf(st.st_mtime, e.date, e.time);
-        e.hostPath = host;
-        return e;
-    };
-
-    std::vector<FindEntry> found;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) {
-        int e = DosErrorForErrno(errno);
-        return e == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : e;
-    }
-    while (dirent* de = ::readdir(d)) {
-        std::string name = de->d_name;
-        if (name == "." || name == "..") continue;
-        // Names DOS could not hold are reached only by their exact name.
-        bool match = IsValidDosName(name) ? MatchDosWildcard(pattern, name)
-                                          : (!wild && SameCaseBlind(pattern, name));
-        if (!match) continue;
-        std::string host = JoinPath(dir, name);
-        struct stat st;
-        if (::stat(host.c_str(), &st) != 0) continue;
-        FindEntry e = entryFor(name, st, host);
-        if (allowed(e.attr)) found.push_back(std::move(e));
-    }
-    ::closedir(d);
-    std::sort(found.begin(), found.end(),
-              [](const FindEntry& a, const FindEntry& b) { return a.name < b.name; });
-    // A subdirectory lists itself and its parent first, as DOS keeps them.
-    if (!atRoot && (searchAttr & fileattr::Directory)) {
-        for (const char* special : {"..", "."}) {
-            std::string host = JoinPath(dir, special);
-            struct stat st;
-            if (MatchDosWildcard(pattern, special) && ::stat(host.c_str(), &st) == 0)
-                found.insert(found.begin(), entryFor(special, st, host));
-        }
-    }
-    if (found.empty()) return DOS_FILE_NOT_FOUND;
-    out = std::move(found);
-    return DOS_OK;
-}
-
-int Dos::diskFree(int drive, DiskFree& out) const {
-    out = {};
-    out.sectorsPerCluster = 0xFFFF;
-    char letter = drive == 0 ? currentDrive() : char('A' + drive - 1);
-    if (drive < 0 || drive > 26) return DOS_INVALID_DRIVE;
-    std::string dir;
-    if (int e = impl_->driveDir(letter, dir)) return e;
-    uint64_t freeBytes = 0, totalBytes = 0;
-    auto cap = impl_->capacity.find(letter);
-    if (cap != impl_->capacity.end()) {
-        freeBytes = impl_->freeOnCapacity(letter);
-        totalBytes = cap->second;
-    } else {
-        struct statvfs vs;
-        if (::statvfs(dir.c_str(), &vs) != 0) return DosErrorForErrno(errno);
-        freeBytes = uint64_t(vs.f_bavail) * vs.f_frsize;
-        totalBytes = uint64_t(vs.f_blocks) * vs.f_frsize;
-    }
-    // Clusters of one byte: the product is the byte count itself, so a
-    // file that fits is never refused for a rounding to whole clusters.
-    out.sectorsPerCluster = 1;
-    out.bytesPerSector = 1;
-    out.freeClusters = uint32_t(std::min(freeBytes, kFreeLimit));
-    out.totalClusters = uint32_t(std::min(totalBytes, kFreeLimit));
-    return DOS_OK;
-}
-
 namespace {
 
 // The file a replacement of the host path replaces: a symbolic link stays a
@@ -923,6 +651,14 @@ int HoldDenyWrite(const std::string& target, struct stat& st, int& lockFd) {
 }
 
 }  // namespace
+
+std::string Dos::Impl::workFileName() {
+    static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string s = "~NV";
+    std::uniform_int_distribution<int> pick(0, 35);
+    for (int i = 0; i < 5; ++i) s += digits[pick(rng)];
+    return s + ".$$$";
+}
 
 int Dos::beginReplace(const std::string& path, int& handle, bool followLinks,
                       Durability durability) {
@@ -1084,6 +820,7 @@ int Dos::replaceWith(const std::string& from, const std::string& to, bool follow
 }
 
 namespace {
+
 // The names beginReplace gives its work files: ~NV, five of 0-9 and A-Z, .$$$.
 bool IsWorkFileName(const std::string& name) {
     if (name.size() != 12 || name.compare(0, 3, "~NV") != 0 || name.compare(8, 4, ".$$$") != 0)
@@ -1092,6 +829,7 @@ bool IsWorkFileName(const std::string& name) {
         if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'A' && name[i] <= 'Z'))) return false;
     return true;
 }
+
 }  // namespace
 
 int Dos::removeStaleWorkFiles(const std::string& pathInDir) {
@@ -1122,6 +860,257 @@ int Dos::removeStaleWorkFiles(const std::string& pathInDir) {
     return removed;
 }
 
+namespace {
+
+constexpr const char* kAttrName = "user.dos.attrib";
+constexpr uint8_t kStoredBits = fileattr::Hidden | fileattr::System | fileattr::Archive;
+constexpr uint64_t kFreeLimit = 0x7FFFFFFF;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+uint8_t AttributesOf(const std::string& host, const struct stat& st) {
+    uint8_t a = StoredBits(host);
+    if (S_ISDIR(st.st_mode)) a = (a & (fileattr::Hidden | fileattr::System)) | fileattr::Directory;
+    if (!(st.st_mode & S_IWUSR)) a |= fileattr::ReadOnly;
+    return a;
+}
+
+uint64_t BytesUsedUnder(const std::string& dir) {
+    namespace fs = std::filesystem;
+    uint64_t used = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ec2;
+        if (it->is_regular_file(ec2) && !it->is_symlink(ec2)) used += it->file_size(ec2);
+    }
+    return used;
+}
+
+}  // namespace
+
+namespace doshost {
+
+uint8_t StoredBits(const std::string& host) {
+    uint8_t b = 0;
+    if (::getxattr(host.c_str(), kAttrName, &b, 1) != 1) return 0;
+    return b & kStoredBits;
+}
+
+uint8_t StoredBitsFd(int fd) {
+    uint8_t b = 0;
+    if (::fgetxattr(fd, kAttrName, &b, 1) != 1) return 0;
+    return b & kStoredBits;
+}
+
+void StoreBitsFd(int fd, uint8_t bits) {
+    bits &= kStoredBits;
+    (void)::fsetxattr(fd, kAttrName, &bits, 1, 0);
+}
+
+}  // namespace doshost
+
+uint64_t Dos::Impl::freeOnCapacity(char drive) const {
+    auto cap = capacity.find(drive);
+    auto dir = drives.find(drive);
+    if (dir == drives.end()) return 0;
+    uint64_t used = BytesUsedUnder(dir->second);
+    return used >= cap->second ? 0 : cap->second - used;
+}
+
+int Dos::remove(const std::string& path) {
+    std::string host;
+    if (int e = impl_->resolve(path, host)) return e;
+    struct stat st;
+    if (::lstat(host.c_str(), &st) != 0) return DosErrorForErrno(errno);
+    if (S_ISDIR(st.st_mode)) return DOS_ACCESS_DENIED;
+    struct stat target;
+    if (::stat(host.c_str(), &target) == 0) {
+        if (!(target.st_mode & S_IWUSR)) return DOS_ACCESS_DENIED;
+        if (int e = ProbeLock(host, true)) return e;
+    }
+    impl_->step(DiskStep::Remove, host);
+    if (::unlink(host.c_str()) != 0) return DosErrorForErrno(errno);
+    return DOS_OK;
+}
+
+int Dos::rename(const std::string& from, const std::string& to) {
+    std::string src, dst;
+    char srcDrive = 0, dstDrive = 0;
+    if (int e = impl_->resolve(from, src, &srcDrive)) return e;
+    if (int e = impl_->resolve(to, dst, &dstDrive)) return e;
+    struct stat st;
+    if (::lstat(src.c_str(), &st) != 0) return DosErrorForErrno(errno);
+    if (srcDrive && dstDrive && srcDrive != dstDrive) return DOS_NOT_SAME_DEVICE;
+    struct stat target;
+    if (::stat(src.c_str(), &target) == 0) {
+        if (!(target.st_mode & S_IWUSR)) return DOS_ACCESS_DENIED;
+        if (!S_ISDIR(target.st_mode))
+            if (int e = ProbeLock(src, true)) return e;
+    }
+    struct stat ds;
+    if (::lstat(dst.c_str(), &ds) == 0) {
+        // The same file under a name that differs only in case.
+        if (ds.st_dev == st.st_dev && ds.st_ino == st.st_ino) return DOS_OK;
+        return DOS_FILE_EXISTS;
+    }
+    impl_->step(DiskStep::Rename, dst);
+    if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return DOS_OK;
+    if (errno != EINVAL && errno != ENOSYS) return DosErrorForErrno(errno);
+    if (::rename(src.c_str(), dst.c_str()) != 0) return DosErrorForErrno(errno);
+    return DOS_OK;
+}
+
+int Dos::getAttributes(const std::string& path, uint16_t& attr) {
+    attr = 0;
+    std::string host;
+    if (int e = impl_->resolve(path, host)) return e;
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0) return DosErrorForErrno(errno);
+    attr = AttributesOf(host, st);
+    return DOS_OK;
+}
+
+int Dos::setAttributes(const std::string& path, uint16_t attr) {
+    std::string host;
+    if (int e = impl_->resolve(path, host)) return e;
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0) return DosErrorForErrno(errno);
+    bool dir = S_ISDIR(st.st_mode);
+    if ((attr & fileattr::Volume) || ((attr & fileattr::Directory) && !dir)) return DOS_ACCESS_DENIED;
+    mode_t old = st.st_mode & 07777;
+    mode_t m = (attr & fileattr::ReadOnly) ? (old & ~mode_t(0222)) : (old | S_IWUSR);
+    auto setMode = [&] { return m == old || ::chmod(host.c_str(), m) == 0; };
+    auto setBits = [&] {
+        uint8_t bits = uint8_t(attr) & kStoredBits;
+        return ::setxattr(host.c_str(), kAttrName, &bits, 1, 0) == 0 || errno == ENOTSUP ||
+               errno == EOPNOTSUPP;
+    };
+    impl_->step(DiskStep::SetAttributes, host);
+    // The stored bits need write permission, so they go while the file has it.
+    bool ok = (attr & fileattr::ReadOnly) ? setBits() && setMode() : setMode() && setBits();
+    return ok ? DOS_OK : DosErrorForErrno(errno);
+}
+
+int Dos::find(const std::string& filePattern, uint8_t searchAttr, std::vector<FindEntry>& out) const {
+    out.clear();
+    DosPath p;
+    if (int e = ParseDosPath(filePattern, p)) return e;
+    // A DOS path ending in a separator names nothing; a host path may be
+    // written with a closing slash, as Linux users do.
+    bool trailingSep = IsSeparator(filePattern.back()) && !p.host;
+    std::string pattern = (p.parts.empty() || trailingSep) ? std::string() : p.parts.back();
+    size_t dirParts = pattern.empty() ? p.parts.size() : p.parts.size() - 1;
+    for (size_t i = 0; i < dirParts; ++i) {
+        const std::string& part = p.parts[i];
+        if (HasWildcard(part)) return DOS_PATH_NOT_FOUND;
+        if (!p.host && part != "." && part != ".." && !IsValidDosName(DosComponent(part)))
+            return DOS_BAD_NAME;
+    }
+    std::string dir;
+    bool atRoot = false;
+    if (int e = impl_->walk(p, dirParts, dir, atRoot)) return e;
+    if (pattern.empty()) return DOS_FILE_NOT_FOUND;
+    if (!p.host) {
+        pattern = DosComponent(pattern);
+        std::string plain = pattern;
+        std::replace(plain.begin(), plain.end(), '*', 'X');
+        std::replace(plain.begin(), plain.end(), '?', 'X');
+        if (pattern != "." && pattern != ".." && !IsValidDosName(plain)) return DOS_BAD_NAME;
+    }
+    bool wild = HasWildcard(pattern);
+    if (p.host && dir == "/") atRoot = true;
+
+    auto allowed = [&](uint8_t a) {
+        uint8_t special = a & (fileattr::Hidden | fileattr::System | fileattr::Directory);
+        return (special & ~searchAttr) == 0;
+    };
+    auto entryFor = [&](const std::string& name, const struct stat& st, const std::string& host) {
+        FindEntry e;
+        e.name = name;
+        e.attr = AttributesOf(host, st);
+        uint64_t bytes = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
+        e.size = uint32_t(std::min<uint64_t>(bytes, 0xFFFFFFFFu));
+        StampOf(st.st_mtime, e.date, e.time);
+        e.hostPath = host;
+        return e;
+    };
+
+    std::vector<FindEntry> found;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) {
+        int e = DosErrorForErrno(errno);
+        return e == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : e;
+    }
+    while (dirent* de = ::readdir(d)) {
+        std::string name = de->d_name;
+        if (name == "." || name == "..") continue;
+        // Names DOS could not hold are reached only by their exact name.
+        bool match = IsValidDosName(name) ? MatchDosWildcard(pattern, name)
+                                          : (!wild && SameCaseBlind(pattern, name));
+        if (!match) continue;
+        std::string host = JoinPath(dir, name);
+        struct stat st;
+        if (::stat(host.c_str(), &st) != 0) continue;
+        FindEntry e = entryFor(name, st, host);
+        if (allowed(e.attr)) found.push_back(std::move(e));
+    }
+    ::closedir(d);
+    std::sort(found.begin(), found.end(),
+              [](const FindEntry& a, const FindEntry& b) { return a.name < b.name; });
+    // A subdirectory lists itself and its parent first, as DOS keeps them.
+    if (!atRoot && (searchAttr & fileattr::Directory)) {
+        for (const char* special : {"..", "."}) {
+            std::string host = JoinPath(dir, special);
+            struct stat st;
+            if (MatchDosWildcard(pattern, special) && ::stat(host.c_str(), &st) == 0)
+                found.insert(found.begin(), entryFor(special, st, host));
+        }
+    }
+    if (found.empty()) return DOS_FILE_NOT_FOUND;
+    out = std::move(found);
+    return DOS_OK;
+}
+
+int Dos::diskFree(int drive, DiskFree& out) const {
+    out = {};
+    out.sectorsPerCluster = 0xFFFF;
+    char letter = drive == 0 ? currentDrive() : char('A' + drive - 1);
+    if (drive < 0 || drive > 26) return DOS_INVALID_DRIVE;
+    std::string dir;
+    if (int e = impl_->driveDir(letter, dir)) return e;
+    uint64_t freeBytes = 0, totalBytes = 0;
+    auto cap = impl_->capacity.find(letter);
+    if (cap != impl_->capacity.end()) {
+        freeBytes = impl_->freeOnCapacity(letter);
+        totalBytes = cap->second;
+    } else {
+        struct statvfs vs;
+        if (::statvfs(dir.c_str(), &vs) != 0) return DosErrorForErrno(errno);
+        freeBytes = uint64_t(vs.f_bavail) * vs.f_frsize;
+        totalBytes = uint64_t(vs.f_blocks) * vs.f_frsize;
+    }
+    // Clusters of one byte: the product is the byte count itself, so a
+    // file that fits is never refused for a rounding to whole clusters.
+    out.sectorsPerCluster = 1;
+    out.bytesPerSector = 1;
+    out.freeClusters = uint32_t(std::min(freeBytes, kFreeLimit));
+    out.totalClusters = uint32_t(std::min(totalBytes, kFreeLimit));
+    return DOS_OK;
+}
+
+void Dos::setCapacity(char letter, uint64_t bytes) { impl_->capacity[Upper(letter)] = bytes; }
+
+int Dos::makeDirectory(const std::string& path) {
+    std::string host;
+    if (int e = impl_->resolve(path, host)) return e;
+    impl_->step(DiskStep::Create, host);
+    if (::mkdir(host.c_str(), 0777) != 0) {
+        if (errno == EEXIST) return DOS_ACCESS_DENIED;
+        return DosErrorForErrno(errno);
+    }
+    return DOS_OK;
+}
+
 int Dos::holdLockAsOtherUser(const std::string& path, bool exclusive) {
     std::string host;
     if (int e = impl_->resolve(path, host)) return e;
@@ -1137,9 +1126,6 @@ int Dos::holdLockAsOtherUser(const std::string& path, bool exclusive) {
 
 void Dos::setDiskStepHook(DiskStepHook hook) { impl_->stepHook = std::move(hook); }
 
-void Dos::releaseOtherUserLocks() {
-    for (int fd : impl_->otherLocks) ::close(fd);
-    impl_->otherLocks.clear();
-}
+void Dos::releaseOtherUserLocks() { impl_->releaseOtherLocks(); }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -229,8 +230,9 @@ public:
     void setDiskStepHook(DiskStepHook hook);
 
 private:
+    // The state, in platform/dos_impl.h.
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace platform
