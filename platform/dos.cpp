@@ -3,16 +3,16 @@
 // attribute is the owner write bit and the other attribute bits live in an
 // extended attribute.
 //
-// This file holds paths and drives, a Dos's start and end, and the tests'
-// hooks. Handles and locks are in dos_handles.cpp, the replace protocol and
-// stale work files in dos_replace.cpp, directories, space and attributes in
-// dos_directories.cpp, the name rules in dos_names.cpp, and the state they
-// share in dos_impl.h.
+// This file holds paths and drives (DOS paths resolved to host paths, names
+// matched without regard to case, the drive map) and a Dos's start and end.
+// Handles and locks are in dos_handles.cpp, the replace protocol and stale
+// work files in dos_replace.cpp, directories, space and attributes in
+// dos_directories.cpp, the name rules in dos_names.cpp, the tests' hooks in
+// dos_test_seam.cpp, and the state they share in dos_impl.h.
 
 #include "platform/dos.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,17 +188,6 @@ Dos::~Dos() {
     impl_->releaseOtherLocks();
 }
 
-void Dos::mapDrive(char letter, const std::string& hostDir) {
-    impl_->mapDrive(letter, hostDir);
-}
-
-void Dos::unmapDrive(char letter) { impl_->drives.erase(Upper(letter)); }
-
-std::string Dos::hostDirOfDrive(char letter) const {
-    auto it = impl_->drives.find(Upper(letter));
-    return it == impl_->drives.end() ? std::string() : it->second;
-}
-
 bool Dos::driveReady(char letter) const {
     std::string dir;
     return impl_->driveDir(Upper(letter), dir) == DOS_OK;
@@ -218,22 +207,5 @@ bool Dos::sameFile(const std::string& a, const std::string& b) const {
     return ::stat(ha.c_str(), &sa) == 0 && ::stat(hb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
-
-int Dos::holdLockAsOtherUser(const std::string& path, bool exclusive) {
-    std::string host;
-    if (int e = impl_->resolve(path, host)) return e;
-    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return DosErrorForErrno(errno);
-    if (int e = TryLock(fd, exclusive)) {
-        ::close(fd);
-        return e;
-    }
-    impl_->otherLocks.push_back(fd);
-    return DOS_OK;
-}
-
-void Dos::setDiskStepHook(DiskStepHook hook) { impl_->stepHook = std::move(hook); }
-
-void Dos::releaseOtherUserLocks() { impl_->releaseOtherLocks(); }
 
 }  // namespace platform

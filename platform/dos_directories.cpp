@@ -261,17 +261,4 @@ int Dos::diskFree(int drive, DiskFree& out) const {
     return DOS_OK;
 }
 
-void Dos::setCapacity(char letter, uint64_t bytes) { impl_->capacity[Upper(letter)] = bytes; }
-
-int Dos::makeDirectory(const std::string& path) {
-    std::string host;
-    if (int e = impl_->resolve(path, host)) return e;
-    impl_->step(DiskStep::Create, host);
-    if (::mkdir(host.c_str(), 0777) != 0) {
-        if (errno == EEXIST) return DOS_ACCESS_DENIED;
-        return DosErrorForErrno(errno);
-    }
-    return DOS_OK;
-}
-
 }  // namespace platform

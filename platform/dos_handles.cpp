@@ -393,11 +393,4 @@ int Dos::setStamp(int handle, uint16_t date, uint16_t time) {
     return DOS_OK;
 }
 
-size_t Dos::openHandleCount() const {
-    size_t n = 0;
-    for (const auto& h : impl_->handles)
-        if (h.fd >= 0) ++n;
-    return n;
-}
-
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/dos_test_seam.h"
 
 namespace platform {
 
@@ -78,11 +79,11 @@ struct Dos::Impl {
     };
 
     std::map<char, std::string> drives;
-    std::map<char, uint64_t> capacity;
+    std::map<char, uint64_t> capacity;  // the drives tests gave a capacity
     std::array<OpenFile, doshost::kMaxHandles> handles{};
-    std::vector<int> otherLocks;
+    std::vector<int> otherLocks;  // what tests hold as another user would
     std::mt19937 rng{std::random_device{}()};
-    DiskStepHook stepHook;
+    DiskStepHook stepHook;  // set by tests; none by default
 
     // Right before a step that changes the disk.
     void step(DiskStep kind, const std::string& host) const {
