@@ -25,11 +25,6 @@ void DosTestSeam::mapDrive(char letter, const std::string& hostDir) {
 
 void DosTestSeam::unmapDrive(char letter) { impl().drives.erase(Upper(letter)); }
 
-std::string DosTestSeam::hostDirOfDrive(char letter) const {
-    auto it = impl().drives.find(Upper(letter));
-    return it == impl().drives.end() ? std::string() : it->second;
-}
-
 void DosTestSeam::setCapacity(char letter, uint64_t bytes) { impl().capacity[Upper(letter)] = bytes; }
 
 size_t DosTestSeam::openHandleCount() const {

@@ -31,7 +31,6 @@ public:
 
     void mapDrive(char letter, const std::string& hostDir);
     void unmapDrive(char letter);
-    std::string hostDirOfDrive(char letter) const;  // empty when unmapped
     // Give a drive a capacity in bytes: free space then counts down from it
     // and writes past it fail as a full disk.
     void setCapacity(char letter, uint64_t bytes);
