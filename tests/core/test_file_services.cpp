@@ -12,6 +12,7 @@
 
 #include "core/file_services.h"
 #include "platform/dos.h"
+#include "platform/dos_test_seam.h"
 #include "platform/headless.h"
 #include "platform/runtime_failure.h"
 #include "tests/support/test_support.h"
@@ -145,7 +146,7 @@ TEST(DiskSpace, FreeBytesAndTheRoomTestCountToTheByte) {
         bool room;
     } cases[] = {{20005, 10005, true}, {20004, 10004, false}, {10000, 0, false}};
     for (const Case& c : cases) {
-        r.dos().setCapacity('C', c.capacity);
+        platform::DosTestSeam(r.dos()).setCapacity('C', c.capacity);
         EXPECT_EQ(core::ReadDiskFreeBytes(r.dos(), 3), c.free);
         EXPECT_EQ(core::ReadDiskFreeBytes(r.dos(), 0), c.free);
         EXPECT_EQ(core::HasDiskRoomFor(r.dos(), "NRVMEMO.FIL"), c.room) << c.capacity;
@@ -322,8 +323,8 @@ TEST(CopyFileKeepDate, FailuresLeaveNoPartialFileAndTheOldDestinationIntact) {
     r.file("RO.FIL", "kept");
     r.setAttr("RO.FIL", platform::fileattr::ReadOnly);
     WriteFileBytes(r.a.file("OLD.FIL"), "the old back-up");
-    ASSERT_EQ(r.dos().holdLockAsOtherUser("LOCKED.FIL"), platform::DOS_OK);
-    r.dos().setCapacity('A', 4000 + 15);  // the old back-up and 4,000 bytes more
+    ASSERT_EQ(platform::DosTestSeam(r.dos()).holdLockAsOtherUser("LOCKED.FIL"), platform::DOS_OK);
+    platform::DosTestSeam(r.dos()).setCapacity('A', 4000 + 15);  // the old back-up and 4,000 bytes more
     struct Case {
         std::string source, destination;
     } cases[] = {
@@ -345,7 +346,7 @@ TEST(CopyFileKeepDate, FailuresLeaveNoPartialFileAndTheOldDestinationIntact) {
     EXPECT_EQ(ReadFileBytes(r.a.file("OLD.FIL")), "the old back-up");
     EXPECT_EQ(EntriesIn(r.a.path()), 1);  // no work file left behind
     EXPECT_EQ(EntriesIn(r.c.path()), 3);
-    EXPECT_EQ(r.dos().openHandleCount(), 0u);
+    EXPECT_EQ(platform::DosTestSeam(r.dos()).openHandleCount(), 0u);
 }
 
 TEST(SplitWord, GivesHighAndLowByte) {

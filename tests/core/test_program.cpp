@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "core/main_menu.h"
+#include "platform/dos_test_seam.h"
 #include "platform/process.h"
 #include "tests/core/program_fixture.h"
 
@@ -327,7 +328,7 @@ TEST(StartUp, UnopenableConfigurationShowsTheErrorBox) {
         const std::string before = CustomNames(" 0 0 0-1");
         rig.WriteCfg(before);
         if (c.locked)
-            ASSERT_EQ(rig.machine->dos().holdLockAsOtherUser("\\NORVAN.CFG"), 0);
+            ASSERT_EQ(platform::DosTestSeam(rig.machine->dos()).holdLockAsOtherUser("\\NORVAN.CFG"), 0);
         else
             std::filesystem::permissions(rig.CfgPath(), std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::remove);
@@ -336,7 +337,7 @@ TEST(StartUp, UnopenableConfigurationShowsTheErrorBox) {
             if (!box.empty()) return;
             box = Shot::Of(rig.screen());
             if (!c.mendBeforeAnswer) return;
-            rig.machine->dos().releaseOtherUserLocks();
+            platform::DosTestSeam(rig.machine->dos()).releaseOtherUserLocks();
             std::filesystem::permissions(rig.CfgPath(), std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::add);
         };

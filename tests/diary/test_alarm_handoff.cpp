@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "diary/alarm_handoff.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/diary/diary_rig.h"
 
@@ -121,7 +122,7 @@ TEST(AlarmHandOffTest, HandOffFileThatCannotBeReplaced) {
         rig.write("NORVAN.FIL", diaryBytes);
         rig.write("~~~1.ALM", Entry("12:00", "Old alarm"));
         if (locked) {
-            ASSERT_EQ(rig.dos().holdLockAsOtherUser("C:\\~~~1.ALM"), 0);
+            ASSERT_EQ(platform::DosTestSeam(rig.dos()).holdLockAsOtherUser("C:\\~~~1.ALM"), 0);
         } else {
             ASSERT_EQ(rig.dos().setAttributes("C:\\~~~1.ALM", platform::fileattr::ReadOnly), 0);
         }
@@ -132,7 +133,7 @@ TEST(AlarmHandOffTest, HandOffFileThatCannotBeReplaced) {
             code = f.code();
         }
         EXPECT_EQ(code, locked ? platform::FAIL_PERMISSION_DENIED : platform::FAIL_PATH_ACCESS);
-        rig.dos().releaseOtherUserLocks();
+        platform::DosTestSeam(rig.dos()).releaseOtherUserLocks();
         EXPECT_EQ(rig.read("NORVAN.FIL"), diaryBytes);
         EXPECT_EQ(rig.read("~~~1.ALM"), Entry("12:00", "Old alarm"));
     }
@@ -145,10 +146,10 @@ TEST(AlarmHandOffTest, RunCutShortBeforeTheNewCollectionLeavesTheOldFile) {
     rig.shared.AlarmListChanged = true;
     rig.write("NORVAN.FIL", Today("18:00", "Evening"));
     rig.write("~~~1.ALM", Entry("12:00", "Old alarm"));
-    ASSERT_EQ(rig.dos().holdLockAsOtherUser("C:\\NORVAN.FIL"), 0);
+    ASSERT_EQ(platform::DosTestSeam(rig.dos()).holdLockAsOtherUser("C:\\NORVAN.FIL"), 0);
     EXPECT_THROW(HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", false),
                  platform::RuntimeFailure);
-    rig.dos().releaseOtherUserLocks();
+    platform::DosTestSeam(rig.dos()).releaseOtherUserLocks();
     EXPECT_EQ(rig.read("~~~1.ALM"), Entry("12:00", "Old alarm"));
     HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", false);
     EXPECT_EQ(rig.read("~~~1.ALM"), Entry("18:00", "Evening"));
