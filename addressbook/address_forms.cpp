@@ -98,9 +98,9 @@ bool EntryForm::Open() {
         core::AskCreateMissingFile(tk_, path_, answer);
         if (answer != 1) return false;
     }
-    int16_t readOnly = 0;
+    bool readOnly = false;
     core::IsFileReadOnly(tk_.machine, path_, readOnly);
-    if (readOnly == 1) {
+    if (readOnly) {
         core::ShowReadOnlyNotice(tk_);
         return false;
     }
@@ -116,7 +116,7 @@ bool EntryForm::Open() {
 
 void EntryForm::Build() {
     core::ControlInsertFlag(tk_.machine, 0);
-    tk_.shared.InsertMode = 0;
+    tk_.shared.InsertMode = false;
     toolkit::Window& w = tk_.window;
     handle_ = w.FindFreeWindowHandle();
     w.PushWindow(handle_, toolkit::Rect{5, 14, 21, 66}, w.StandardColours(), 15, kFormWindow,
@@ -240,12 +240,12 @@ void CheckNameEntered(AddressBook& book, const AddressRecord& record, int& focus
 }
 
 void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_t recordNumber,
-                   int16_t& status) {
+                   bool& status) {
     toolkit::Toolkit& tk = book.tk;
     AddressRecord& current = book.data.CurrentRecord;
-    status = 0;
+    status = false;
     core::ControlInsertFlag(tk.machine, 0);
-    tk.shared.InsertMode = 0;
+    tk.shared.InsertMode = false;
     const int handle = tk.window.FindFreeWindowHandle();
     tk.window.PushWindow(handle, toolkit::Rect{5, 14, 22, 66},
                          core::GetSchemeWhiteOnLightCyan(tk.shared), 15, kFormWindow,
@@ -260,10 +260,10 @@ void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_
                           ButtonArea(18, 33, stop), toolkit::ButtonKind::Command);
 
     toolkit::DialogFocus focus{.field = 1};
-    int stopped = 0;
+    bool stopped = false;
     core::RunFormDialog(tk, focus, stopped);
-    if (stopped == -1) {
-        status = -1;
+    if (stopped) {
+        status = true;
         tk.window.PopWindow(handle);
         return;
     }
@@ -277,7 +277,7 @@ void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_
         file.Close();
         tk.window.PopWindow(handle);
         current = onDisk;
-        status = -1;
+        status = true;
         ShowEntryMovedNotice(tk, "Nothing changed.");
         return;
     }

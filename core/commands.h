@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -24,14 +25,14 @@ struct ProgramCommands {
     // ---- Diary ----
     // Diary > Entry: DiaryFilePath, ConfigFilePath, DiaryReadOnly, CommandStatus.
     std::function<void(const std::string& diaryFilePath, const std::string& configFilePath,
-                       int16_t diaryReadOnly, int16_t& commandStatus)>
+                       bool diaryReadOnly, int16_t& commandStatus)>
         EnterDiaryEvents;
     // Diary > Change and Diary > Remove: CommandStatus, DiaryFilePath, DiaryReadOnly.
     std::function<void(int16_t& commandStatus, const std::string& diaryFilePath,
-                       int16_t diaryReadOnly)>
+                       bool diaryReadOnly)>
         ChangeDiaryEvents;
     std::function<void(int16_t& commandStatus, const std::string& diaryFilePath,
-                       int16_t diaryReadOnly)>
+                       bool diaryReadOnly)>
         RemoveDiaryEvents;
     // Diary > Pastsweep (only on a writable diary): DiaryFilePath, HistoryFilePath,
     // DiaryToolStatus.
@@ -71,7 +72,7 @@ struct ProgramCommands {
     std::function<void(const std::string& diaryFilePath)> WarnDiarySize;
     // At exit when MakeAlarm is set: DiaryFilePath, AlarmFilePath, ReporterContinued.
     std::function<void(const std::string& diaryFilePath, const std::string& alarmFilePath,
-                       int16_t reporterContinued)>
+                       bool reporterContinued)>
         HandOffAlarms;
 
     // ---- Info ----
@@ -120,7 +121,7 @@ struct ProgramCommands {
         RestoreDataFiles;
     std::function<void()> ShowUtilitiesHelp;
     // SystemTime: a result variable the dispatcher does not read.
-    std::function<void(int16_t& result)> SetSystemTimeAndDate;
+    std::function<void(bool& result)> SetSystemTimeAndDate;
     // Calculator: ClockRow, ClockColumn, ScreenAttribute.
     std::function<void(int16_t clockRow, int16_t clockColumn, int16_t screenAttribute)>
         RunCalculator;
@@ -130,6 +131,18 @@ struct ProgramCommands {
 template <typename Hook, typename... Args>
 void CallHook(const Hook& hook, Args&&... args) {
     if (hook) hook(std::forward<Args>(args)...);
+}
+
+// For an installer that wraps a hook another installer filled (puts its own
+// hook around it): that hook must be installed already, or the wrapper would
+// wrap nothing and be overwritten by the installer that comes later. So a
+// wrong order in programs/install_commands.cpp throws std::logic_error,
+// naming the hook, as the program is wired.
+template <typename Hook>
+void RequireInstalledHook(const Hook& hook, const char* name) {
+    if (!hook)
+        throw std::logic_error(std::string(name) +
+                               " is wrapped before its own installer filled it; install that first");
 }
 
 }  // namespace core

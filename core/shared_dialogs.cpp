@@ -119,7 +119,7 @@ void WaitForButtonChoice(toolkit::Toolkit& tk, int& choice) {
     }
 }
 
-int RunFormDialog(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, int& stop) {
+int RunFormDialog(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, bool& stop) {
     for (;;) {
         tk.events.RunWindowEvents(focus);
         const int code = tk.events.TakeDialogEvent(0);
@@ -128,7 +128,7 @@ int RunFormDialog(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, int& stop) 
             const int id = tk.events.TakeDialogEvent(toolkit::kTakeButton);
             if (id == kFormOkButton) return code;
             if (id == kFormStopButton) {
-                stop = -1;
+                stop = true;
                 return code;
             }
             break;
@@ -139,7 +139,7 @@ int RunFormDialog(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, int& stop) 
         case toolkit::EVENT_CLOSE_BOX:
         case toolkit::EVENT_ESCAPE:
         case toolkit::EVENT_MENU:
-            stop = -1;
+            stop = true;
             return code;
         case toolkit::EVENT_ENTER:
             if (focus.field != 0) {
@@ -147,7 +147,7 @@ int RunFormDialog(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, int& stop) 
             } else if (focus.button == kFormOkButton) {
                 return code;
             } else if (focus.button == kFormStopButton) {
-                stop = -1;
+                stop = true;
                 return code;
             }
             break;
@@ -212,7 +212,7 @@ void InsertSpecialCharacter(toolkit::Toolkit& tk, int field, int cursor) {
     StoreFieldText(tk, field, text);
 }
 
-void InsertCharacterAtCursor(std::string& text, int cursor, int insert, const std::string& chosen) {
+void InsertCharacterAtCursor(std::string& text, int cursor, bool insert, const std::string& chosen) {
     if (chosen.empty()) return;
     const char c = chosen.back();
     const size_t p = cursor < 0 ? 0 : static_cast<size_t>(cursor);
@@ -220,7 +220,7 @@ void InsertCharacterAtCursor(std::string& text, int cursor, int insert, const st
         text += c;
         return;
     }
-    text = text.substr(0, p) + c + text.substr(insert != 0 ? p : p + 1);
+    text = text.substr(0, p) + c + text.substr(insert ? p : p + 1);
 }
 
 }  // namespace core

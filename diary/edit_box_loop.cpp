@@ -7,7 +7,7 @@
 
 namespace diary {
 
-void RunEditBoxLoop(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, int& cancelled,
+void RunEditBoxLoop(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, bool& cancelled,
                     bool controlA) {
     using namespace toolkit;
     for (;;) {
@@ -17,7 +17,7 @@ void RunEditBoxLoop(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, int& canc
             const int id = tk.events.TakeDialogEvent(kTakeButton);
             if (id == EDIT_BOX_OK) return;
             if (id == EDIT_BOX_STOP) {
-                cancelled = -1;
+                cancelled = true;
                 return;
             }
             break;
@@ -26,7 +26,7 @@ void RunEditBoxLoop(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, int& canc
         case EVENT_ENTER:
             if (focus.field == EDIT_BOX_FIELD || focus.button == EDIT_BOX_OK) return;
             if (focus.button == EDIT_BOX_STOP) {
-                cancelled = -1;
+                cancelled = true;
                 return;
             }
             break;
@@ -38,7 +38,7 @@ void RunEditBoxLoop(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, int& canc
             else
                 focus.FocusButton(EDIT_BOX_STOP);
             break;
-        case EVENT_ESCAPE: cancelled = -1; return;
+        case EVENT_ESCAPE: cancelled = true; return;
         case EVENT_UP:
         case EVENT_DOWN:
             if (focus.button != 0)

@@ -13,10 +13,10 @@ inline constexpr int EDIT_BOX_FIELD = 2, EDIT_BOX_OK = 7, EDIT_BOX_STOP = 8;
 
 // Runs the top window's events from the focus given (the field, OK or Stop)
 // until the entry is accepted (OK, or Enter on the field or OK) or cancelled
-// (Stop, Enter on Stop, Esc); cancelled is set to -1 then and never cleared. Control-A opens the chooser while the
-// field has the focus, unless controlA is false. The field's text stays in
-// the field for the caller to read.
-void RunEditBoxLoop(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, int& cancelled,
+// (Stop, Enter on Stop, Esc); cancelled is set then and never cleared.
+// Control-A opens the chooser while the field has the focus, unless controlA
+// is false. The field's text stays in the field for the caller to read.
+void RunEditBoxLoop(toolkit::Toolkit& tk, toolkit::DialogFocus& focus, bool& cancelled,
                     bool controlA = true);
 
 using toolkit::WriteAt;

@@ -213,7 +213,8 @@ void EventLoop::ReleaseAt(int row, int col) {
 }
 
 void EventLoop::HandleMouse(bool fieldFocused, int button) {
-    int row = 0, col = 0, left = 0, right = 0;
+    int row = 0, col = 0;
+    bool left = false, right = false;
     tk_.mouse.ReadMouse(row, col, left, right);
     if (!left) return;
     while (left && row != 1 && !eventSet_) {
@@ -267,7 +268,7 @@ public:
         g.SaveScreenArea({f.bottom, f.left, f.bottom, f.right}, strips_[1]);
         g.SaveScreenArea({f.top + 1, f.left, f.bottom - 1, f.left}, strips_[2]);
         g.SaveScreenArea({f.top + 1, f.right, f.bottom - 1, f.right}, strips_[3]);
-        g.DrawFrame(f, colours_, frame_, 0);
+        g.DrawFrame(f, colours_, frame_, false);
     }
     void Erase() {
         General& g = tk_.general;
@@ -322,7 +323,8 @@ Rect EventLoop::FollowPointer(const WindowRecord& w, bool resize, Point pressed,
 
     FrameOutline outline(tk_, style.substr(0, 9), {w.TitleFore, w.Back});
     outline.DrawAt(start);
-    int r = pressed.row, c = pressed.column, down = -1, other = 0;
+    int r = pressed.row, c = pressed.column;
+    bool down = true, other = false;
     while (down) {
         mouse.ReadMouse(r, c, down, other);
         const Rect next = OutlineAt(start, resize, limits, pressed, {r, c});
@@ -347,7 +349,7 @@ void EventLoop::PutWindowDown(WindowRecord& w, bool resize, Rect frame, const st
         w.Bottom = static_cast<int16_t>(frame.bottom - 1);
         w.Right = static_cast<int16_t>(frame.right - 1);
         win.SaveUnderWindow(w.Handle);
-        tk_.general.DrawFrame(frame, {w.Fore, w.Back}, style.substr(0, 9), 0);
+        tk_.general.DrawFrame(frame, {w.Fore, w.Back}, style.substr(0, 9), false);
         win.DrawWindowTitle();
     } else {
         w.Top = static_cast<int16_t>(frame.top + 1);
@@ -389,7 +391,7 @@ void EventLoop::HandleKey(const std::string& key, bool fieldFocused) {
     if (code == 0) return;
     if (code == EVENT_CTRL_D || code == EVENT_CTRL_Y || code == EVENT_CTRL_V ||
         code == EVENT_CTRL_W)
-        tk_.shared.MemoChanged = -1;
+        tk_.shared.MemoChanged = true;
     SetEvent(code);
 }
 

@@ -27,7 +27,7 @@ constexpr AltRun kAltRuns[] = {
 };
 }  // namespace
 
-void General::DrawFrame(Rect box, TextColours colours, const std::string& frame, int fill) {
+void General::DrawFrame(Rect box, TextColours colours, const std::string& frame, bool fill) {
     const std::string f = frame.size() > 8 ? frame : std::string(kDefaultFrame, 9);
     if (box.left < 1 || box.top < 2 || box.right > kCols || box.bottom > kRows ||
         box.right - box.left < 2 || box.bottom - box.top < 2)
@@ -40,7 +40,7 @@ void General::DrawFrame(Rect box, TextColours colours, const std::string& frame,
     con.Print(f[TopLeft] + std::string(inner, f[TopEdge]) + f[TopRight]);
     for (int row = box.top + 1; row < box.bottom; ++row) {
         con.Locate(row, box.left);
-        if (fill != 0) {
+        if (fill) {
             con.Print(f[LeftEdge] + std::string(inner, f[Fill]) + f[RightEdge]);
         } else {
             con.Print(std::string(1, f[LeftEdge]));
@@ -80,9 +80,9 @@ void General::ScrollArea(Rect& area, int lines, int colour) {
                                   lines & 0xFF, attr);
 }
 
-int General::IsShiftFlagSet(int bit) {
-    if (bit < 0 || bit > 7) return 0;
-    return (tk_.machine.shiftFlags() >> bit) & 1 ? -1 : 0;
+bool General::IsShiftFlagSet(int bit) {
+    if (bit < 0 || bit > 7) return false;
+    return ((tk_.machine.shiftFlags() >> bit) & 1) != 0;
 }
 
 std::string General::MapAltKeyToChar(const std::string& key) {

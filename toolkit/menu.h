@@ -90,8 +90,8 @@ public:
     int DefineMenuEntry(int menu, int item, int state, const std::string& text, int accessPos);
     void ChangeMenuEntryState(int menu, int item, int state);
     void FlipItemCheckMark(int menu, int item);
-    void DisableMenuBar() { MenuBarActive = 0; }
-    void EnableMenuBar() { MenuBarActive = -1; }
+    void DisableMenuBar() { MenuBarActive = false; }
+    void EnableMenuBar() { MenuBarActive = true; }
     void SetMenuColours(const MenuColourSet& colours) { MenuColours = colours; }
     void LayoutMenuBar();
     void RedrawMenuBar();
@@ -124,11 +124,11 @@ public:
     // two bytes; packed from the front, newest first; four zero bytes end it.
     std::string HotKeyTable = std::string(4 * kHotKeyCount, '\0');
     MenuColourSet MenuColours;
-    int16_t MenuBarActive = -1;
+    bool MenuBarActive = true;
     MenuChoice PendingMenuChoice;
     MenuChoice CurrentMenuChoice;
-    // -1 while Alt has been seen up; 0 after the bar was entered by Alt.
-    int16_t AltTracking = -1;
+    // True while Alt has been seen up; false after the bar was entered by Alt.
+    bool AltTracking = true;
 
     // The menu whose title covers a column of row 1 (0 for none).
     int MenuAtColumn(int column) const;

@@ -132,7 +132,7 @@ void Window::PushWindow(int handle, Rect interior, ColourSet colours, int titleF
 
     SaveUnderWindow(handle);
     tk_.general.DrawFrame(r.Outset(), {colours.frameFore, colours.frameBack},
-                          style.substr(0, 9), -1);
+                          style.substr(0, 9), true);
     tk_.mouse.ShowMousePointer();
 
     TopWindowHandle = static_cast<int16_t>(handle);

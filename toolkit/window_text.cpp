@@ -183,7 +183,7 @@ void Window::DrawInnerFrame(Rect box) {
     if (!w) return;
     const Rect onScreen{w->Top + box.top - 1, w->Left + box.left - 1, w->Top + box.bottom - 1,
                         w->Left + box.right - 1};
-    tk_.general.DrawFrame(onScreen, {w->Fore, w->Back}, kDefaultFrame, 0);
+    tk_.general.DrawFrame(onScreen, {w->Fore, w->Back}, kDefaultFrame, false);
 }
 
 void WriteAt(Toolkit& tk, int row, int column, const std::string& text) {
@@ -201,7 +201,7 @@ void WriteOnTopLine(Toolkit& tk, int column, const std::string& text) {
 }
 
 void WriteInsertIndicator(Toolkit& tk, int column) {
-    WriteOnTopLine(tk, column, tk.shared.InsertMode == -1 ? "Insert= On " : "Insert= Off");
+    WriteOnTopLine(tk, column, tk.shared.InsertMode ? "Insert= On " : "Insert= Off");
 }
 
 }  // namespace toolkit

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "addressbook/address_browser.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/addressbook/address_rig.h"
 #include "tests/support/golden_screen.h"
@@ -236,7 +237,7 @@ TEST(AddressBrowserTest, MemoMarkAndMemoHooks) {
     rig.writeEntries({Person("Ann", "Lee"), Entry({{Name, "Memo"}}, -1, 3)});
     std::vector<int32_t> edited;
     rig.book->memo.EditMemo = [&](AddressRecord& entry, int32_t number, const std::string& a,
-                                  const std::string& m, int16_t& freed, int16_t&) {
+                                  const std::string& m, bool& freed, bool&) {
         EXPECT_EQ(a, "NRVADRES.FIL");
         EXPECT_EQ(m, "NRVMEMO.FIL");
         EXPECT_EQ(entry, rig.entries()[static_cast<size_t>(number - 1)]);
@@ -245,7 +246,7 @@ TEST(AddressBrowserTest, MemoMarkAndMemoHooks) {
         std::vector<AddressRecord> now = rig.entries();
         now[1] = Entry({{Name, "Memo"}});
         rig.writeEntries(now);
-        freed = -1;
+        freed = true;
     };
     int packed = 0;
     rig.book->memo.PackMemoFile = [&](const std::string&, const std::string&) { ++packed; };
@@ -544,7 +545,7 @@ TEST(AddressRemovalTest, AFailedWriteLeavesTheFileAndTheMemo) {
     rig.write("NRVMEMO.FIL", memo);
     const std::string before = rig.read();
     // Room for a little more than one record.
-    rig.dos().setCapacity('C', before.size() + memo.size() + 400);
+    platform::DosTestSeam(rig.dos()).setCapacity('C', before.size() + memo.size() + 400);
     rig.Play({{"PgDn Space", nullptr}, {"Enter", nullptr}});
     try {
         rig.Browse(kRemoveMode);

@@ -7,6 +7,7 @@
 
 #include "addressbook/memo_file.h"
 #include "core/program.h"
+#include "platform/dos_test_seam.h"
 #include "programs/install_commands.h"
 #include "tests/addressbook/address_rig.h"
 #include "tests/addressbook/memo_rig.h"
@@ -100,10 +101,10 @@ TEST(AddressCommandsTest, SortThroughTheMenu) {
 TEST(AddressCommandsTest, ALockedFileGoesToTheErrorHandlerAndRunsAgain) {
     ProgramRig rig;
     rig.writeEntries({Person("Ann", "Lee")});
-    ASSERT_EQ(rig.dos().holdLockAsOtherUser("NRVADRES.FIL"), 0);
+    ASSERT_EQ(platform::DosTestSeam(rig.dos()).holdLockAsOtherUser("NRVADRES.FIL"), 0);
     rig.Start("F6");
     rig.backend->When("Permission denied, file locked", [&] {
-        rig.dos().releaseOtherUserLocks();
+        platform::DosTestSeam(rig.dos()).releaseOtherUserLocks();
         rig.backend->keys("Enter");  // "Yes"
     });
     bool browsed = false;
@@ -141,7 +142,7 @@ TEST(AddressCommandsTest, AnInterruptedPackingIsFinishedBeforeTheDisketteCopies)
         SCOPED_TRACE(c.keys);
         ProgramRig rig;
         testsupport::TempDir a;
-        rig.dos().mapDrive('A', a.path());
+        platform::DosTestSeam(rig.dos()).mapDrive('A', a.path());
         rig.writeEntries({WithMemo(Person("Cleo", "Dahl"), 3), Person("Karl", "Lee"),
                           WithMemo(Person("Anna", "Berg"), 1)});
         rig.write("NRVMEMO.FIL", memoBytes({Memo(0, 1, {"Anna"}), Memo(-1, 2, {"freed"}),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "addressbook/address_file.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/addressbook/address_rig.h"
 
@@ -127,7 +128,7 @@ TEST(AddressFileTest, AnAppendTheDiskCannotHoldLeavesTheFile) {
         Rig rig;
         rig.write("NRVADRES.FIL", addresstest::Bytes({a, b}) + tail);
         const std::string before = rig.read();
-        rig.dos().setCapacity('C', before.size() + 300);
+        platform::DosTestSeam(rig.dos()).setCapacity('C', before.size() + 300);
         AddressFile f = AddressFile::Open(rig.dos(), "NRVADRES.FIL");
         const int32_t next = f.Count() + 1;
         try {
@@ -156,7 +157,7 @@ TEST(AddressFileTest, LayoutCheck) {
         {"empty", true, "", 0},
         {"current, no memo", true, current + current, 0},
         {"current, memo first", true, withMemo, 0},
-        {"old layout", true, old + old, STATUS_OLD_ADDRESS_LAYOUT},
+        {"old layout", true, old + old, core::STATUS_OLD_ADDRESS_LAYOUT},
         {"two entries and 200 bytes", true, current + current + current.substr(0, 200), 0},
     };
     for (const Case& c : cases) {
@@ -172,7 +173,7 @@ TEST(AddressFileTest, LayoutCheck) {
 
 TEST(AddressFileTest, ADirectoryOrALockedFileIsARunTimeFailure) {
     Rig rig;
-    ASSERT_EQ(rig.dos().makeDirectory("NRVADRES.FIL"), 0);
+    ASSERT_EQ(platform::DosTestSeam(rig.dos()).makeDirectory("NRVADRES.FIL"), 0);
     int16_t status = 0;
     try {
         CheckAddressFileLayout(rig.dos(), "NRVADRES.FIL", status);
@@ -183,14 +184,14 @@ TEST(AddressFileTest, ADirectoryOrALockedFileIsARunTimeFailure) {
 
     Rig other;
     other.writeEntries({Entry({{Name, "Able"}})});
-    ASSERT_EQ(other.dos().holdLockAsOtherUser("NRVADRES.FIL"), 0);
+    ASSERT_EQ(platform::DosTestSeam(other.dos()).holdLockAsOtherUser("NRVADRES.FIL"), 0);
     try {
         AddressFile::Open(other.dos(), "NRVADRES.FIL");
         FAIL() << "opened a file another user holds";
     } catch (const platform::RuntimeFailure& f) {
         EXPECT_EQ(f.code(), platform::FAIL_PERMISSION_DENIED);
     }
-    other.dos().releaseOtherUserLocks();
+    platform::DosTestSeam(other.dos()).releaseOtherUserLocks();
 }
 
 }  // namespace

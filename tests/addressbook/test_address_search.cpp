@@ -49,9 +49,9 @@ struct SearchRig : addresstest::Rig {
         SearchConditionList conditions;
         for (const auto& c : set) conditions[static_cast<size_t>(c.first - 1)] = c.second;
         int32_t current = 0;
-        int16_t found = 7, refind = 0;
+        bool found = true, refind = false;
         FindAddress(*book, kind, "NRVADRES.FIL", conditions, 6, current, found, refind);
-        if (found == 0) return 0;
+        if (!found) return 0;
         EXPECT_EQ(book->data.CurrentRecord, entries()[static_cast<size_t>(current - 1)]);
         return current;
     }
@@ -89,16 +89,16 @@ TEST(AddressSearchTest, RefindScansFromTheEntryAfterTheOneShown) {
     conditions[Name - 1] = "smith";
     struct Case {
         int32_t current;
-        int16_t refind;
+        bool refind;
         int32_t found;  // 0 for none
-    } cases[] = {{0, 0, 3}, {5, 0, 3}, {3, -1, 7}, {7, -1, 0}, {10, -1, 0}};
+    } cases[] = {{0, false, 3}, {5, false, 3}, {3, true, 7}, {7, true, 0}, {10, true, 0}};
     for (const Case& c : cases) {
         int32_t current = c.current;
-        int16_t found = 7, refind = c.refind;
+        bool found = c.found == 0, refind = c.refind;
         FindAddress(*rig.book, kStringSearch, "NRVADRES.FIL", conditions, 10, current, found, refind);
-        EXPECT_EQ(found, c.found ? -1 : 0) << c.current;
+        EXPECT_EQ(found, c.found != 0) << c.current;
         EXPECT_EQ(current, c.found ? c.found : c.current) << c.current;
-        EXPECT_EQ(refind, 0) << c.current;
+        EXPECT_FALSE(refind) << c.current;
     }
 }
 
@@ -107,20 +107,20 @@ TEST(AddressSearchTest, TheDialogTakesConditionsWithinTheirLengths) {
         const char* keys;  // from field 1
         const char* name;
         const char* zip;
-        int16_t status;
+        bool status;
     } cases[] = {
-        {"Enter 'mit Up Up Enter", "mit", "", -1},
-        {"Enter Enter Enter Enter '123456789 Up Up Up Up Up Enter", "", "123456", -1},
-        {"Up Enter", "", "", 0},                    // all blank and OK
-        {"Enter 'mit Up Up Tab Enter", "", "", 0},  // Stop
-        {"Enter 'mit Esc", "", "", 0},
+        {"Enter 'mit Up Up Enter", "mit", "", true},
+        {"Enter Enter Enter Enter '123456789 Up Up Up Up Up Enter", "", "123456", true},
+        {"Up Enter", "", "", false},                    // all blank and OK
+        {"Enter 'mit Up Up Tab Enter", "", "", false},  // Stop
+        {"Enter 'mit Esc", "", "", false},
     };
     for (const Case& c : cases) {
         addresstest::Rig rig;
         SearchConditionList conditions;
         conditions.fill("old");
         addresstest::Type(*rig.backend, c.keys);
-        int16_t status = 7;
+        bool status = !c.status;
         AskSearchConditions(*rig.book, kSoundSearch, conditions, status);
         EXPECT_EQ(status, c.status) << c.keys;
         EXPECT_EQ(conditions[Name - 1], c.name) << c.keys;

@@ -9,6 +9,7 @@
 
 #include "core/config.h"
 #include "core/main_menu.h"
+#include "platform/dos_test_seam.h"
 #include "tests/core/program_fixture.h"
 
 namespace {
@@ -220,14 +221,14 @@ TEST(ConfigMenu, LockedFileGoesThroughTheErrorBoxAndIsWrittenOnRetry) {
     ProgramRig rig;
     rig.WriteCfg(CustomNames("-1-1-1 0"));
     rig.p().commands.ShowMainHelp = [&] {
-        ASSERT_EQ(rig.machine->dos().holdLockAsOtherUser("\\NORVAN.CFG"), 0);
+        ASSERT_EQ(platform::DosTestSeam(rig.machine->dos()).holdLockAsOtherUser("\\NORVAN.CFG"), 0);
     };
     Shot box;
     rig.backend->onWait = [&] {
         if (box.empty() && Shot::Of(rig.screen()).Shows("Try again ?")) {
             box = Shot::Of(rig.screen());
             EXPECT_EQ(rig.Cfg(), CustomNames("-1-1-1 0"));
-            rig.machine->dos().releaseOtherUserLocks();
+            platform::DosTestSeam(rig.machine->dos()).releaseOtherUserLocks();
         }
     };
     ASSERT_EQ(rig.Run("Enter F1 Alt c o Enter F10"), 0);

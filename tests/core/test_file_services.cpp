@@ -12,6 +12,7 @@
 
 #include "core/file_services.h"
 #include "platform/dos.h"
+#include "platform/dos_test_seam.h"
 #include "platform/headless.h"
 #include "platform/runtime_failure.h"
 #include "tests/support/test_support.h"
@@ -142,10 +143,10 @@ TEST(DiskSpace, FreeBytesAndTheRoomTestCountToTheByte) {
     struct Case {
         uint64_t capacity;
         int32_t free;
-        int16_t room;
-    } cases[] = {{20005, 10005, -1}, {20004, 10004, 0}, {10000, 0, 0}};
+        bool room;
+    } cases[] = {{20005, 10005, true}, {20004, 10004, false}, {10000, 0, false}};
     for (const Case& c : cases) {
-        r.dos().setCapacity('C', c.capacity);
+        platform::DosTestSeam(r.dos()).setCapacity('C', c.capacity);
         EXPECT_EQ(core::ReadDiskFreeBytes(r.dos(), 3), c.free);
         EXPECT_EQ(core::ReadDiskFreeBytes(r.dos(), 0), c.free);
         EXPECT_EQ(core::HasDiskRoomFor(r.dos(), "NRVMEMO.FIL"), c.room) << c.capacity;
@@ -162,9 +163,9 @@ TEST(CriticalErrors, AreRunTimeFailuresInTheUntrappedServices) {
     EXPECT_EQ(FailureCodeOf([&] { core::ReadFileAttributeWord(r.dos(), "A:\\NORVAN.FIL"); }), 71);
     EXPECT_EQ(FailureCodeOf([&] { core::ReadOrSetFileStamp(r.dos(), 0, stamp, "A:\\X"); }), 71);
     // The trapped ones answer with their failure result.
-    EXPECT_EQ(core::IsExistingDirectory(r.dos(), "A:\\"), 0);
-    EXPECT_EQ(core::IsExistingDirectory(r.dos(), "A:\\SUB"), 0);
-    EXPECT_EQ(core::IsExistingFile(r.dos(), "A:\\NORVAN.FIL"), 0);
+    EXPECT_FALSE(core::IsExistingDirectory(r.dos(), "A:\\"));
+    EXPECT_FALSE(core::IsExistingDirectory(r.dos(), "A:\\SUB"));
+    EXPECT_FALSE(core::IsExistingFile(r.dos(), "A:\\NORVAN.FIL"));
     r.file("NORVAN.FIL", "diary");
     EXPECT_EQ(core::CopyFileKeepDate(r.dos(), "NORVAN.FIL", "A:\\NORVAN.FIL"), -1);
 }
@@ -259,13 +260,14 @@ TEST(IsExistingDirectory, RootsDirectoriesAndEverythingElse) {
     r.file("FILE.TXT", "f");
     struct Case {
         std::string path;
-        int16_t expected;
+        bool expected;
     } cases[] = {
-        {"\\", -1}, {"C:\\", -1}, {"c:/", -1}, {"C:x", -1},  // the third character is not looked at
-        {"SUB", -1}, {"C:\\sub", -1}, {"S*", -1}, {std::string("SUB\0junk", 8), -1},
-        {"A:\\", -1},  // a diskette in drive A
-        {"FILE.TXT", 0}, {"", 0}, {"MISSING", 0}, {"SUB\\", 0}, {"B:\\", 0}, {"1:\\", 0},
-        {"C:", 0}, {std::string(1024, 'S'), 0},
+        {"\\", true}, {"C:\\", true}, {"c:/", true},
+        {"C:x", true},  // the third character is not looked at
+        {"SUB", true}, {"C:\\sub", true}, {"S*", true}, {std::string("SUB\0junk", 8), true},
+        {"A:\\", true},  // a diskette in drive A
+        {"FILE.TXT", false}, {"", false}, {"MISSING", false}, {"SUB\\", false}, {"B:\\", false},
+        {"1:\\", false}, {"C:", false}, {std::string(1024, 'S'), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(core::IsExistingDirectory(r.dos(), c.path), c.expected) << c.path.substr(0, 20);
@@ -279,9 +281,9 @@ TEST(IsExistingFile, MatchesFilesButNotDirectories) {
     r.setAttr("SECRET.TXT", platform::fileattr::Hidden | platform::fileattr::ReadOnly);
     struct Case {
         std::string path;
-        int16_t expected;
-    } cases[] = {{"FILE.TXT", -1}, {"*.TXT", -1}, {"SECRET.TXT", -1}, {"SUB", 0},
-                 {"MISSING", 0},   {"", 0},       {"\\", 0}};
+        bool expected;
+    } cases[] = {{"FILE.TXT", true}, {"*.TXT", true}, {"SECRET.TXT", true}, {"SUB", false},
+                 {"MISSING", false}, {"", false},     {"\\", false}};
     for (const Case& c : cases)
         EXPECT_EQ(core::IsExistingFile(r.dos(), c.path), c.expected) << c.path;
 }
@@ -321,8 +323,8 @@ TEST(CopyFileKeepDate, FailuresLeaveNoPartialFileAndTheOldDestinationIntact) {
     r.file("RO.FIL", "kept");
     r.setAttr("RO.FIL", platform::fileattr::ReadOnly);
     WriteFileBytes(r.a.file("OLD.FIL"), "the old back-up");
-    ASSERT_EQ(r.dos().holdLockAsOtherUser("LOCKED.FIL"), platform::DOS_OK);
-    r.dos().setCapacity('A', 4000 + 15);  // the old back-up and 4,000 bytes more
+    ASSERT_EQ(platform::DosTestSeam(r.dos()).holdLockAsOtherUser("LOCKED.FIL"), platform::DOS_OK);
+    platform::DosTestSeam(r.dos()).setCapacity('A', 4000 + 15);  // the old back-up and 4,000 bytes more
     struct Case {
         std::string source, destination;
     } cases[] = {
@@ -344,7 +346,7 @@ TEST(CopyFileKeepDate, FailuresLeaveNoPartialFileAndTheOldDestinationIntact) {
     EXPECT_EQ(ReadFileBytes(r.a.file("OLD.FIL")), "the old back-up");
     EXPECT_EQ(EntriesIn(r.a.path()), 1);  // no work file left behind
     EXPECT_EQ(EntriesIn(r.c.path()), 3);
-    EXPECT_EQ(r.dos().openHandleCount(), 0u);
+    EXPECT_EQ(platform::DosTestSeam(r.dos()).openHandleCount(), 0u);
 }
 
 TEST(SplitWord, GivesHighAndLowByte) {

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "core/main_menu.h"
+#include "platform/dos_test_seam.h"
 #include "platform/process.h"
 #include "tests/core/program_fixture.h"
 
@@ -248,17 +249,17 @@ TEST(StartUp, F3InTheBootReporterContinuesIntoTheInteractiveStart) {
     rig.p().commands.ScanDiaryForReport = [&] {
         ++scans;
         rig.WriteCfg(ConfigBytes(" 0 0-1 0"));  // read again on the way back
-        rig.p().ReporterContinued = -1;
+        rig.p().ReporterContinued = true;
         rig.p().files.OptionsText.clear();
     };
-    int16_t handedOver = 0;
-    rig.p().commands.HandOffAlarms = [&](const std::string&, const std::string&, int16_t rc) {
+    bool handedOver = false;
+    rig.p().commands.HandOffAlarms = [&](const std::string&, const std::string&, bool rc) {
         handedOver = rc;
     };
     EXPECT_EQ(rig.Run("Enter F10"), 0);
     EXPECT_EQ(scans, 1);
     EXPECT_EQ(rig.p().shared.ColourScreen, 0);
-    EXPECT_EQ(handedOver, -1);
+    EXPECT_TRUE(handedOver);
 }
 
 TEST(StartUp, SizeWarningOnlyForAWritableDiaryAndHandOffOnlyWithAlarms) {
@@ -281,7 +282,7 @@ TEST(StartUp, SizeWarningOnlyForAWritableDiaryAndHandOffOnlyWithAlarms) {
             calls.push_back("warn " + d);
         };
         rig.p().commands.HandOffAlarms = [&](const std::string& d, const std::string& a,
-                                             int16_t r) {
+                                             bool r) {
             calls.push_back("handoff " + d + " " + a + " " + std::to_string(r));
         };
         EXPECT_EQ(rig.Run("Enter F10"), 0);
@@ -327,7 +328,7 @@ TEST(StartUp, UnopenableConfigurationShowsTheErrorBox) {
         const std::string before = CustomNames(" 0 0 0-1");
         rig.WriteCfg(before);
         if (c.locked)
-            ASSERT_EQ(rig.machine->dos().holdLockAsOtherUser("\\NORVAN.CFG"), 0);
+            ASSERT_EQ(platform::DosTestSeam(rig.machine->dos()).holdLockAsOtherUser("\\NORVAN.CFG"), 0);
         else
             std::filesystem::permissions(rig.CfgPath(), std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::remove);
@@ -336,7 +337,7 @@ TEST(StartUp, UnopenableConfigurationShowsTheErrorBox) {
             if (!box.empty()) return;
             box = Shot::Of(rig.screen());
             if (!c.mendBeforeAnswer) return;
-            rig.machine->dos().releaseOtherUserLocks();
+            platform::DosTestSeam(rig.machine->dos()).releaseOtherUserLocks();
             std::filesystem::permissions(rig.CfgPath(), std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::add);
         };

@@ -10,6 +10,7 @@
 #include "diary/carry_through.h"
 #include "diary/diary_checks.h"
 #include "diary/diary_rewrite.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/diary/diary_rig.h"
 
@@ -97,7 +98,7 @@ struct CarryRig : Rig {
     }
     std::vector<DiaryRow> rows;
     std::string loaded;
-    int16_t dateChanged = 0, alarmChanged = 0;
+    bool dateChanged = false, alarmChanged = false;
 };
 
 const std::string kMeeting = Rec(1995, 5, 1, "10:00", "Meeting", "Diary", "E");
@@ -108,7 +109,7 @@ TEST(WriteCarryThroughTest, RowsAndCopiesAreWrittenOnceInDayOrder) {
     CarryRig rig;
     rig.Load(kBirthday + kMeeting + kDentist);
     rig.rows[2].Name = "Dentist Smith";  // a change made in the list before
-    rig.alarmChanged = 1;
+    rig.alarmChanged = true;
 
     EXPECT_TRUE(rig.Carry(2, {CarryPeriod::Week, 1, Day(1995, 5, 1), Day(1995, 5, 31)}));
 
@@ -117,7 +118,7 @@ TEST(WriteCarryThroughTest, RowsAndCopiesAreWrittenOnceInDayOrder) {
               kBirthday + kMeeting + meeting(8) + meeting(15) +
                   Rec(1995, 5, 20, "08:00", "Dentist Smith", "Health", "E") + meeting(22) +
                   meeting(29));
-    EXPECT_EQ(rig.alarmChanged, 0);
+    EXPECT_FALSE(rig.alarmChanged);
     EXPECT_EQ(rig.ui->noticeBoxes, (std::vector<BoxRequest>{DoneReorganizingBox()}));
     EXPECT_EQ(rig.ui->statusTexts,
               (std::vector<std::string>{
@@ -135,12 +136,12 @@ TEST(WriteCarryThroughTest, NoCopyAfterADateChangeStillSorts) {
     CarryRig rig;
     rig.Load(kMeeting + kDentist);
     rig.rows[1].DateText = "02/04/1995";
-    rig.dateChanged = 1;
+    rig.dateChanged = true;
 
     EXPECT_TRUE(rig.Carry(1, {CarryPeriod::Month, 1, Day(1995, 5, 1), Day(1995, 5, 31)}));
 
     EXPECT_EQ(rig.read("NORVAN.FIL"), Rec(1995, 4, 2, "08:00", "Dentist", "Health", "E") + kMeeting);
-    EXPECT_EQ(rig.dateChanged, 0);
+    EXPECT_FALSE(rig.dateChanged);
     EXPECT_EQ(rig.ui->noticeBoxes.size(), 1u);
 }
 
@@ -192,9 +193,9 @@ TEST(WriteCarryThroughTest, AFailurePartWayLeavesTheOldDiary) {
     std::filesystem::create_directory(dataDir);
     const std::string old = kMeeting + kDentist;
     testsupport::WriteFileBytes(dataDir + "/NORVAN.FIL", old);
-    rig.dos().mapDrive('D', dataDir);
+    platform::DosTestSeam(rig.dos()).mapDrive('D', dataDir);
     rig.rows = RowsOfDiaryBytes(old, -1);
-    rig.dos().setCapacity('D', old.size() + 100);
+    platform::DosTestSeam(rig.dos()).setCapacity('D', old.size() + 100);
     int code = 0;
     try {
         WriteDiaryAndCarryThrough(*rig.services, "D:\\NORVAN.FIL", rig.rows, 1,

@@ -71,7 +71,7 @@ TEST(FieldChecksTest, EachDialogsChecks) {
         rig.shared.DateFormat = -1;
         std::vector<DiaryRow> rows = Rows();
         const std::vector<DiaryRow> before = rows;
-        int16_t mark = 0;
+        bool mark = false;
         FieldAttempt a;
         std::string* field = nullptr;
         switch (c.field) {
@@ -94,7 +94,7 @@ TEST(FieldChecksTest, EachDialogsChecks) {
         }
         const bool accepted = !c.stored.empty();
         EXPECT_EQ(a.accepted, accepted);
-        EXPECT_EQ(mark, accepted ? 1 : 0);
+        EXPECT_EQ(mark, accepted);
         if (accepted) {
             EXPECT_EQ(*field, c.stored);
             EXPECT_TRUE(rig.ui->messageBoxes.empty());
@@ -112,13 +112,13 @@ TEST(FieldChecksTest, AlarmsOfTodayChangeTodaysAlarms) {
     struct Case {
         size_t row;
         const char* alarm;
-        int16_t changed;
-    } cases[] = {{3, "18:00", -1}, {3, "00:00", 0}, {1, "18:00", 0}};
+        bool changed;
+    } cases[] = {{3, "18:00", true}, {3, "00:00", false}, {1, "18:00", false}};
     for (const Case& c : cases) {
         Rig rig;
         rig.shared.DateFormat = -1;
         std::vector<DiaryRow> rows = Rows();
-        int16_t mark = 0;
+        bool mark = false;
         EXPECT_TRUE(TryAlarmTime(*rig.services, rows, c.row, c.alarm, mark).accepted);
         EXPECT_EQ(rig.shared.AlarmListChanged, c.changed) << c.row << " " << c.alarm;
     }
@@ -148,7 +148,7 @@ TEST(FieldChecksTest, DuplicateAlarmsInTheRows) {
 struct DialogRig : uitest::UiRig {
     DialogRig() { shared.DateFormat = -1; }
     std::vector<DiaryRow> rows = Rows();
-    int16_t mark = 0;
+    bool mark = false;
 };
 
 TEST(FieldDialogsTest, FrequencyChoice) {
@@ -156,12 +156,12 @@ TEST(FieldDialogsTest, FrequencyChoice) {
         size_t row;
         const char* keys;
         const char* frequency;
-        int16_t mark;
+        bool mark;
     } cases[] = {
-        {2, "Enter", "J", 1},  // Yearly again still counts as a change
-        {2, "Down Enter", "E", 1},
-        {1, "Up Enter", "J", 1},
-        {1, "Esc", "E", 0},
+        {2, "Enter", "J", true},  // Yearly again still counts as a change
+        {2, "Down Enter", "E", true},
+        {1, "Up Enter", "J", true},
+        {1, "Esc", "E", false},
     };
     for (const Case& c : cases) {
         DialogRig rig;
@@ -193,7 +193,7 @@ TEST(FieldDialogsTest, DateDialogTriesAgainFromTheOldDate) {
         });
     ChangeEventDate(*rig.tk, *rig.services, rig.rows, 1, rig.mark);
     EXPECT_EQ(rig.rows[0].DateText, "14/05/1995");
-    EXPECT_EQ(rig.mark, 1);
+    EXPECT_TRUE(rig.mark);
 }
 
 TEST(FieldDialogsTest, ControlAPicksACharacterForTheName) {
@@ -208,16 +208,16 @@ TEST(FieldDialogsTest, ControlAPicksACharacterForTheName) {
         [&] { rig.backend->keys("Enter"); });
     ChangeEventName(*rig.tk, *rig.services, rig.rows, 1, rig.mark);
     EXPECT_EQ(rig.rows[0].Name, Pad("Meeting\x82", 30));
-    EXPECT_EQ(rig.mark, 1);
+    EXPECT_TRUE(rig.mark);
 }
 
 TEST(FieldDialogsTest, StopLeavesTheRowAndTheMark) {
     DialogRig rig;
-    rig.mark = 1;  // an earlier change of another row
+    rig.mark = true;  // an earlier change of another row
     rig.backend->When("Please change the item", [&] { rig.backend->text("Sports"); rig.backend->keys("Tab Enter"); });
     ChangeEventItem(*rig.tk, *rig.services, rig.rows, 1, rig.mark);
     EXPECT_EQ(rig.rows[0].Item, Pad("Diary", 20));
-    EXPECT_EQ(rig.mark, 1);
+    EXPECT_TRUE(rig.mark);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "diary/report_scan.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/diary/diary_rig.h"
 
@@ -232,12 +233,12 @@ TEST(BootReportTest, ReporterRowsThroughTheWorkFile) {
 TEST(BootReportTest, ContinuingFromTheReporter) {
     Rig rig(2026, 12, 30);
     rig.write("NORVAN.FIL", Rec(2026, 12, 30, "00:00", "Today", "Diary", "E"));
-    rig.ui->reporterAnswer = -1;
+    rig.ui->reporterAnswer = true;
     ReportRequest req{"ZV5", "NORVAN.FIL", "NORVAN.FRQ", "C:\\~~~1.ALM", "", 0, 0, 0};
     ReportScanState st;
     EXPECT_EQ(ScanDiaryForReport(*rig.services, req, st), ReportOutcome::ContinueInteractive);
     EXPECT_EQ(req.OptionsText, "");
-    EXPECT_EQ(req.ReporterContinued, -1);
+    EXPECT_TRUE(req.ReporterContinued);
     EXPECT_EQ(st.LookAheadDays, 5);  // for the menu reports of this run
 }
 
@@ -300,7 +301,7 @@ TEST(BootReportTest, WorkFileThatCannotBeWritten) {
         rig.write("NORVAN.FIL", diaryBytes);
         rig.write("NORVAN.FRQ", "12-26-2026\r\n");
         if (locked) {
-            ASSERT_EQ(rig.dos().holdLockAsOtherUser("NORVAN.FRQ"), 0);
+            ASSERT_EQ(platform::DosTestSeam(rig.dos()).holdLockAsOtherUser("NORVAN.FRQ"), 0);
         } else {
             ASSERT_EQ(rig.dos().setAttributes("NORVAN.FRQ", platform::fileattr::ReadOnly), 0);
         }
@@ -313,7 +314,7 @@ TEST(BootReportTest, WorkFileThatCannotBeWritten) {
             code = f.code();
         }
         EXPECT_EQ(code, locked ? platform::FAIL_PERMISSION_DENIED : platform::FAIL_PATH_ACCESS);
-        rig.dos().releaseOtherUserLocks();
+        platform::DosTestSeam(rig.dos()).releaseOtherUserLocks();
         EXPECT_EQ(rig.read("NORVAN.FIL"), diaryBytes);
         EXPECT_EQ(rig.read("NORVAN.FRQ"), "12-26-2026\r\n");
     }

@@ -37,7 +37,7 @@ TEST(DrawFrame, RefusedBoxesDrawNothing) {
     for (const toolkit::Rect& c : cases) {
         Rig r;
         const std::string before = ScreenDump(r.screen());
-        r.tk.general.DrawFrame(c, {15, 1}, kFrame, 1);
+        r.tk.general.DrawFrame(c, {15, 1}, kFrame, true);
         EXPECT_EQ(ScreenDump(r.screen()), before) << c.top << "," << c.left << "," << c.bottom
                                                   << "," << c.right;
     }
@@ -46,7 +46,7 @@ TEST(DrawFrame, RefusedBoxesDrawNothing) {
 TEST(DrawFrame, FilledFrameInColoursWithCursorInsideTheTopLeftCorner) {
     Rig r;
     // A frame string of 8 characters is too short: the single-line default is used.
-    r.tk.general.DrawFrame({3, 5, 6, 10}, {14, 1}, "########", 1);
+    r.tk.general.DrawFrame({3, 5, 6, 10}, {14, 1}, "########", true);
     EXPECT_EQ(ScreenText(r.screen(), 2, 4, 8), "........");
     EXPECT_EQ(ScreenText(r.screen(), 3, 4, 8), Glyphs({46, 218, 196, 196, 196, 196, 191, 46}));
     EXPECT_EQ(ScreenText(r.screen(), 4, 4, 8), Glyphs({46, 179, 32, 32, 32, 32, 179, 46}));
@@ -61,7 +61,7 @@ TEST(DrawFrame, FilledFrameInColoursWithCursorInsideTheTopLeftCorner) {
 
 TEST(DrawFrame, WithoutFillOnlyTheEdgesAreDrawnAndACustomFrameIsUsed) {
     Rig r;
-    r.tk.general.DrawFrame({10, 20, 12, 24}, {7, 0}, "abcdefghi", 0);
+    r.tk.general.DrawFrame({10, 20, 12, 24}, {7, 0}, "abcdefghi", false);
     EXPECT_EQ(ScreenText(r.screen(), 10, 20, 5), "abbbc");
     EXPECT_EQ(ScreenText(r.screen(), 11, 20, 5), "d...f");
     EXPECT_EQ(ScreenText(r.screen(), 12, 20, 5), "ghhhi");
@@ -70,7 +70,7 @@ TEST(DrawFrame, WithoutFillOnlyTheEdgesAreDrawnAndACustomFrameIsUsed) {
 
 TEST(DrawFrame, AFrameInTheLastCellOfTheScreenDoesNotScrollIt) {
     Rig r;
-    r.tk.general.DrawFrame({22, 70, 25, 80}, {7, 0}, kFrame, 1);
+    r.tk.general.DrawFrame({22, 70, 25, 80}, {7, 0}, kFrame, true);
     EXPECT_EQ(ScreenText(r.screen(), 1, 1, 80), std::string(80, '.'));
     EXPECT_EQ(ScreenText(r.screen(), 22, 70, 1), Glyphs({218}));
     EXPECT_EQ(ScreenText(r.screen(), 25, 80, 1), Glyphs({217}));
@@ -80,7 +80,7 @@ TEST(DrawFrame, LeavesTheMousePointerAsItWas) {
     Rig r;
     r.tk.mouse.ResetMouse();
     r.tk.mouse.ShowMousePointer();
-    r.tk.general.DrawFrame({3, 5, 6, 10}, {14, 1}, kFrame, 1);
+    r.tk.general.DrawFrame({3, 5, 6, 10}, {14, 1}, kFrame, true);
     EXPECT_EQ(r.rig.machine->mouseDriver().pointerCounter(), 0);
 }
 
@@ -145,9 +145,10 @@ TEST(ScrollArea, ScrollsOrClearsInBlackOnTheColour) {
 TEST(IsShiftFlagSet, AnswersForBitsZeroToSevenOnly) {
     struct Case {
         uint8_t flags;
-        int bit, expected;
-    } cases[] = {{0x08, 3, -1}, {0xF7, 3, 0}, {0x80, 7, -1}, {0x01, 0, -1},
-                 {0xFF, 8, 0},  {0xFF, -1, 0}, {0xFF, 16, 0}};
+        int bit;
+        bool expected;
+    } cases[] = {{0x08, 3, true},  {0xF7, 3, false},  {0x80, 7, true},  {0x01, 0, true},
+                 {0xFF, 8, false}, {0xFF, -1, false}, {0xFF, 16, false}};
     for (const Case& c : cases) {
         Rig r;
         r.rig.machine->setShiftFlags(c.flags);

@@ -13,23 +13,24 @@ TEST(Mouse, WithoutADriverNothingIsEverCalledAndReadMouseConvertsItsArguments) {
     Rig r;
     r.driver().setInstalled(false);
     r.tk.mouse.ResetMouse();
-    EXPECT_EQ(r.tk.mouse.MousePresent, 0);
+    EXPECT_FALSE(r.tk.mouse.MousePresent);
     // A driver that appears later is never called.
     r.driver().setInstalled(true);
     r.tk.mouse.ShowMousePointer();
     EXPECT_EQ(r.driver().pointerCounter(), -1);
     r.rig.backend->mouse(10, 10, true);
-    int row = 0, column = 0, left = 5, right = 5;
+    int row = 0, column = 0;
+    bool left = true, right = true;
     r.tk.mouse.ReadMouse(row, column, left, right);
     EXPECT_EQ(row, 1);
     EXPECT_EQ(column, 1);
-    EXPECT_EQ(left, 0);
-    EXPECT_EQ(right, 0);
+    EXPECT_FALSE(left);
+    EXPECT_FALSE(right);
     row = 16, column = 8;
     r.tk.mouse.ReadMouse(row, column, left, right);
     EXPECT_EQ(row, 3);
     EXPECT_EQ(column, 2);
-    EXPECT_EQ(r.tk.mouse.MousePresent, 0);
+    EXPECT_FALSE(r.tk.mouse.MousePresent);
 }
 
 TEST(Mouse, ADriverWhoseFirstAnswerIsZeroIsNeverCalledAgain) {
@@ -37,7 +38,7 @@ TEST(Mouse, ADriverWhoseFirstAnswerIsZeroIsNeverCalledAgain) {
     int ax = 5, bx = 0, cx = 0, dx = 0;  // press count: AX comes back as the buttons, 0
     r.tk.mouse.CallMouseInterrupt(ax, bx, cx, dx);
     EXPECT_EQ(ax, 0);
-    EXPECT_EQ(r.tk.mouse.MousePresent, 0);
+    EXPECT_FALSE(r.tk.mouse.MousePresent);
     r.tk.mouse.ShowMousePointer();
     EXPECT_EQ(r.driver().pointerCounter(), -1);
 }
@@ -45,7 +46,7 @@ TEST(Mouse, ADriverWhoseFirstAnswerIsZeroIsNeverCalledAgain) {
 TEST(Mouse, AResetThatAnswersMakesTheDriverPresent) {
     Rig r;
     r.tk.mouse.ResetMouse();
-    EXPECT_EQ(r.tk.mouse.MousePresent, -1);
+    EXPECT_TRUE(r.tk.mouse.MousePresent);
     r.tk.mouse.ShowMousePointer();
     EXPECT_EQ(r.driver().pointerCounter(), 0);
     r.tk.mouse.HideMousePointer();
@@ -56,16 +57,17 @@ TEST(Mouse, ReadMouseGivesTextCellsAndButtons) {
     struct Case {
         int row, col;
         bool left, right;
-        int expectLeft, expectRight;
-    } cases[] = {{1, 1, false, false, 0, 0},
-                 {25, 80, true, false, -1, 0},   // pixels (632, 192)
-                 {12, 40, false, true, 0, -1},
-                 {7, 3, true, true, -1, -1}};
+        bool expectLeft, expectRight;
+    } cases[] = {{1, 1, false, false, false, false},
+                 {25, 80, true, false, true, false},  // pixels (632, 192)
+                 {12, 40, false, true, false, true},
+                 {7, 3, true, true, true, true}};
     for (const Case& c : cases) {
         Rig r;
         r.tk.mouse.ResetMouse();
         r.rig.backend->mouse(c.row, c.col, c.left, c.right);
-        int row = 0, column = 0, left = 0, right = 0;
+        int row = 0, column = 0;
+        bool left = false, right = false;
         r.tk.mouse.ReadMouse(row, column, left, right);
         EXPECT_EQ(row, c.row);
         EXPECT_EQ(column, c.col);
@@ -83,7 +85,8 @@ TEST(Mouse, PositionsBetweenCellsRoundToTheNearest) {
         r.tk.mouse.ResetMouse();
         int ax = 4, bx = 0, cx = c.x, dx = c.y;
         r.tk.mouse.CallMouseInterrupt(ax, bx, cx, dx);
-        int row = 0, column = 0, left = 0, right = 0;
+        int row = 0, column = 0;
+        bool left = false, right = false;
         r.tk.mouse.ReadMouse(row, column, left, right);
         EXPECT_EQ(column, c.column) << c.x;
         EXPECT_EQ(row, c.row) << c.y;
@@ -103,7 +106,7 @@ TEST(Mouse, LimitMousePointerSetsPixelLimits) {
 TEST(Mouse, ResetMouseDriverGoesPastTheGate) {
     Rig r;
     EXPECT_EQ(r.tk.mouse.ResetMouseDriver(), -1);
-    EXPECT_EQ(r.tk.mouse.MousePresent, 0);  // no probe made
+    EXPECT_FALSE(r.tk.mouse.MousePresent);  // no probe made
     r.driver().setInstalled(false);
     EXPECT_EQ(r.tk.mouse.ResetMouseDriver(), 0);
 }
