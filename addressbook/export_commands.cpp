@@ -73,13 +73,18 @@ int NextEvent(Toolkit& tk, DialogFocus& focus) {
     return tk.events.TakeDialogEvent(0);
 }
 
+// Where a dialog stands after an event: waiting on, or left with OK or by a
+// way out.
+enum class DialogStep { Wait, Accept, Cancel };
+
 // ---- The WordPerfect merge dialog ----
 
 enum MergeField : int { kFieldBegin = 1, kFieldEnd, kRecordBegin, kRecordEnd, kMailList, kOutput };
 constexpr int kMergeOk = 1, kMergeCancel = 2;
 
-// The dialog's answer: false when cancelled.
-bool AskMergeSettings(ExportContext& c, LineExport& how, std::string& name) {
+// The separators, the mailing list (the last entry's, to begin with) and the
+// merge file's name, with OK and Cancel; Insert is switched off.
+void OpenMergeDialog(ExportContext& c) {
     Toolkit& tk = c.tk;
     core::ControlInsertFlag(tk.machine, 0);
     tk.shared.InsertMode = false;
@@ -104,51 +109,64 @@ bool AskMergeSettings(ExportContext& c, LineExport& how, std::string& name) {
     tk.window.DrawWindowRule(17);
     AddCommandButton(tk, kMergeOk, kStateDefault, "OK", 18, 16);
     AddCommandButton(tk, kMergeCancel, kStateNormal, "Cancel", 18, 36);
+}
 
-    DialogFocus focus{.button = kMergeOk};
-    auto nextField = [&focus] {
-        if (focus.field == kOutput)
+// The field after the focused one; OK after the last.
+void FocusNextMergeField(DialogFocus& focus) {
+    if (focus.field == kOutput)
+        focus.FocusButton(kMergeOk);
+    else
+        focus.FocusField(focus.field + 1);
+}
+
+DialogStep ActOnMergeEvent(Toolkit& tk, DialogFocus& focus, int code) {
+    if (code == EVENT_BUTTON) {
+        const int b = tk.events.TakeDialogEvent(kTakeButton);
+        if (b == kMergeOk) return DialogStep::Accept;
+        if (b == kMergeCancel) return DialogStep::Cancel;
+    } else if (IsCancel(code)) {
+        return DialogStep::Cancel;
+    } else if (code == EVENT_EDIT_FIELD) {
+        focus.FocusField(tk.events.TakeDialogEvent(kTakeEditField));
+    } else if (code == EVENT_ENTER) {
+        if (!focus.field)
+            return focus.button == kMergeCancel ? DialogStep::Cancel : DialogStep::Accept;
+        FocusNextMergeField(focus);
+    } else if (code == EVENT_TAB || code == EVENT_BACK_TAB) {
+        if (focus.field)
+            FocusNextMergeField(focus);
+        else
+            focus.FocusButton(focus.button == kMergeOk ? kMergeCancel : kMergeOk);
+    } else if (code == EVENT_DOWN) {
+        if (focus.field)
+            FocusNextMergeField(focus);
+        else
+            focus.FocusField(kFieldBegin);
+    } else if (code == EVENT_UP) {
+        if (!focus.field)
+            focus.FocusField(kOutput);
+        else if (focus.field == kFieldBegin)
             focus.FocusButton(kMergeOk);
         else
-            focus.FocusField(focus.field + 1);
-    };
-    for (;;) {
-        const int code = NextEvent(tk, focus);
-        if (code == EVENT_BUTTON) {
-            const int b = tk.events.TakeDialogEvent(kTakeButton);
-            if (b == kMergeOk) break;
-            if (b == kMergeCancel) return false;
-        } else if (IsCancel(code)) {
-            return false;
-        } else if (code == EVENT_EDIT_FIELD) {
-            focus.FocusField(tk.events.TakeDialogEvent(kTakeEditField));
-        } else if (code == EVENT_ENTER) {
-            if (focus.field) {
-                nextField();
-            } else {
-                if (focus.button == kMergeCancel) return false;
-                break;
-            }
-        } else if (code == EVENT_TAB || code == EVENT_BACK_TAB) {
-            if (focus.field)
-                nextField();
-            else
-                focus.FocusButton(focus.button == kMergeOk ? kMergeCancel : kMergeOk);
-        } else if (code == EVENT_DOWN) {
-            if (focus.field)
-                nextField();
-            else
-                focus.FocusField(kFieldBegin);
-        } else if (code == EVENT_UP) {
-            if (!focus.field)
-                focus.FocusField(kOutput);
-            else if (focus.field == kFieldBegin)
-                focus.FocusButton(kMergeOk);
-            else
-                focus.FocusField(focus.field - 1);
-        }
+            focus.FocusField(focus.field - 1);
     }
-    auto text = [&tk](int field) { return tk.controls.GetEditFieldText(field); };
+    return DialogStep::Wait;
+}
+
+// True for OK, false when cancelled.
+bool RunMergeDialog(Toolkit& tk) {
+    DialogFocus focus{.button = kMergeOk};
+    for (;;) {
+        const DialogStep step = ActOnMergeEvent(tk, focus, NextEvent(tk, focus));
+        if (step != DialogStep::Wait) return step == DialogStep::Accept;
+    }
+}
+
+// The dialog's answer: false when cancelled.
+bool AskMergeSettings(ExportContext& c, LineExport& how, std::string& name) {
+    OpenMergeDialog(c);
+    if (!RunMergeDialog(c.tk)) return false;
+    auto text = [&c](int field) { return c.tk.controls.GetEditFieldText(field); };
     how.separators = {text(kFieldBegin), text(kFieldEnd), text(kRecordBegin), text(kRecordEnd)};
     how.filter = FitText(text(kMailList), kFilterLength);
     name = text(kOutput);
@@ -171,6 +189,124 @@ std::string WithExtension(const std::string& typed, int format) {
     if (name.empty()) return name;
     if (name.size() >= 4) name.resize(name.size() - 4);
     return name + kExtensions[static_cast<size_t>(format)];
+}
+
+constexpr toolkit::FieldPlace kExportNamePlace{14, 22, 31, 50};
+
+// The export dialog: the format as three option buttons, the export file's
+// name and OK and Cancel.
+class ExportDialog {
+public:
+    explicit ExportDialog(Toolkit& tk) : tk_(tk) {}
+
+    // The window, dBASE III chosen and the name given in the field; Insert
+    // is switched off. Its handle.
+    int Open(const std::string& name);
+    // True for OK, false when cancelled.
+    bool Run();
+    int Format() const { return format_; }
+    std::string Name() const {
+        return toolkit::Trimmed(tk_.controls.GetEditFieldText(kNameField));
+    }
+
+private:
+    void Choose(int format);
+    DialogStep ActOn(int code);
+    // Tab, Shift-Tab and the arrows.
+    void MoveFocus(int code);
+    // The focused button, 0 on the field.
+    int FocusedButton() const { return focus_.field ? 0 : focus_.button; }
+    static bool IsOption(int button) { return button >= kDbase && button <= kAscii; }
+
+    Toolkit& tk_;
+    int format_ = kDbase;
+    DialogFocus focus_{.button = kExportOk};
+};
+
+int ExportDialog::Open(const std::string& name) {
+    const int handle = tk_.window.FindFreeWindowHandle();
+    tk_.window.PushWindow(handle, Rect{5, 14, 22, 68}, tk_.window.StandardColours(), 15,
+                          kClosableOnly, FrameKind::Single, "Export");
+    core::ControlInsertFlag(tk_.machine, 0);
+    tk_.shared.InsertMode = false;
+    WriteAt(tk_, 2, 1, " Export address file to:");
+    AddOption(tk_, kDbase, kStateOn, "dBASE III file (.DBF) ", 5, 23);
+    AddOption(tk_, kLotus, kStateOff, "LOTUS 123 Rel 2.0 (.WK1)", 6, 23);
+    AddOption(tk_, kAscii, kStateOff, "ASCII-file", 7, 23);
+    WriteAt(tk_, 5, 1, "Move cursor to");
+    WriteAt(tk_, 6, 1, "desired format");
+    WriteAt(tk_, 7, 1, "and press Space-bar");
+    WriteAt(tk_, 14, 2, " Name export-file :");
+    tk_.window.DrawInnerFrame({13, 21, 15, 54});
+    tk_.controls.AddEditField(kNameField, name, kExportNamePlace);
+    tk_.window.DrawWindowRule(17);
+    AddCommandButton(tk_, kExportOk, kStateDefault, "OK", 18, 16);
+    AddCommandButton(tk_, kExportCancel, kStateNormal, "Cancel", 18, 36);
+    return handle;
+}
+
+bool ExportDialog::Run() {
+    for (;;) {
+        const DialogStep step = ActOn(NextEvent(tk_, focus_));
+        if (step != DialogStep::Wait) return step == DialogStep::Accept;
+    }
+}
+
+void ExportDialog::Choose(int format) {
+    tk_.controls.ChangeButtonState(format_, kStateOff);
+    tk_.controls.ChangeButtonState(format, kStateOn);
+    format_ = format;
+    focus_.FocusButton(format);
+    // Added again, so that the field shows its new name at once.
+    tk_.controls.AddEditField(kNameField,
+                              WithExtension(tk_.controls.GetEditFieldText(kNameField), format),
+                              kExportNamePlace);
+}
+
+DialogStep ExportDialog::ActOn(int code) {
+    const int on = FocusedButton();
+    if (code == EVENT_BUTTON) {
+        const int b = tk_.events.TakeDialogEvent(kTakeButton);
+        if (IsOption(b)) Choose(b);
+        if (b == kExportOk) return DialogStep::Accept;
+        if (b == kExportCancel) return DialogStep::Cancel;
+    } else if (IsCancel(code)) {
+        return DialogStep::Cancel;
+    } else if (code == EVENT_EDIT_FIELD) {
+        focus_.FocusField(kNameField);
+    } else if (code == EVENT_ENTER) {
+        if (focus_.field) focus_.FocusButton(kExportOk);
+        else if (IsOption(on)) Choose(on);
+        else return on == kExportOk ? DialogStep::Accept : DialogStep::Cancel;
+    } else if (code == EVENT_SPACE) {
+        if (IsOption(on)) Choose(on);
+    } else {
+        MoveFocus(code);
+    }
+    return DialogStep::Wait;
+}
+
+void ExportDialog::MoveFocus(int code) {
+    const int on = FocusedButton();
+    if (code == EVENT_TAB || code == EVENT_BACK_TAB) {
+        if (focus_.field) focus_.FocusButton(kExportOk);
+        else if (on == kAscii) focus_.FocusField(kNameField);
+        else if (IsOption(on)) focus_.FocusButton(on + 1);
+        else focus_.FocusButton(on == kExportOk ? kExportCancel : kExportOk);
+    } else if (code == EVENT_DOWN) {
+        if (focus_.field) focus_.FocusButton(kExportOk);
+        else if (on == kAscii) focus_.FocusField(kNameField);
+        else if (IsOption(on)) focus_.FocusButton(on + 1);
+        else focus_.FocusButton(kDbase);
+    } else if (code == EVENT_UP) {
+        if (focus_.field) focus_.FocusButton(kAscii);
+        else if (on == kDbase) focus_.FocusButton(kExportOk);
+        else if (IsOption(on)) focus_.FocusButton(on - 1);
+        else focus_.FocusField(kNameField);
+    } else if (code == EVENT_LEFT || code == EVENT_RIGHT) {
+        if (on == kExportOk || on == kExportCancel)
+            focus_.FocusButton(on == kExportOk ? kExportCancel : kExportOk);
+    }
 }
 
 }  // namespace
@@ -343,99 +479,13 @@ void ExportLotus(ExportContext& c, const std::string& addressPath, const std::st
     });
 }
 
-void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& selectionResult,
-                     int16_t& status) {
-    Toolkit& tk = c.tk;
-    platform::Dos& dos = tk.machine.dos();
-    std::array<std::string, 4> defaults;
-    for (int k = 1; k <= 3; ++k)
-        defaults[static_cast<size_t>(k)] = DefaultExportName(dos, kDefaultFiles[static_cast<size_t>(k)]);
-    selectionResult = 0;
-    status = core::STATUS_DONE;
-    if (EntriesInFile(dos, addressPath) < 1) {
-        status = core::STATUS_FILE_EMPTY;
-        return;
-    }
-    const int handle = tk.window.FindFreeWindowHandle();
-    tk.window.PushWindow(handle, Rect{5, 14, 22, 68}, tk.window.StandardColours(), 15,
-                         kClosableOnly, FrameKind::Single, "Export");
-    core::ControlInsertFlag(tk.machine, 0);
-    tk.shared.InsertMode = false;
-    WriteAt(tk, 2, 1, " Export address file to:");
-    AddOption(tk, kDbase, kStateOn, "dBASE III file (.DBF) ", 5, 23);
-    AddOption(tk, kLotus, kStateOff, "LOTUS 123 Rel 2.0 (.WK1)", 6, 23);
-    AddOption(tk, kAscii, kStateOff, "ASCII-file", 7, 23);
-    WriteAt(tk, 5, 1, "Move cursor to");
-    WriteAt(tk, 6, 1, "desired format");
-    WriteAt(tk, 7, 1, "and press Space-bar");
-    WriteAt(tk, 14, 2, " Name export-file :");
-    tk.window.DrawInnerFrame({13, 21, 15, 54});
-    const toolkit::FieldPlace namePlace{14, 22, 31, 50};
-    tk.controls.AddEditField(kNameField, defaults[kDbase], namePlace);
-    tk.window.DrawWindowRule(17);
-    AddCommandButton(tk, kExportOk, kStateDefault, "OK", 18, 16);
-    AddCommandButton(tk, kExportCancel, kStateNormal, "Cancel", 18, 36);
+namespace {
 
-    int format = kDbase;
-    DialogFocus focus{.button = kExportOk};
-    auto choose = [&](int k) {
-        tk.controls.ChangeButtonState(format, kStateOff);
-        tk.controls.ChangeButtonState(k, kStateOn);
-        format = k;
-        focus.FocusButton(k);
-        // Added again, so that the field shows its new name at once.
-        tk.controls.AddEditField(kNameField,
-                                 WithExtension(tk.controls.GetEditFieldText(kNameField), k),
-                                 namePlace);
-    };
-    bool accepted = false;
-    for (bool done = false; !done;) {
-        const int code = NextEvent(tk, focus);
-        const int on = focus.field ? 0 : focus.button;  // the focused button, 0 on the field
-        const bool onOption = on >= kDbase && on <= kAscii;
-        if (code == EVENT_BUTTON) {
-            const int b = tk.events.TakeDialogEvent(kTakeButton);
-            if (b >= kDbase && b <= kAscii) choose(b);
-            if (b == kExportOk) accepted = done = true;
-            if (b == kExportCancel) done = true;
-        } else if (IsCancel(code)) {
-            done = true;
-        } else if (code == EVENT_EDIT_FIELD) {
-            focus.FocusField(kNameField);
-        } else if (code == EVENT_ENTER) {
-            if (focus.field) focus.FocusButton(kExportOk);
-            else if (onOption) choose(on);
-            else if (on == kExportOk) accepted = done = true;
-            else done = true;
-        } else if (code == EVENT_SPACE) {
-            if (onOption) choose(on);
-        } else if (code == EVENT_TAB || code == EVENT_BACK_TAB) {
-            if (focus.field) focus.FocusButton(kExportOk);
-            else if (on == kAscii) focus.FocusField(kNameField);
-            else if (onOption) focus.FocusButton(on + 1);
-            else focus.FocusButton(on == kExportOk ? kExportCancel : kExportOk);
-        } else if (code == EVENT_DOWN) {
-            if (focus.field) focus.FocusButton(kExportOk);
-            else if (on == kAscii) focus.FocusField(kNameField);
-            else if (onOption) focus.FocusButton(on + 1);
-            else focus.FocusButton(kDbase);
-        } else if (code == EVENT_UP) {
-            if (focus.field) focus.FocusButton(kAscii);
-            else if (on == kDbase) focus.FocusButton(kExportOk);
-            else if (onOption) focus.FocusButton(on - 1);
-            else focus.FocusField(kNameField);
-        } else if (code == EVENT_LEFT || code == EVENT_RIGHT) {
-            if (on == kExportOk || on == kExportCancel)
-                focus.FocusButton(on == kExportOk ? kExportCancel : kExportOk);
-        }
-    }
-    if (!accepted) {
-        selectionResult = -1;
-        tk.window.PopWindow(handle);
-        return;
-    }
-    std::string name = toolkit::Trimmed(tk.controls.GetEditFieldText(kNameField));
-    if (name.empty()) name = defaults[static_cast<size_t>(format)];
+// The export in the format chosen: dBASE III and Lotus 1-2-3 at once, the
+// text export after its field selection (selectionResult -1 when that was
+// cancelled).
+void ExportInFormat(ExportContext& c, const std::string& addressPath, int format,
+                    const std::string& name, int16_t& selectionResult, int16_t& status) {
     if (format == kDbase) {
         ExportDbase(c, addressPath, name);
     } else if (format == kLotus) {
@@ -449,6 +499,33 @@ void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& 
                            status);
         }
     }
+}
+
+}  // namespace
+
+void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& selectionResult,
+                     int16_t& status) {
+    Toolkit& tk = c.tk;
+    platform::Dos& dos = tk.machine.dos();
+    std::array<std::string, 4> defaults;
+    for (int k = 1; k <= 3; ++k)
+        defaults[static_cast<size_t>(k)] = DefaultExportName(dos, kDefaultFiles[static_cast<size_t>(k)]);
+    selectionResult = 0;
+    status = core::STATUS_DONE;
+    if (EntriesInFile(dos, addressPath) < 1) {
+        status = core::STATUS_FILE_EMPTY;
+        return;
+    }
+    ExportDialog dialog(tk);
+    const int handle = dialog.Open(defaults[kDbase]);
+    if (!dialog.Run()) {
+        selectionResult = -1;
+        tk.window.PopWindow(handle);
+        return;
+    }
+    std::string name = dialog.Name();
+    if (name.empty()) name = defaults[static_cast<size_t>(dialog.Format())];
+    ExportInFormat(c, addressPath, dialog.Format(), name, selectionResult, status);
     tk.window.PopWindow(handle);
 }
 
