@@ -53,6 +53,109 @@ int64_t CutShortBlockStart(platform::File& his, const std::vector<std::string>& 
     return std::string_view(expected).substr(0, rest.size()) == rest ? int64_t(at) : -1;
 }
 
+// The diary split at today: the one-time events of days before it become
+// history lines, the other records stay as they were.
+struct SweptDiary {
+    std::string kept;  // the records that stay, as their bytes
+    std::vector<std::string> history;
+};
+
+SweptDiary SplitAtToday(const std::string& bytes, int32_t today, int16_t dateFormat) {
+    SweptDiary sweep;
+    sweep.kept.reserve(bytes.size());
+    for (int64_t i = 1, n = WholeRecordCount(bytes.size()); i <= n; ++i) {
+        const std::string_view raw = RecordBytes(bytes, i);
+        const DiaryRecord record = DiaryRecord::FromBytes(raw);
+        if (record.Frequency != "J" && record.DayNumber() < today)
+            sweep.history.push_back(HistoryLine(record, dateFormat));
+        else
+            sweep.kept += raw;
+    }
+    return sweep;
+}
+
+// This run's block at the end of the open history: a heading with today's
+// date, then the lines. A last block that a sweep cut short left there
+// (cutShort: its work copy was found) is written over. historyLength is
+// where the history ended before the block, as soon as that is known, so
+// that a failure can cut it back there.
+void AppendHistoryBlock(platform::File& his, const std::vector<std::string>& lines,
+                        bool cutShort, const platform::Clock& clock, int64_t& historyLength) {
+    historyLength = his.size();
+    int64_t appendAt = his.tell();
+    if (const int64_t from = cutShort ? CutShortBlockStart(his, lines) : -1; from >= 0) {
+        his.truncate(from);
+        historyLength = appendAt = from;
+    }
+    his.seek(appendAt);
+    platform::WriteTextLine(his, std::string(kHeadingStart) + SystemDateText(clock) + " ********");
+    for (const std::string& line : lines) platform::WriteTextLine(his, line);
+}
+
+// The kept records through the work copy into the diary's place, and the
+// history's block. The work copy stays for the caller to remove.
+void WriteSweep(platform::Dos& dos, const platform::Clock& clock, const std::string& diaryFilePath,
+                const std::string& historyFilePath, const SweptDiary& sweep) {
+    const std::string workPath = PastsweepWorkPath(historyFilePath);
+    // Every sweep removes its work copy as it ends, also when it fails: one
+    // found here was left by a sweep that did not end.
+    const bool cutShort = core::CountMatchingFiles(dos, workPath) != 0;
+    platform::RemoveIfPresent(dos, workPath);
+    platform::File work = platform::File::CreateNew(dos, workPath, platform::Share::DenyWrite);
+    // The history held open up to the diary's replacement: when anything
+    // fails before that is done (a full disk), the lines of this run come off
+    // again, so that the sweep tried again writes each event in it once.
+    std::optional<platform::File> his;
+    const bool hadHistory = core::CountMatchingFiles(dos, historyFilePath) != 0;
+    int64_t historyLength = 0;
+    try {
+        work.write(sweep.kept);
+        work.close();
+        if (!sweep.history.empty()) {
+            his.emplace(platform::File::Append(dos, historyFilePath, platform::Share::DenyWrite, false));
+            AppendHistoryBlock(*his, sweep.history, cutShort, clock, historyLength);
+        }
+        // The new contents take the diary's place whole, also when the work
+        // copy lies on another drive; a failure leaves the old diary where it
+        // was.
+        ReplaceDiaryFile(dos, diaryFilePath, sweep.kept);
+    } catch (const platform::RuntimeFailure&) {
+        try {
+            if (his) {
+                his->cutBackTo(historyLength);
+                his->close();
+                if (!hadHistory) platform::RemoveIfPresent(dos, historyFilePath);
+            }
+            if (work.isOpen()) work.close();
+            platform::RemoveIfPresent(dos, workPath);
+        } catch (const platform::RuntimeFailure&) {
+            // The failure to report is the first one.
+        }
+        throw;
+    }
+    if (his) his->close();
+}
+
+// The sweep itself, once the user agreed; the number of events that went to
+// the history.
+int64_t SweepPastEvents(DiaryServices& s, const std::string& diaryFilePath,
+                        const std::string& historyFilePath) {
+    platform::Dos& dos = s.machine.dos();
+    // The diary stays held from the reading to its replacement, so nobody
+    // can add a record in between that the new contents would lack; held for
+    // writing, so a diary that cannot be written fails before the history
+    // takes any of its records.
+    platform::File held = platform::File::Open(dos, diaryFilePath, platform::Access::ReadWrite,
+                                               platform::Share::DenyWrite);
+    const std::string bytes = held.readAll();
+    const int32_t today = core::DateToDayNumber(core::GetToday(s.machine.clock()));
+    const SweptDiary sweep = SplitAtToday(bytes, today, s.shared.DateFormat);
+    WriteSweep(dos, s.machine.clock(), diaryFilePath, historyFilePath, sweep);
+    held.close();
+    platform::RemoveIfPresent(dos, PastsweepWorkPath(historyFilePath));
+    return static_cast<int64_t>(sweep.history.size());
+}
+
 }  // namespace
 
 std::string PastsweepWorkPath(const std::string& historyFilePath) {
@@ -106,79 +209,8 @@ void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
     }
     // Stop (2) keeps the diary; Esc (0) sweeps like OK.
     if (s.ui.ShowMessageBox(PastsweepQuestionBox()) == 2) return;
-
-    // The diary stays held from the reading to its replacement, so nobody
-    // can add a record in between that the new contents would lack; held for
-    // writing, so a diary that cannot be written fails before the history
-    // takes any of its records.
-    platform::File held = platform::File::Open(dos, diaryFilePath, platform::Access::ReadWrite,
-                                               platform::Share::DenyWrite);
-    const std::string bytes = held.readAll();
-    const int32_t today = core::DateToDayNumber(core::GetToday(s.machine.clock()));
-
-    std::string kept;
-    std::vector<std::string> history;
-    kept.reserve(bytes.size());
-    for (int64_t i = 1, n = WholeRecordCount(bytes.size()); i <= n; ++i) {
-        const std::string_view raw = RecordBytes(bytes, i);
-        const DiaryRecord record = DiaryRecord::FromBytes(raw);
-        if (record.Frequency != "J" && record.DayNumber() < today)
-            history.push_back(HistoryLine(record, s.shared.DateFormat));
-        else
-            kept += raw;
-    }
-
-    const std::string workPath = PastsweepWorkPath(historyFilePath);
-    // Every sweep removes its work copy as it ends, also when it fails: one
-    // found here was left by a sweep that did not end.
-    const bool cutShort = core::CountMatchingFiles(dos, workPath) != 0;
-    platform::RemoveIfPresent(dos, workPath);
-    platform::File work = platform::File::CreateNew(dos, workPath, platform::Share::DenyWrite);
-    // The history held open up to the diary's replacement: when anything
-    // fails before that is done (a full disk), the lines of this run come off
-    // again, so that the sweep tried again writes each event in it once.
-    std::optional<platform::File> his;
-    const bool hadHistory = core::CountMatchingFiles(dos, historyFilePath) != 0;
-    int64_t historyLength = 0;
-    try {
-        work.write(kept);
-        work.close();
-        if (!history.empty()) {
-            his.emplace(platform::File::Append(dos, historyFilePath, platform::Share::DenyWrite, false));
-            historyLength = his->size();
-            int64_t appendAt = his->tell();
-            if (const int64_t from = cutShort ? CutShortBlockStart(*his, history) : -1; from >= 0) {
-                his->truncate(from);
-                historyLength = appendAt = from;
-            }
-            his->seek(appendAt);
-            platform::WriteTextLine(*his, std::string(kHeadingStart) +
-                                              SystemDateText(s.machine.clock()) + " ********");
-            for (const std::string& line : history) platform::WriteTextLine(*his, line);
-        }
-        // The new contents take the diary's place whole, also when the work
-        // copy lies on another drive; a failure leaves the old diary where it
-        // was.
-        ReplaceDiaryFile(dos, diaryFilePath, kept);
-    } catch (const platform::RuntimeFailure&) {
-        try {
-            if (his) {
-                his->cutBackTo(historyLength);
-                his->close();
-                if (!hadHistory) platform::RemoveIfPresent(dos, historyFilePath);
-            }
-            if (work.isOpen()) work.close();
-            platform::RemoveIfPresent(dos, workPath);
-        } catch (const platform::RuntimeFailure&) {
-            // The failure to report is the first one.
-        }
-        throw;
-    }
-    if (his) his->close();
-    held.close();
-    platform::RemoveIfPresent(dos, workPath);
-
-    s.ui.ShowMessageBox(PastsweepResultBox(static_cast<int64_t>(history.size())));
+    const int64_t freed = SweepPastEvents(s, diaryFilePath, historyFilePath);
+    s.ui.ShowMessageBox(PastsweepResultBox(freed));
 }
 
 void WarnDiarySize(DiaryServices& s, const std::string& diaryFilePath, int64_t& recordCount) {
