@@ -73,6 +73,79 @@ private:
     std::string longDate_;
 };
 
+// The report's lines sorted and made into the window's rows, carried
+// through the work file.
+std::vector<std::string> ReporterRows(platform::Machine& m, BootReport& report,
+                                      int16_t dateFormat) {
+    SortReportLines(report.Lines, dateFormat);
+    std::vector<std::string> built = BuildReporterRows(report.Lines);
+    // The lines are let go before the rows come back from the work file.
+    report.Lines.clear();
+    report.Lines.shrink_to_fit();
+    return StoreReporterRows(m.dos(), report.FrqFilePath, built);
+}
+
+// Two chirps, then the window in the standard colours on the background
+// that the command tail names.
+void OpenReporterWindow(toolkit::Toolkit& tk) {
+    core::Chirp(tk.machine);
+    core::Chirp(tk.machine);
+    toolkit::ColourSet colours = tk.window.StandardColours();
+    colours.textBack = colours.frameBack =
+        ReporterBackground(CommandTailInCapitals(tk.machine), tk.shared.ColourScreen);
+    tk.window.PushWindow(REPORTER_HANDLE, toolkit::Rect{3, 3, 21, 78}, colours, 15,
+                         toolkit::kModalWindow, toolkit::FrameKind::Double, "");
+}
+
+// How the user left the reporter.
+enum class ReporterChoice { End, Continue, Restart };
+
+// The keys until one leaves: the arrows and the page keys scroll, F5 runs
+// the system-time dialog and draws the window again unless the date was
+// changed, F3 continues, any other key (or the key wait's time-out) ends.
+ReporterChoice RunReporterWindow(toolkit::Toolkit& tk, ReporterWindow& window,
+                                 const SystemTimeDialog& setSystemTime) {
+    for (;;) {
+        std::string key;
+        bool extended = false;
+        core::WaitKeyWithTimeout(tk, key, extended);
+        switch (key.empty() ? '\0' : key[0]) {
+        case '=':  // F3
+            return ReporterChoice::Continue;
+        case '?': {  // F5
+            tk.shared.ClockSuppressed = true;
+            bool dateSet = false;
+            if (setSystemTime) setSystemTime(dateSet);
+            if (dateSet) return ReporterChoice::Restart;
+            window.Draw();
+            break;
+        }
+        case 'P':  // Down
+            if (window.Pages().Down()) window.ShowPage();
+            break;
+        case 'Q':  // PgDn
+            if (window.Pages().PageDown()) window.ShowPage();
+            break;
+        case 'H':  // Up
+            if (window.Pages().Up()) window.ShowPage();
+            break;
+        case 'I':  // PgUp
+            if (window.Pages().PageUp()) window.ShowPage();
+            break;
+        default:
+            return ReporterChoice::End;
+        }
+    }
+}
+
+// The DOS screen cleared with the notice, and the run again for the new day.
+void RestartForNewDay(toolkit::Toolkit& tk) {
+    tk.console.Color(7, 0);
+    tk.console.Cls();
+    tk.machine.consoleLine(RESTART_NOTICE);
+    tk.machine.requestRestart();
+}
+
 }  // namespace
 
 int ReporterBackground(std::string_view commandTail, int16_t colourScreen) {
@@ -128,73 +201,21 @@ bool ShowBootReporter(toolkit::Toolkit& tk, BootReport& report,
                       const SystemTimeDialog& setSystemTime) {
     platform::Machine& m = tk.machine;
     toolkit::SharedValues& v = tk.shared;
-    bool continued = false;
     v.ClockSuppressed = true;
     const int cursorRow = tk.console.CursorRow();
 
     const std::string longDate = core::FormatLongDate(m.clock(), v.DateFormat);
-    SortReportLines(report.Lines, v.DateFormat);
-    std::vector<std::string> built = BuildReporterRows(report.Lines);
-    // The lines are let go before the rows come back from the work file.
-    report.Lines.clear();
-    report.Lines.shrink_to_fit();
-    const std::vector<std::string> rows = StoreReporterRows(m.dos(), report.FrqFilePath, built);
-    built.clear();
-    built.shrink_to_fit();
-
-    core::Chirp(m);
-    core::Chirp(m);
-
-    toolkit::ColourSet colours = tk.window.StandardColours();
-    colours.textBack = colours.frameBack =
-        ReporterBackground(CommandTailInCapitals(m), v.ColourScreen);
-    tk.window.PushWindow(REPORTER_HANDLE, toolkit::Rect{3, 3, 21, 78}, colours, 15,
-                         toolkit::kModalWindow, toolkit::FrameKind::Double, "");
-
+    const std::vector<std::string> rows = ReporterRows(m, report, v.DateFormat);
+    OpenReporterWindow(tk);
     ReporterWindow window(tk, rows, longDate);
     window.Draw();
-    for (bool leave = false; !leave;) {
-        std::string key;
-        bool extended = false;
-        core::WaitKeyWithTimeout(tk, key, extended);
-        switch (key.empty() ? '\0' : key[0]) {
-        case '=':  // F3
-            continued = true;
-            v.ClockSuppressed = false;
-            leave = true;
-            break;
-        case '?': {  // F5
-            v.ClockSuppressed = true;
-            bool dateSet = false;
-            if (setSystemTime) setSystemTime(dateSet);
-            if (dateSet) {
-                tk.console.Color(7, 0);
-                tk.console.Cls();
-                m.consoleLine(RESTART_NOTICE);
-                m.requestRestart();
-                return false;
-            }
-            window.Draw();
-            break;
-        }
-        case 'P':  // Down
-            if (window.Pages().Down()) window.ShowPage();
-            break;
-        case 'Q':  // PgDn
-            if (window.Pages().PageDown()) window.ShowPage();
-            break;
-        case 'H':  // Up
-            if (window.Pages().Up()) window.ShowPage();
-            break;
-        case 'I':  // PgUp
-            if (window.Pages().PageUp()) window.ShowPage();
-            break;
-        default:
-            leave = true;
-            break;
-        }
+    const ReporterChoice choice = RunReporterWindow(tk, window, setSystemTime);
+    if (choice == ReporterChoice::Restart) {
+        RestartForNewDay(tk);
+        return false;
     }
-
+    const bool continued = choice == ReporterChoice::Continue;
+    if (continued) v.ClockSuppressed = false;
     WriteOnceADayMarker(m.dos(), report.FrqFilePath, m.clock().getDate());
     tk.window.PopWindow(REPORTER_HANDLE);
     tk.console.Locate(cursorRow, 1);
