@@ -119,7 +119,7 @@ TEST(AddressSearchTest, TheDialogTakesConditionsWithinTheirLengths) {
         addresstest::Rig rig;
         SearchConditionList conditions;
         conditions.fill("old");
-        addresstest::Type(*rig.backend, c.keys);
+        testsupport::Type(*rig.backend, c.keys);
         int16_t status = 7;
         AskSearchConditions(*rig.book, kSoundSearch, conditions, status);
         EXPECT_EQ(status, c.status) << c.keys;

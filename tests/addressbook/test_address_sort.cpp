@@ -56,7 +56,7 @@ TEST(FieldSelectionTest, RanksFollowTheOrderOfMarking) {
     };
     for (const Case& c : cases) {
         SelectionRig rig;
-        addresstest::Type(*rig.backend, std::string(c.keys) + " Enter");
+        testsupport::Type(*rig.backend, std::string(c.keys) + " Enter");
         rig.Select();
         EXPECT_EQ(rig.order, c.order) << c.keys;
         EXPECT_EQ(rig.count, c.count) << c.keys;
@@ -107,7 +107,7 @@ TEST(FieldSelectionTest, WaysOut) {
     };
     for (const Case& c : cases) {
         SelectionRig rig;
-        addresstest::Type(*rig.backend, c.keys);
+        testsupport::Type(*rig.backend, c.keys);
         rig.Select();
         EXPECT_EQ(rig.result, c.result) << c.keys;
         EXPECT_EQ(rig.count, c.count) << c.keys;

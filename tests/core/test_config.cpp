@@ -9,14 +9,15 @@
 
 #include "core/config.h"
 #include "core/main_menu.h"
-#include "tests/core/program_fixture.h"
+#include "tests/support/program_rig.h"
 
 namespace {
 
-using programtest::ConfigBytes;
-using programtest::CustomNames;
-using programtest::ProgramRig;
-using programtest::Shot;
+using testsupport::ConfigBytes;
+using testsupport::CoreAlone;
+using testsupport::CustomNames;
+using testsupport::ProgramRig;
+using testsupport::Shot;
 
 TEST(ConfigRecordTest, FlagFieldsReadAsNumbers) {
     const std::pair<std::string, int> cases[] = {
@@ -52,7 +53,7 @@ TEST(ConfigRead, WithoutAFileTheColourComesFromTheVideoAdapter) {
         int16_t colour, attribute;
     };
     for (const Case& c : {Case{3, 3, -1, 48}, Case{7, 7, 0, 112}, Case{7, 8, -1, 48}}) {
-        ProgramRig rig;
+        ProgramRig rig(CoreAlone());
         rig.machine->screen().setVideoMode(c.mode);
         rig.machine->screen().setAdapterKind(c.adapter);
         toolkit::SharedValues& v = rig.p().shared;
@@ -97,7 +98,7 @@ TEST(ConfigStartUp, FileIsKeptOrRecreatedBySize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramRig rig;
+        ProgramRig rig(CoreAlone());
         if (c.before) rig.WriteCfg(*c.before);
         ASSERT_EQ(rig.Run("Enter F10"), 0);
         EXPECT_EQ(rig.Cfg(), c.after);
@@ -113,7 +114,7 @@ TEST(ConfigStartUp, FileIsKeptOrRecreatedBySize) {
 // A link to nothing in place of NORVAN.CFG: the first start writes the file
 // in the link's place and creates nothing where the link points.
 TEST(ConfigStartUp, ALinkToNothingIsReplacedNotFollowed) {
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     testsupport::TempDir elsewhere;
     const std::string target = elsewhere.file("made-here");
     ASSERT_EQ(::symlink(target.c_str(), rig.CfgPath().c_str()), 0);
@@ -145,7 +146,7 @@ TEST(ConfigMenu, EachItemRewritesItsFlagAndKeepsTheNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keys) + " on " + c.before);
-        ProgramRig rig;
+        ProgramRig rig(CoreAlone());
         rig.WriteCfg(CustomNames(c.before));
         ASSERT_EQ(rig.Run(std::string("Enter Alt c ") + c.keys + " F10"), 0);
         EXPECT_EQ(rig.Cfg(), CustomNames(c.after));
@@ -171,7 +172,7 @@ TEST(ConfigMenu, EachItemRewritesItsFlagAndKeepsTheNames) {
 }
 
 TEST(ConfigMenu, MonochromeRedrawsTheDesktopAndMovesTheCheckMark) {
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     rig.WriteCfg(CustomNames("-1-1-1 0"));
     Shot desktop, dropDown;
     rig.SnapshotAtHelpKey(desktop);
@@ -190,7 +191,7 @@ TEST(ConfigMenu, MonochromeRedrawsTheDesktopAndMovesTheCheckMark) {
 }
 
 TEST(ConfigMenu, DateFormatDialogShowsItsChoices) {
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     rig.WriteCfg(CustomNames("-1-1-1-1"));
     Shot dialog;
     rig.SnapshotWhenShown("Choose date-format", dialog);
@@ -205,7 +206,7 @@ TEST(ConfigMenu, DateFormatDialogShowsItsChoices) {
 
 // A file removed while the program runs is made anew by the next Config item.
 TEST(ConfigMenu, DeletedFileIsCreatedAnewWithDefaults) {
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     rig.WriteCfg(CustomNames("-1-1 0-1"));
     rig.p().commands.ShowMainHelp = [&] { std::remove(rig.CfgPath().c_str()); };
     ASSERT_EQ(rig.Run("Enter F1 Alt c f F10"), 0);
@@ -217,13 +218,13 @@ TEST(ConfigMenu, DeletedFileIsCreatedAnewWithDefaults) {
 // A file that another user locks while the program runs: the error box, and
 // Yes once it is free runs the Config item again from its start.
 TEST(ConfigMenu, LockedFileGoesThroughTheErrorBoxAndIsWrittenOnRetry) {
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     rig.WriteCfg(CustomNames("-1-1-1 0"));
     rig.p().commands.ShowMainHelp = [&] {
         ASSERT_EQ(rig.machine->dos().holdLockAsOtherUser("\\NORVAN.CFG"), 0);
     };
     Shot box;
-    rig.backend->onWait = [&] {
+    rig.backend->onEveryWait = [&] {
         if (box.empty() && Shot::Of(rig.screen()).Shows("Try again ?")) {
             box = Shot::Of(rig.screen());
             EXPECT_EQ(rig.Cfg(), CustomNames("-1-1-1 0"));

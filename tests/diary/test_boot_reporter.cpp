@@ -7,13 +7,14 @@
 
 #include "diary/boot_reporter.h"
 #include "diary/report_scan.h"
-#include "tests/diary/ui_rig.h"
+#include "tests/diary/diary_rig.h"
+#include "tests/support/program_rig.h"
 
 namespace {
 
 using diarytest::Pad;
 using diarytest::Rec;
-using uitest::ProgramRig;
+using testsupport::ProgramRig;
 
 const std::string kMarkerLine = "12-27-2026\r\n";
 
@@ -31,7 +32,7 @@ std::string SmallDiary() {
 std::string ListRow(const ProgramRig& rig, int windowRow) { return rig.Text(windowRow + 2, 9, 69); }
 
 TEST(BootReporterTest, ShowsTheRowsOfZ3GroupedByItemAndEndsWithEnter) {
-    ProgramRig rig({"Z3"});
+    ProgramRig rig({.args = {"Z3"}});
     rig.write("NORVAN.FIL", SmallDiary());
     const std::string before = rig.Dump();
     std::vector<std::string> shown;
@@ -76,7 +77,7 @@ TEST(BootReporterTest, ShowsTheRowsOfZ3GroupedByItemAndEndsWithEnter) {
 }
 
 TEST(BootReporterTest, ScrollsTwelveRowsByOneAndMarksTheEnds) {
-    ProgramRig rig({"Z"});
+    ProgramRig rig({.args = {"Z"}});
     std::string diary;
     for (int i = 1; i <= 11; ++i)
         diary += Rec(2026, 12, 27, "00:00",
@@ -134,7 +135,7 @@ TEST(BootReporterTest, BackgroundFromTheCommandTail) {
     for (const Case& c : cases)
         EXPECT_EQ(diary::ReporterBackground(c.tail, c.colourScreen), c.background) << c.tail;
 
-    ProgramRig rig({"Z", "c12"});  // found case-blind
+    ProgramRig rig({.args = {"Z", "c12"}});  // found case-blind
     rig.write("NORVAN.FIL", SmallDiary());
     int attribute = -1;
     rig.backend->When("REPORTER", [&] {
@@ -159,7 +160,7 @@ TEST(BootReporterTest, TheWaysOut) {
         {"F3", "F3 Enter F10", -1, true},
     };
     for (const Case& c : cases) {
-        ProgramRig rig({"Z3"});
+        ProgramRig rig({.args = {"Z3"}});
         rig.write("NORVAN.FIL", SmallDiary());
         bool desktop = false;
         rig.backend->When("REPORTER", [&] { rig.backend->keys(c.keys); });
@@ -186,7 +187,7 @@ TEST(BootReporterTest, LeftAfterMidnightMarksTheDayItWasLeft) {
         {"the five-minute time-out", 0, ""},
     };
     for (const Case& c : cases) {
-        ProgramRig rig({"Z"}, uitest::Clock{2026, 12, 27, 23, 58});
+        ProgramRig rig({.clock = {2026, 12, 27, 23, 58}, .args = {"Z"}});
         rig.write("NORVAN.FIL", SmallDiary());
         rig.backend->When("REPORTER", [&] {
             rig.backend->pause(c.pausePolls);
@@ -199,7 +200,7 @@ TEST(BootReporterTest, LeftAfterMidnightMarksTheDayItWasLeft) {
 }
 
 TEST(BootReporterTest, F5WithANewTimeDrawsTheWindowAgain) {
-    ProgramRig rig({"Z3"});
+    ProgramRig rig({.args = {"Z3"}});
     rig.write("NORVAN.FIL", SmallDiary());
     bool again = false;
     rig.backend->When("REPORTER", [&] { rig.backend->keys("F5"); });
@@ -227,7 +228,7 @@ TEST(BootReporterTest, F5WithANewTimeDrawsTheWindowAgain) {
 }
 
 TEST(BootReporterTest, F5WithANewDateRestartsTheProgram) {
-    ProgramRig rig({"Z3"});
+    ProgramRig rig({.args = {"Z3"}});
     rig.write("NORVAN.FIL", SmallDiary());
     rig.backend->When("REPORTER", [&] { rig.backend->keys("F5"); });
     rig.backend->When("System-time", [&] {
@@ -246,7 +247,7 @@ TEST(BootReporterTest, F5WithANewDateRestartsTheProgram) {
 }
 
 TEST(BootReporterTest, NothingToReport) {
-    ProgramRig rig({"Z"});
+    ProgramRig rig({.args = {"Z"}});
     rig.write("NORVAN.FIL", Rec(1985, 6, 1, "00:00", "Dora", "Birthday", "J"));
     rig.write("~~~1.ALM", std::string(35, 'x'));
     EXPECT_EQ(rig.Run(), 0);

@@ -20,7 +20,7 @@ int32_t Day(int y, int m, int d) {
 }
 
 struct CalendarRig : UiRig {
-    explicit CalendarRig(uitest::Clock c) : UiRig(c, {}, true) {}
+    explicit CalendarRig(testsupport::Clock c) : UiRig(c, {}, true) {}
     void Run() { diary::RunCalendar(*tk, *services, "NORVAN.FIL"); }
     int Attr(int row, int col) const { return platform::ScreenAttr(machine->screen(), row, col); }
 };
@@ -87,7 +87,7 @@ TEST(MonthCalendarTest, DecemberWithItsMarks) {
 
 TEST(MonthCalendarTest, FebruaryGrids) {
     struct Case {
-        uitest::Clock today;
+        testsupport::Clock today;
         int16_t colour;
         std::vector<std::string> rows;  // rows 4 to 18, columns 2 to 37
         std::vector<std::string> row10;  // its attributes: today's number
@@ -139,7 +139,7 @@ TEST(MonthCalendarTest, KeysAndClicksMoveThePick) {
     };
     struct Case {
         const char* name;
-        uitest::Clock today;
+        testsupport::Clock today;
         std::vector<Step> steps;
         int y, m, d;            // the picked day afterwards
         const char* title;      // the month shown
