@@ -5,16 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "diary/boot_reporter.h"
 #include "diary/report_scan.h"
 #include "tests/diary/diary_rig.h"
 #include "tests/support/program_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using diarytest::Pad;
 using diarytest::Rec;
 using testsupport::ProgramRig;
+using testsupport::TestCase;
 
 const std::string kMarkerLine = "12-27-2026\r\n";
 
@@ -124,16 +129,14 @@ TEST(BootReporterTest, PagesOfTwentyFiveRows) {
 }
 
 TEST(BootReporterTest, BackgroundFromTheCommandTail) {
-    struct Case {
-        const char* tail;
-        int16_t colourScreen;
-        int background;
-    } cases[] = {
-        {"Z C12", -1, 12}, {"ZC01", -1, 1}, {"Z C0", -1, 9}, {"Z C20", -1, 9},
-        {"1Z", -1, 1},     {"Z", -1, 9},    {"Z C12", 0, 7},
+    // The command tail and the colour flag: the reporter's background.
+    const TestCase<std::tuple<std::string, int16_t>, int> cases[] = {
+        {{"Z C12", -1}, 12}, {{"ZC01", -1}, 1}, {{"Z C0", -1}, 9}, {{"Z C20", -1}, 9},
+        {{"1Z", -1}, 1},     {{"Z", -1}, 9},    {{"Z C12", 0}, 7},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(diary::ReporterBackground(c.tail, c.colourScreen), c.background) << c.tail;
+    testsupport::ExpectEach(cases, [](const std::string& tail, int16_t colourScreen) {
+        return diary::ReporterBackground(tail, colourScreen);
+    });
 
     ProgramRig rig({.args = {"Z", "c12"}});  // found case-blind
     rig.write("NORVAN.FIL", SmallDiary());
