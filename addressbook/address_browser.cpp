@@ -3,6 +3,7 @@
 #include "addressbook/address_browser.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "addressbook/address_book.h"
 #include "addressbook/address_file.h"
@@ -334,11 +335,32 @@ void FreeRemovedMemo(platform::Dos& dos, const std::string& memoPath, const Addr
 
 }  // namespace
 
+namespace {
+
+// Line `number` of the index from the record's bytes, added to `into`:
+// exactly INDEX_LINE_LENGTH characters.
+void AppendIndexLine(std::string& into, int32_t number, std::string_view record) {
+    const size_t start = into.size(), end = start + INDEX_LINE_LENGTH;
+    auto put = [&into, end](std::string_view text) {
+        into.append(text.substr(0, end - std::min(end, into.size())));
+    };
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, " %d ", number);
+    put(std::string_view(digits, static_cast<size_t>(std::max(n, 0))));
+    put(toolkit::TrimmedView(FieldBytes(record, FirstName)));
+    put(" ");
+    put(toolkit::TrimmedView(FieldBytes(record, Name)));
+    put(" ");
+    put(toolkit::TrimmedView(FieldBytes(record, MailCity)));
+    into.resize(end, ' ');
+}
+
+}  // namespace
+
 std::string IndexLine(int32_t number, const AddressRecord& record) {
-    return FitText(std::string(" ") + std::to_string(number) + " " + toolkit::Trimmed(record.Text(FirstName)) + " " +
-                       toolkit::Trimmed(record.Text(Name)) + " " +
-                       toolkit::Trimmed(record.Text(MailCity)),
-                   INDEX_LINE_LENGTH);
+    std::string line;
+    AppendIndexLine(line, number, record.ToBytes());
+    return line;
 }
 
 int32_t PickFromAddressIndex(AddressBook& book, const std::string& addressFilePath, int32_t count) {
@@ -352,18 +374,24 @@ int32_t PickFromAddressIndex(AddressBook& book, const std::string& addressFilePa
                               std::to_string(lines) + " records shown");
     }
     if (lines < 1) return 0;
-    std::vector<std::string> indexLines;
-    indexLines.reserve(static_cast<size_t>(lines));
+    // The lines end to end in one piece of memory, made and let go at once.
+    std::string indexLines;
+    indexLines.reserve(static_cast<size_t>(lines) * INDEX_LINE_LENGTH);
     {
         AddressFile file = AddressFile::Open(tk.machine.dos(), addressFilePath);
-        std::vector<AddressRecord> records = file.ReadRecords(1, lines);
-        for (int32_t i = 1; i <= lines; ++i) {
-            book.data.CurrentRecord = std::move(records[static_cast<size_t>(i - 1)]);
-            indexLines.push_back(IndexLine(i, book.data.CurrentRecord));
-        }
+        AddressRecordReader records(file, lines);
+        for (int32_t i = 1; i <= lines; ++i) AppendIndexLine(indexLines, i, records.Record(i));
+        // Every record read passed through the current record buffer; the
+        // last one stays there.
+        book.data.CurrentRecord = AddressRecord::FromBytes(records.Record(lines));
     }
     if (tk.mouse.ResetMouseDriver() != 0) tk.mouse.ShowMousePointer();
-    return tk.boxes.PickFromList(indexLines, lines, 45, 1);
+    const std::string_view all(indexLines);
+    return tk.boxes.PickFromList(
+        [all](int i) {
+            return all.substr(static_cast<size_t>(i - 1) * INDEX_LINE_LENGTH, INDEX_LINE_LENGTH);
+        },
+        lines, 45, 1);
 }
 
 void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
@@ -401,12 +429,13 @@ void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
     {
         platform::Replacement rest(dos, addressFilePath);
         constexpr int32_t block = 1024;
+        constexpr size_t len = ADDRESS_RECORD_LENGTH;
+        std::string bytes;
         for (int32_t first = 1; first <= n; first += block) {
-            const std::vector<AddressRecord> records = file.ReadRecords(first, std::min(block, n - first + 1));
-            std::string bytes;
-            bytes.reserve(records.size() * ADDRESS_RECORD_LENGTH);
-            for (size_t i = 0; i < records.size(); ++i)
-                if (first + static_cast<int32_t>(i) != current) bytes += records[i].ToBytes();
+            const int32_t held = std::min(block, n - first + 1);
+            file.ReadRecordBytes(first, held, bytes);
+            if (current >= first && current < first + held)
+                bytes.erase(static_cast<size_t>(current - first) * len, len);
             rest.write(bytes);
         }
         rest.commit();

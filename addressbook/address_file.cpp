@@ -75,6 +75,14 @@ AddressRecord AddressRecord::FromBytes(std::string_view bytes) {
     return r;
 }
 
+std::vector<int> FieldsInRankOrder(const core::FieldOrderList& order, int count) {
+    std::vector<int> fields;
+    for (int rank = 1; rank <= count; ++rank)
+        for (int k = 1; k <= ADDRESS_FIELD_COUNT; ++k)
+            if (order[static_cast<size_t>(k - 1)] == rank) fields.push_back(k);
+    return fields;
+}
+
 std::string EntryNameKey(const AddressRecord& record) {
     return toolkit::Trimmed(record.Text(FirstName)) + " " + record.Text(Name);
 }
@@ -118,23 +126,55 @@ AddressRecord AddressFile::Read(int32_t number) {
 }
 
 std::vector<AddressRecord> AddressFile::ReadRecords(int32_t first, int32_t n) {
-    if (first < 1) throw platform::RuntimeFailure(platform::FAIL_BAD_RECORD_NUMBER);
-    constexpr size_t len = ADDRESS_RECORD_LENGTH;
     std::vector<AddressRecord> out;
+    std::string bytes;
+    ReadRecordBytes(first, n, bytes);
     if (n <= 0) return out;
     out.reserve(static_cast<size_t>(n));
-    const int64_t at = int64_t(first - 1) * int64_t(len);
-    std::string bytes;
-    if (at < file_.size()) {
-        file_.seek(at);
-        bytes.resize(static_cast<size_t>(n) * len);
-        bytes.resize(file_.read(bytes.data(), bytes.size()));
-    }
+    constexpr size_t len = ADDRESS_RECORD_LENGTH;
     const std::string_view all(bytes);
     for (size_t i = 0; i < static_cast<size_t>(n); ++i)
-        out.push_back(i * len < all.size() ? AddressRecord::FromBytes(all.substr(i * len, len))
-                                           : AddressRecord{});
+        out.push_back(AddressRecord::FromBytes(all.substr(i * len, len)));
     return out;
+}
+
+void AddressFile::ReadRecordBytes(int32_t first, int32_t n, std::string& into) {
+    if (first < 1) throw platform::RuntimeFailure(platform::FAIL_BAD_RECORD_NUMBER);
+    constexpr size_t len = ADDRESS_RECORD_LENGTH;
+    const size_t wanted = static_cast<size_t>(std::max(n, 0)) * len;
+    into.resize(wanted);
+    size_t got = 0;
+    const int64_t at = int64_t(first - 1) * int64_t(len);
+    if (wanted > 0 && at < file_.size()) {
+        file_.seek(at);
+        got = file_.read(into.data(), wanted);
+    }
+    if (got == wanted) return;
+    // The records past the end read blank: no memo, every text blank; a
+    // fragment keeps what it holds, and its link only when it holds it whole.
+    size_t whole = got - got % len;
+    const size_t fragment = got % len;
+    if (fragment > 0) {
+        char* r = into.data() + whole;
+        if (fragment < kLinkLength) std::fill(r, r + kLinkLength, '\0');
+        std::fill(r + std::max(fragment, kLinkLength), r + len, ' ');
+        whole += len;
+    }
+    for (; whole < wanted; whole += len) {
+        char* r = into.data() + whole;
+        std::fill(r, r + kLinkLength, '\0');
+        std::fill(r + kLinkLength, r + len, ' ');
+    }
+}
+
+std::string_view AddressRecordReader::Record(int32_t number) {
+    if (first_ == 0 || number < first_ || number >= first_ + held_) {
+        first_ = number;
+        held_ = std::min(kBlockRecords, std::max(count_ - number + 1, 1));
+        file_.ReadRecordBytes(first_, held_, block_);
+    }
+    return std::string_view(block_).substr(static_cast<size_t>(number - first_) * ADDRESS_RECORD_LENGTH,
+                                           ADDRESS_RECORD_LENGTH);
 }
 
 void AddressFile::Write(int32_t number, const AddressRecord& record) {

@@ -86,6 +86,21 @@ struct AddressRecord {
     bool operator==(const AddressRecord&) const = default;
 };
 
+// A record as the bytes the file holds, for the commands that go through
+// the whole file (search, index, sort, exports): field k is the bytes at
+// its offset, as wide as the field, with no copy made.
+inline std::string_view FieldBytes(std::string_view record, int field) {
+    const AddressFieldInfo& f = FieldInfo(field);
+    return record.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width));
+}
+// The fourteen texts of a record, one after the other: bytes 6 to 334.
+inline std::string_view TextBytes(std::string_view record) {
+    return record.substr(ADDRESS_TEXT_OFFSET);
+}
+
+// The fields of ranks 1 to count of a field order list, in rank order.
+std::vector<int> FieldsInRankOrder(const core::FieldOrderList& order, int count);
+
 // The name by which an entry is known when its record number is held for a
 // while: FirstName without trailing blanks, a blank, and Name as stored.
 // The memo save compares it with the record read again before it writes.
@@ -123,6 +138,11 @@ public:
     AddressRecord Read(int32_t number);
     // Records first to first + n - 1 in one read, as Read gives them.
     std::vector<AddressRecord> ReadRecords(int32_t first, int32_t n);
+    // The same records as their bytes, 335 for each, into `into`: a trailing
+    // fragment and the records past the end of the file are made whole as
+    // Read makes them (AddressRecord::FromBytes of these bytes is Read's
+    // record).
+    void ReadRecordBytes(int32_t first, int32_t n, std::string& into);
     // Writes record n whole. Writing past a trailing fragment first writes
     // the fragment out as the whole record it reads as, so that every record
     // of the file stays 335 bytes.
@@ -137,6 +157,28 @@ public:
 private:
     explicit AddressFile(platform::File f) : file_(std::move(f)) {}
     platform::File file_;
+};
+
+// The records of an open address file one after the other as their bytes,
+// read many records at a time.
+class AddressRecordReader {
+public:
+    explicit AddressRecordReader(AddressFile& file, int32_t count)
+        : file_(file), count_(count) {}
+    int32_t Count() const { return count_; }
+    // Record n (1 to Count()) as its 335 bytes; valid until the next call.
+    // Fastest in ascending order.
+    std::string_view Record(int32_t number);
+
+    // Records read at a time: 86 KB.
+    static constexpr int32_t kBlockRecords = 256;
+
+private:
+    AddressFile& file_;
+    int32_t count_ = 0;
+    int32_t first_ = 0;  // the first record in the block, 0 for none
+    int32_t held_ = 0;
+    std::string block_;
 };
 
 // Before every Addresses item: a missing file is created empty; status 0

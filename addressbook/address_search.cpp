@@ -35,42 +35,6 @@ constexpr FormLayout kSearchLayout = {{
     {16, "TELEX        >", 21, 20},
 }};
 
-// How a Sound search compares a field.
-enum class SoundRule { FirstName, Name, Text };
-
-SoundRule SoundRuleOf(int field) {
-    switch (field) {
-    case FirstName: return SoundRule::FirstName;
-    case Name:
-    case AttentionOf:
-    case MailAddress:
-    case MailCity:
-    case MailList:
-    case HomeAddress:
-    case HomeCity: return SoundRule::Name;
-    default: return SoundRule::Text;
-    }
-}
-
-bool ContainsFolded(std::string_view field, std::string_view condition) {
-    return UpperCase(field).find(UpperCase(condition)) != std::string::npos;
-}
-
-enum class Verdict { Met, Failed, FoundAtOnce };
-
-Verdict SoundVerdict(int field, std::string_view text, std::string_view condition) {
-    const SoundRule rule = SoundRuleOf(field);
-    if (rule == SoundRule::Text) return ContainsFolded(text, condition) ? Verdict::Met : Verdict::Failed;
-    const std::string t = UpperCase(text), c = UpperCase(condition);
-    const bool numbersEqual = ComputeSoundNumber(t) == ComputeSoundNumber(c);
-    if (rule == SoundRule::FirstName) return numbersEqual ? Verdict::Met : Verdict::Failed;
-    if (numbersEqual) return Verdict::FoundAtOnce;
-    return ComputeSoundDigits(t) == ComputeSoundDigits(c) ? Verdict::Met : Verdict::Failed;
-}
-
-// Records read at a time by the scan.
-constexpr int32_t kScanBlock = 256;
-
 }  // namespace
 
 int32_t ComputeSoundNumber(std::string_view text) {
@@ -91,37 +55,89 @@ int32_t ComputeSoundNumber(std::string_view text) {
     return static_cast<int32_t>(static_cast<uint32_t>(acc));
 }
 
-std::string ComputeSoundDigits(std::string_view text) {
-    std::string digits;
-    for (size_t i = 0; i < text.size() && digits.size() < 4; ++i) {
+namespace {
+
+// The sound digits into d (room for four); how many there are.
+size_t SoundDigitsOf(std::string_view text, char* d) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size() && n < 4; ++i) {
         const auto l = static_cast<unsigned char>(static_cast<uint8_t>(text[i]) | 0x20);
         if (l < 'a' || l > 'z') continue;
-        const char d = LetterDigit(static_cast<unsigned char>(l - 'a' + 'A'));
-        if (!digits.empty() && d == '0') continue;
-        digits += d;
+        const char digit = LetterDigit(static_cast<unsigned char>(l - 'a' + 'A'));
+        if (n > 0 && digit == '0') continue;
+        d[n++] = digit;
     }
-    return digits;
+    return n;
+}
+
+}  // namespace
+
+std::string ComputeSoundDigits(std::string_view text) {
+    char d[4];
+    return std::string(d, SoundDigitsOf(text, d));
 }
 
 bool IsBlankCondition(std::string_view condition) {
     return condition.find_first_not_of(' ') == std::string_view::npos;
 }
 
-bool MeetsConditions(std::string_view kind, const AddressRecord& record,
-                     const SearchConditionList& conditions) {
+// Both sound codes read a to z and A to Z alike, so they are taken from the
+// field as stored; the conditions are upper-cased once, for the text rule.
+SearchTest::SearchTest(std::string_view kind, const SearchConditionList& conditions) {
     const bool sound = kind == kSoundSearch;
-    if (!sound && kind != kStringSearch) return false;
-    bool found = false;
+    kindKnown_ = sound || kind == kStringSearch;
     for (int k = 1; k <= ADDRESS_FIELD_COUNT; ++k) {
         const std::string& c = conditions[static_cast<size_t>(k - 1)];
         if (IsBlankCondition(c)) continue;
-        const Verdict v = sound ? SoundVerdict(k, record.Text(k), c)
-                                : (ContainsFolded(record.Text(k), c) ? Verdict::Met : Verdict::Failed);
-        if (v == Verdict::Failed) return false;
-        found = true;
-        if (v == Verdict::FoundAtOnce) return true;
+        Condition t;
+        t.field = k;
+        t.upper = UpperCase(c);
+        if (sound) {
+            switch (k) {
+            case FirstName: t.rule = Rule::FirstName; break;
+            case Name:
+            case AttentionOf:
+            case MailAddress:
+            case MailCity:
+            case MailList:
+            case HomeAddress:
+            case HomeCity: t.rule = Rule::Name; break;
+            default: t.rule = Rule::Text; break;
+            }
+            t.number = ComputeSoundNumber(t.upper);
+            t.digits = ComputeSoundDigits(t.upper);
+        }
+        conditions_.push_back(std::move(t));
     }
-    return found;
+}
+
+// A condition that is met lets the test go on, one that fails ends it; in a
+// Sound search equal sound numbers of a name accept the entry at once.
+bool SearchTest::Meets(std::string_view record) const {
+    if (!kindKnown_) return false;
+    for (const Condition& c : conditions_) {
+        const std::string_view field = FieldBytes(record, c.field);
+        switch (c.rule) {
+        case Rule::Text:
+            if (!toolkit::ContainsUpperCased(field, c.upper)) return false;
+            break;
+        case Rule::FirstName:
+            if (ComputeSoundNumber(field) != c.number) return false;
+            break;
+        case Rule::Name: {
+            if (ComputeSoundNumber(field) == c.number) return true;
+            char d[4];
+            if (std::string_view(d, SoundDigitsOf(field, d)) != c.digits) return false;
+            break;
+        }
+        }
+    }
+    return !conditions_.empty();
+}
+
+bool MeetsConditions(std::string_view kind, const AddressRecord& record,
+                     const SearchConditionList& conditions) {
+    return SearchTest(kind, conditions).Meets(record.ToBytes());
 }
 
 void AskSearchConditions(AddressBook& book, std::string_view kind, SearchConditionList& conditions,
@@ -162,18 +178,20 @@ void FindAddress(AddressBook& book, std::string_view kind, const std::string& ad
     refind = 0;
     if (count < start) return;
     AddressFile file = AddressFile::Open(book.tk.machine.dos(), addressFilePath);
-    for (int32_t first = start; first <= count; first += kScanBlock) {
-        const int32_t n = std::min(kScanBlock, count - first + 1);
-        std::vector<AddressRecord> block = file.ReadRecords(first, n);
-        for (int32_t i = 0; i < n; ++i) {
-            book.data.CurrentRecord = std::move(block[static_cast<size_t>(i)]);
-            if (MeetsConditions(kind, book.data.CurrentRecord, conditions)) {
-                found = -1;
-                current = first + i;
-                return;
-            }
+    AddressRecordReader records(file, count);
+    const SearchTest test(kind, conditions);
+    for (int32_t i = start; i <= count; ++i) {
+        const std::string_view record = records.Record(i);
+        if (test.Meets(record)) {
+            book.data.CurrentRecord = AddressRecord::FromBytes(record);
+            found = -1;
+            current = i;
+            return;
         }
     }
+    // Every record read passed through the current record buffer; the last
+    // one stays there.
+    book.data.CurrentRecord = AddressRecord::FromBytes(records.Record(count));
 }
 
 }  // namespace addressbook

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "addressbook/address_file.h"
 
@@ -34,8 +35,31 @@ std::string ComputeSoundDigits(std::string_view text);
 // Whether a condition takes part in a search: it holds anything but blanks.
 bool IsBlankCondition(std::string_view condition);
 
-// Whether the record meets the conditions by the kind's test; any kind but
-// "Sound" and "String" meets nothing, nor do all-blank conditions.
+// The test of one search, made ready once for all the records it goes
+// through: the conditions that take part, upper-cased, and their sound
+// codes.
+class SearchTest {
+public:
+    SearchTest(std::string_view kind, const SearchConditionList& conditions);
+    // Whether a record (its 335 bytes) meets the conditions by the kind's
+    // test; any kind but "Sound" and "String" meets nothing, nor do
+    // all-blank conditions.
+    bool Meets(std::string_view record) const;
+
+private:
+    enum class Rule : uint8_t { Text, FirstName, Name };
+    struct Condition {
+        int field = 0;
+        Rule rule = Rule::Text;
+        std::string upper;     // the condition, a to z folded
+        int32_t number = 0;    // its sound number and digits (Sound)
+        std::string digits;
+    };
+    bool kindKnown_ = false;
+    std::vector<Condition> conditions_;  // those not blank, in field order
+};
+
+// Whether the record meets the conditions by the kind's test (SearchTest).
 bool MeetsConditions(std::string_view kind, const AddressRecord& record,
                      const SearchConditionList& conditions);
 

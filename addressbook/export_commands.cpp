@@ -36,9 +36,9 @@ bool IsCancel(int code) {
     return code == EVENT_ESCAPE || code == EVENT_CLOSE_BOX || code == EVENT_MENU;
 }
 
-// The entries of the open address file.
-EntrySource EntriesOf(AddressFile& file) {
-    return {file.Count(), [&file](int32_t r) { return file.Read(r).Texts; }};
+// The entries of the open address file, read many at a time.
+EntrySource EntriesOf(AddressRecordReader& records) {
+    return {records.Count(), [&records](int32_t r) { return records.Record(r); }};
 }
 
 // The number of entries, 0 for a missing file.
@@ -244,7 +244,8 @@ void WriteMergeFile(ExportContext& c, const std::string& addressPath, const std:
         int32_t written = 0;
         {
             AddressFile addresses = AddressFile::Open(dos, addressPath);
-            written = WriteLineFile(dos, output, EntriesOf(addresses), how);
+            AddressRecordReader records(addresses, addresses.Count());
+            written = WriteLineFile(dos, output, EntriesOf(records), how);
         }
         ShowResult(tk, written > 0, written,
                    written > 0 ? "|||Export-file    :|" + output : "|||Exportfile was not created.");
@@ -321,7 +322,8 @@ void ExportEntries(ExportContext& c, const std::string& addressPath, const std::
     int32_t n = 0;
     {
         AddressFile addresses = AddressFile::Open(dos, addressPath);
-        const EntrySource entries = EntriesOf(addresses);
+        AddressRecordReader records(addresses, addresses.Count());
+        const EntrySource entries = EntriesOf(records);
         n = entries.count;
         write(dos, entries);
     }

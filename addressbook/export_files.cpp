@@ -10,19 +10,19 @@ namespace addressbook {
 
 namespace {
 
-constexpr int kMailListField = 7;
-
 // Collects the bytes of a file and hands them on in large pieces. The file
 // is the program's output, never written through a link at its name: a link
 // there is replaced by the new file and what it names is left alone.
 class Output {
 public:
     Output(platform::Dos& dos, const std::string& name)
-        : staleRemoved_(dos.removeStaleWorkFiles(name)), file_(dos, name, false) {
+        : staleRemoved_(dos.removeStaleWorkFiles(name)),
+          file_(dos, name, false, platform::Durability::Unsynced) {
         buffer_.reserve(kPiece + 1024);
     }
-    void Put(const std::string& bytes) {
-        buffer_ += bytes;
+    // The bytes still to go; Next hands them on once there are enough.
+    std::string& Bytes() { return buffer_; }
+    void Next() {
         if (buffer_.size() >= kPiece) Flush();
     }
     void Commit() {
@@ -50,23 +50,27 @@ void WriteDbaseFile(platform::Dos& dos, const std::string& name, const EntrySour
                     const platform::DosDate& date) {
     Output out(dos, name);
     const int32_t n = std::max<int32_t>(entries.count, 0);
-    out.Put(DbaseHeader(static_cast<uint32_t>(n), date));
-    for (int32_t r = 1; r <= n; ++r) out.Put(DbaseRecord(entries.read(r)));
-    out.Put(std::string(1, DBASE_END_OF_FILE));
+    out.Bytes() += DbaseHeader(static_cast<uint32_t>(n), date);
+    for (int32_t r = 1; r <= n; ++r) {
+        AppendDbaseRecord(out.Bytes(), entries.read(r));
+        out.Next();
+    }
+    out.Bytes() += DBASE_END_OF_FILE;
     out.Commit();
 }
 
 void WriteLotusFile(platform::Dos& dos, const std::string& name, const EntrySource& entries) {
     Output out(dos, name);
     const int32_t n = std::max<int32_t>(entries.count, 0);
-    out.Put(LotusStart());
+    out.Bytes() += LotusStart();
     for (int k = 1; k <= EXPORT_FIELD_COUNT; ++k)
-        out.Put(LotusCell(k - 1, 0, LotusTitleText(k), n == 0 && k == EXPORT_FIELD_COUNT));
+        AppendLotusCell(out.Bytes(), k - 1, 0, LotusTitleText(k), n == 0 && k == EXPORT_FIELD_COUNT);
     for (int32_t r = 1; r <= n; ++r) {
-        const FieldTexts fields = entries.read(r);
+        const std::string_view record = entries.read(r);
         for (int k = 1; k <= EXPORT_FIELD_COUNT; ++k)
-            out.Put(LotusCell(k - 1, r, LotusEntryText(fields[static_cast<size_t>(k - 1)]),
-                              r == n && k == EXPORT_FIELD_COUNT));
+            AppendLotusCell(out.Bytes(), k - 1, r, FieldBytes(record, k),
+                            r == n && k == EXPORT_FIELD_COUNT);
+        out.Next();
     }
     out.Commit();
 }
@@ -76,15 +80,17 @@ int32_t WriteLineFile(platform::Dos& dos, const std::string& name, const EntrySo
     int32_t written = 0;
     {
         Output out(dos, name);
+        const std::vector<int> fields = FieldsInRankOrder(how.order, how.count);
+        const MailListFilter filter(how.filter);
         for (int32_t r = 1; r <= entries.count; ++r) {
-            const FieldTexts fields = entries.read(r);
-            if (!how.ascii &&
-                !PassesMailListFilter(fields[kMailListField - 1], how.filter))
-                continue;
-            std::string line = how.ascii ? TextExportLine(fields, how.order, how.count)
-                                         : MergeLine(fields, how.order, how.count, how.separators);
-            line += "\r\n";
-            out.Put(line);
+            const std::string_view record = entries.read(r);
+            if (!how.ascii && !filter.Passes(FieldBytes(record, MailList))) continue;
+            if (how.ascii)
+                AppendTextExportLine(out.Bytes(), record, fields);
+            else
+                AppendMergeLine(out.Bytes(), record, fields, how.separators);
+            out.Bytes() += "\r\n";
+            out.Next();
             ++written;
         }
         if (written > 0) out.Commit();

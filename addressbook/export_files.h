@@ -2,12 +2,15 @@
 // Writing the export files: the dBASE III table, the Lotus worksheet, the
 // WordPerfect merge file and the fixed-width text file, from the entries of
 // a source read one at a time. Each file is written beside the file of its
-// name and takes that name only when it is complete, so a failure leaves an
-// existing file as it was. Failures are run-time failures.
+// name and takes that name only when it is complete, so a failure or a kill
+// leaves an existing file as it was; as a file the program makes again
+// whenever it is asked, it does not wait for the disk. Failures are
+// run-time failures.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "addressbook/export_formats.h"
 
@@ -18,10 +21,11 @@ struct DosDate;
 
 namespace addressbook {
 
-// The entries to write: their count and entry r (1 to count).
+// The entries to write: their count and entry r (1 to count) as its
+// record's 335 bytes, valid until the next read. Read in ascending order.
 struct EntrySource {
     int32_t count = 0;
-    std::function<FieldTexts(int32_t)> read;
+    std::function<std::string_view(int32_t)> read;
 };
 
 // Every entry as a record of the table; the header bears the date.

@@ -20,18 +20,6 @@ constexpr int kFilterLength = 20;
 constexpr int kDescriptorLength = 32;
 constexpr int kDescriptorNameLength = 11;
 
-// Calls take(field) for the fields of ranks 1 to count, in rank order.
-template <class Take>
-void ForEachChosenField(const core::FieldOrderList& order, int count, Take&& take) {
-    for (int rank = 1; rank <= count; ++rank)
-        for (int k = 1; k <= EXPORT_FIELD_COUNT; ++k)
-            if (order[static_cast<size_t>(k - 1)] == rank) take(k);
-}
-
-const std::string& FieldOf(const FieldTexts& fields, int k) {
-    return fields[static_cast<size_t>(k - 1)];
-}
-
 }  // namespace
 
 std::string_view ExportColumnName(int field) {
@@ -63,13 +51,9 @@ std::string DbaseHeader(uint32_t recordCount, const platform::DosDate& date) {
     return out;
 }
 
-std::string DbaseRecord(const FieldTexts& fields) {
-    std::string out;
-    out.reserve(DBASE_RECORD_LENGTH);
+void AppendDbaseRecord(std::string& out, std::string_view record) {
     out += ' ';
-    for (int k = 1; k <= EXPORT_FIELD_COUNT; ++k)
-        out += FitText(FieldOf(fields, k), FieldWidth(k));
-    return out;
+    out += TextBytes(record);
 }
 
 std::string LotusStart() {
@@ -87,48 +71,44 @@ std::string LotusTitleText(int field) {
     return text;
 }
 
-std::string LotusEntryText(std::string_view stored) { return FitText(stored, kLotusTextLength); }
-
-std::string LotusCell(int column, int row, std::string_view text35, bool last) {
-    std::string out;
-    out.reserve(LOTUS_CELL_LENGTH);
+void AppendLotusCell(std::string& out, int column, int row, std::string_view text, bool last) {
     AppendLittleEndian(out, static_cast<uint32_t>(column), 2);
     AppendLittleEndian(out, static_cast<uint32_t>(row), 2);
     out += '\'';
-    out += FitText(text35, kLotusTextLength);
+    const std::string_view shown = text.substr(0, kLotusTextLength);
+    out += shown;
+    out.append(kLotusTextLength - shown.size(), ' ');
     out += '\0';
     if (last)
         out.append("\x01\x00\x00\x00\x00", 5);  // EOF and one zero byte
     else
         out.append("\x0F\x00\x2A\x00\xFF", 5);
-    return out;
 }
 
-std::string MergeLine(const FieldTexts& fields, const core::FieldOrderList& order, int count,
-                      const MergeSeparators& s) {
-    std::string line = s.recordBegin;
-    ForEachChosenField(order, count, [&](int k) {
-        line += s.fieldBegin;
-        line += toolkit::Trimmed(FieldOf(fields, k));
-        line += s.fieldEnd;
-    });
-    line += s.recordEnd;
-    return line;
+void AppendMergeLine(std::string& out, std::string_view record, const std::vector<int>& fields,
+                     const MergeSeparators& s) {
+    out += s.recordBegin;
+    for (int k : fields) {
+        out += s.fieldBegin;
+        out += toolkit::TrimmedView(FieldBytes(record, k));
+        out += s.fieldEnd;
+    }
+    out += s.recordEnd;
 }
 
-std::string TextExportLine(const FieldTexts& fields, const core::FieldOrderList& order,
-                           int count) {
-    std::string line;
-    ForEachChosenField(order, count, [&](int k) {
-        line += FitText(FieldOf(fields, k), FieldWidth(k));
-    });
-    return line;
+void AppendTextExportLine(std::string& out, std::string_view record,
+                          const std::vector<int>& fields) {
+    for (int k : fields) out += FieldBytes(record, k);
 }
 
-bool PassesMailListFilter(std::string_view mailList, std::string_view filter) {
+MailListFilter::MailListFilter(std::string_view filter) {
     const std::string wanted = UpperCase(FitText(filter, kFilterLength));
-    if (wanted == std::string(kFilterLength, ' ')) return true;
-    return UpperCase(mailList).find(toolkit::Trimmed(wanted)) != std::string::npos;
+    all_ = wanted == std::string(kFilterLength, ' ');
+    wanted_ = toolkit::Trimmed(wanted);
+}
+
+bool MailListFilter::Passes(std::string_view mailList) const {
+    return all_ || toolkit::ContainsUpperCased(mailList, wanted_);
 }
 
 }  // namespace addressbook

@@ -21,17 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Seconds from now to 30 December 2026, 10:00 local time: the day the
-// diary's events are made for.
-long OffsetToTheDiarysDay() {
-    std::tm tm{};
-    tm.tm_year = 2026 - 1900;
-    tm.tm_mon = 11;
-    tm.tm_mday = 30;
-    tm.tm_hour = 10;
-    tm.tm_isdst = -1;
-    return static_cast<long>(std::mktime(&tm) - std::time(nullptr));
-}
+using benchsupport::OffsetToTheDiarysDay;
 
 // Starts NORVAN with the arguments on a fresh pseudo-terminal in dir.
 pid_t StartNorvan(const std::string& dir, const std::vector<std::string>& args, int& master) {

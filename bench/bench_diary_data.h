@@ -1,6 +1,7 @@
 #pragma once
 // The diary at its limit, as the benchmarks use it.
 
+#include <ctime>
 #include <random>
 #include <string>
 
@@ -8,6 +9,18 @@
 #include "diary/diary_file.h"
 
 namespace benchsupport {
+
+// Seconds from now to 30 December 2026, 10:00 local time: the day the
+// diary's events are made for.
+inline long OffsetToTheDiarysDay() {
+    std::tm tm{};
+    tm.tm_year = 2026 - 1900;
+    tm.tm_mon = 11;
+    tm.tm_mday = 30;
+    tm.tm_hour = 10;
+    tm.tm_isdst = -1;
+    return static_cast<long>(std::mktime(&tm) - std::time(nullptr));
+}
 
 // 1800 events from 1950 to 2028 in no order: yearly and one-time, some with
 // alarms, some of 30 December 2026, a few pinboard notes.

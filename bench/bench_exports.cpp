@@ -1,6 +1,6 @@
-// The address book's exports of 5,000 entries in each format, read from the
-// address file as the commands read it, and the packing of a memo file of
-// 2,000 memos of which half are freed.
+// The address book's exports of 500, 5,000 and 32,000 entries in each
+// format, read from the address file as the commands read it, and the
+// packing of a memo file of 2,000 memos of which half are freed.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kEntries = 5000;
 constexpr int kMemos = 2000;
 
 // A machine on a directory of its own, removed afterwards.
@@ -63,16 +62,17 @@ std::string MemoFile(int memos) {
 
 enum Format { Dbase, Lotus, Merge, Text };
 
-void BM_Export5000(benchmark::State& state) {
+void BM_Export(benchmark::State& state) {
     BenchRig rig;
-    rig.dir.write("NRVADRES.FIL", AddressFile(kEntries, false));
+    rig.dir.write("NRVADRES.FIL", AddressFile(static_cast<int>(state.range(1)), false));
     addressbook::LineExport how;
     how.order[0] = 1, how.order[1] = 2, how.order[5] = 3, how.count = 3;
     how.filter = std::string(20, ' ');
     for (auto _ : state) {
         addressbook::AddressFile file = addressbook::AddressFile::Open(rig.dos(), "NRVADRES.FIL");
+        addressbook::AddressRecordReader records(file, file.Count());
         const addressbook::EntrySource entries{
-            file.Count(), [&file](int32_t r) { return file.Read(r).Texts; }};
+            records.Count(), [&records](int32_t r) { return records.Record(r); }};
         switch (state.range(0)) {
         case Dbase:
             addressbook::WriteDbaseFile(rig.dos(), "MAILMERG.DBF", entries, {2026, 12, 30, 3});
@@ -87,12 +87,9 @@ void BM_Export5000(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_Export5000)
-    ->ArgName("format")
-    ->Arg(Dbase)
-    ->Arg(Lotus)
-    ->Arg(Merge)
-    ->Arg(Text)
+BENCHMARK(BM_Export)
+    ->ArgNames({"format", "entries"})
+    ->ArgsProduct({{Dbase, Lotus, Merge, Text}, {500, 5000, 32000}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_PackMemoFile2000HalfFreed(benchmark::State& state) {

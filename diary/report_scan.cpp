@@ -228,7 +228,9 @@ void WriteReportWorkFile(platform::Dos& dos, const std::string& frqPath,
     bytes.reserve(lines.size() * REPORT_LINE_LENGTH);
     for (const ReportLine& l : lines) bytes += FitText(l.Text, static_cast<int>(REPORT_LINE_LENGTH));
     // Written beside and put in place: never through a link under the name.
-    platform::ReplaceFile(dos, frqPath, bytes, false);
+    // The work file is made anew by every boot run, so nobody waits for the
+    // disk: a run killed at any step leaves the old file or the whole new one.
+    platform::ReplaceFile(dos, frqPath, bytes, false, platform::Durability::Unsynced);
 }
 
 std::vector<std::string> StoreReporterRows(platform::Dos& dos, const std::string& frqPath,
@@ -250,7 +252,8 @@ std::vector<std::string> StoreReporterRows(platform::Dos& dos, const std::string
 
 void WriteOnceADayMarker(platform::Dos& dos, const std::string& frqPath,
                          const platform::DosDate& today) {
-    platform::ReplaceFile(dos, frqPath, SystemDateText(today) + "\r\n", false);
+    platform::ReplaceFile(dos, frqPath, SystemDateText(today) + "\r\n", false,
+                          platform::Durability::Unsynced);
 }
 
 bool ReportedToday(platform::Dos& dos, const std::string& frqPath, const platform::DosDate& today) {

@@ -3,11 +3,13 @@
 // sharing locks, attributes, stamps, directory search and free space.
 // Every call answers with a DOS error code (0 = success); the File wrapper in
 // file.h turns those into run-time failures for the program's ordinary I/O.
+// What only tests do to it (drives mapped after the start, capacities, locks
+// held as another user, the disk-step hook) is DosTestSeam's, in
+// platform/dos_test_seam.h.
 
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,12 @@ constexpr uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, Volume = 0x08,
 enum class Access { Read, Write, ReadWrite };
 // Compat: no sharing mode (shared advisory lock); DenyWrite: exclusive lock.
 enum class Share { Compat, DenyWrite, DenyNone };
+// What a whole-file replacement waits for. Synced: the new contents and the
+// rename are on the disk before the commit returns (data files). Unsynced:
+// the rename alone, for files the program makes anew whenever they are
+// wanted (the report work file, the exports); a program killed at any step
+// still leaves the old file or the whole new one under the name.
+enum class Durability { Synced, Unsynced };
 
 struct FindEntry {
     std::string name;      // the name as stored (host case), without directory
@@ -93,13 +101,6 @@ struct DosPath {
 };
 int ParseDosPath(const std::string& path, DosPath& out);
 
-// The steps by which the file layer changes the disk: a file made, written,
-// cut or grown, renamed or removed, given a date or attributes, or its data
-// (or a directory's entries) made sure on the disk.
-enum class DiskStep { Create, Write, Truncate, Rename, Remove, SetDate, SetAttributes, Sync };
-// Called right before each such step, with the host path it changes.
-using DiskStepHook = std::function<void(DiskStep, const std::string& hostPath)>;
-
 class Dos {
 public:
     // startDir is the host directory the program started in (drive C:).
@@ -109,13 +110,7 @@ public:
     Dos(const Dos&) = delete;
     Dos& operator=(const Dos&) = delete;
 
-    void mapDrive(char letter, const std::string& hostDir);
-    void unmapDrive(char letter);
-    // Give a drive a capacity in bytes (tests): free space then counts down
-    // from it and writes past it fail as a full disk.
-    void setCapacity(char letter, uint64_t bytes);
     char currentDrive() const { return 'C'; }
-    std::string hostDirOfDrive(char letter) const;  // empty when unmapped
 
     // Resolve a DOS path ("C:\X\NORVAN.FIL", "NORVAN.FIL", "\NORVAN.CFG",
     // or a host absolute path "/home/...") to a host path. Directory parts
@@ -151,14 +146,12 @@ public:
     int commit(int handle);
     int getStamp(int handle, uint16_t& date, uint16_t& time);
     int setStamp(int handle, uint16_t date, uint16_t time);
-    size_t openHandleCount() const;
 
     // Whole files.
     int remove(const std::string& path);
     int rename(const std::string& from, const std::string& to);
     int getAttributes(const std::string& path, uint16_t& attr);
     int setAttributes(const std::string& path, uint16_t attr);
-    int makeDirectory(const std::string& path);
     // Whether two paths name one file: the same place once resolved (the
     // file need not exist), or one file under two names (a link).
     bool sameFile(const std::string& a, const std::string& b) const;
@@ -190,7 +183,8 @@ public:
     // target's attributes; abortReplace closes and deletes it.
     // commitReplace always ends the handle: when it fails the work file is
     // deleted and the target stays as it was. close() on such a handle aborts.
-    int beginReplace(const std::string& path, int& handle, bool followLinks = true);
+    int beginReplace(const std::string& path, int& handle, bool followLinks = true,
+                     Durability durability = Durability::Synced);
     int commitReplace(int handle);
     void abortReplace(int handle);
 
@@ -211,19 +205,11 @@ public:
     // it. Returns how many went.
     int removeStaleWorkFiles(const std::string& pathInDir);
 
-    // Tests: hold a lock on a file as another user would (a separate open
-    // file description). Released by releaseOtherUserLocks.
-    int holdLockAsOtherUser(const std::string& path, bool exclusive = true);
-    void releaseOtherUserLocks();
-
-    // Tests: a hook called before every step that changes the disk (the
-    // crash tests count the steps and stop the program dead at one of
-    // them); none by default.
-    void setDiskStepHook(DiskStepHook hook);
-
 private:
+    friend class DosTestSeam;
+    // The state, in platform/dos_impl.h.
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace platform

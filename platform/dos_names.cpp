@@ -4,13 +4,14 @@
 #include <cstring>
 
 #include "platform/dos.h"
+#include "platform/dos_impl.h"
 #include "platform/runtime_failure.h"
 
 namespace platform {
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+using doshost::Upper;
 
 bool IsBadNameChar(char c) {
     if (static_cast<unsigned char>(c) < 0x20) return true;

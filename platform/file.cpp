@@ -187,8 +187,10 @@ void File::writeRecord(int64_t number, const std::string& bytes) {
     }
 }
 
-Replacement::Replacement(Dos& dos, const std::string& path, bool followLinks) : dos_(dos) {
-    ThrowIfDosError(dos_.beginReplace(path, handle_, followLinks), path);
+Replacement::Replacement(Dos& dos, const std::string& path, bool followLinks,
+                         Durability durability)
+    : dos_(dos) {
+    ThrowIfDosError(dos_.beginReplace(path, handle_, followLinks, durability), path);
 }
 
 Replacement::~Replacement() {
@@ -206,8 +208,9 @@ void Replacement::commit() {
     ThrowIfDosError(dos_.commitReplace(handle_));
 }
 
-void ReplaceFile(Dos& dos, const std::string& path, const std::string& bytes, bool followLinks) {
-    Replacement file(dos, path, followLinks);
+void ReplaceFile(Dos& dos, const std::string& path, const std::string& bytes, bool followLinks,
+                 Durability durability) {
+    Replacement file(dos, path, followLinks, durability);
     file.write(bytes);
     file.commit();
 }

@@ -77,10 +77,11 @@ private:
 // target only on commit(). Without commit the target stays as it was.
 // Meanwhile the old file is held deny-write. followLinks false: a link
 // under the name is replaced by the new file, never written through (the
-// report and hand-off files).
+// report and hand-off files). Durability: what the commit waits for.
 class Replacement {
 public:
-    Replacement(Dos& dos, const std::string& path, bool followLinks = true);
+    Replacement(Dos& dos, const std::string& path, bool followLinks = true,
+                Durability durability = Durability::Synced);
     ~Replacement();
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
@@ -96,7 +97,7 @@ private:
 
 // A whole file written anew from bytes through a Replacement.
 void ReplaceFile(Dos& dos, const std::string& path, const std::string& bytes,
-                 bool followLinks = true);
+                 bool followLinks = true, Durability durability = Durability::Synced);
 
 // A file read and written anew as one step: it is held deny-write from the
 // read until the new contents have replaced it, so no other user can write

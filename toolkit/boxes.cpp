@@ -36,7 +36,7 @@ enum class ListFocus { List, Ok, Cancel };
 
 class ListBox {
 public:
-    ListBox(Toolkit& tk, const std::vector<std::string>& items, int count, int width)
+    ListBox(Toolkit& tk, const ListLines& items, int count, int width)
         : tk_(tk), items_(items), count_(count), width_(width) {}
 
     int Run(int scheme);
@@ -54,7 +54,7 @@ private:
     void MoveFocus(int step);
 
     Toolkit& tk_;
-    const std::vector<std::string>& items_;
+    const ListLines& items_;
     const int count_;
     const int width_;
     int top_ = 1, line_ = 1;
@@ -126,8 +126,7 @@ void ListBox::DrawPage() {
     for (int i = 1; i <= kListPageLines; ++i) {
         const int item = top_ + i - 1;
         if (item > count_) continue;
-        std::string text =
-            items_[static_cast<size_t>(item - 1)].substr(0, static_cast<size_t>(width_ + 1));
+        std::string text(items_(item).substr(0, static_cast<size_t>(width_ + 1)));
         text.resize(static_cast<size_t>(width_ + 1), ' ');
         const bool selected = i == line_;
         tk_.window.PutScreenText(w->Top + i, w->Left + 7, text, selected ? back_ : fore_,
@@ -336,7 +335,15 @@ int Boxes::ShowNoticeBox(TextMode mode, const std::string& text, Rect interior,
 int Boxes::PickFromList(const std::vector<std::string>& items, int count, int& width, int scheme) {
     width = std::clamp(width, 14, 55);
     count = std::clamp(count, 0, static_cast<int>(items.size()));
-    return ListBox(tk_, items, count, width).Run(scheme);
+    const ListLines lines = [&items](int i) {
+        return std::string_view(items[static_cast<size_t>(i - 1)]);
+    };
+    return ListBox(tk_, lines, count, width).Run(scheme);
+}
+
+int Boxes::PickFromList(const ListLines& items, int count, int width, int scheme) {
+    width = std::clamp(width, 14, 55);
+    return ListBox(tk_, items, std::max(count, 0), width).Run(scheme);
 }
 
 int Boxes::PickFromList(const std::vector<std::string>& items, int count, const int& width,

@@ -4,8 +4,10 @@
 // items with a scroll bar, OK and Cancel). The button box under the notice
 // box is also what the program's message box is built on.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/window_types.h"
@@ -22,6 +24,10 @@ struct ButtonBoxLayout {
     ColourSet colours{0, 7, 0, 7};
     bool arrowsMoveFocus = false;  // Left and Right work as Shift-Tab and Tab
 };
+
+// The lines of a list box: items(i) is line i (from 1), read only while
+// the list is drawn.
+using ListLines = std::function<std::string_view(int)>;
 
 // Width of a list box line; items are fixed texts of this length.
 constexpr int kListItemLength = 100;
@@ -48,6 +54,8 @@ public:
     int PickFromList(const std::vector<std::string>& items, int count, int& width, int scheme);
     int PickFromList(const std::vector<std::string>& items, int count, const int& width,
                      int scheme);
+    // The same list over lines the caller keeps as it likes (ListLines).
+    int PickFromList(const ListLines& items, int count, int width, int scheme);
 
     // Runs a box of text and buttons until a button is chosen. The buttons
     // are put in order as the notice box does; nullopt when the box was not

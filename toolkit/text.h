@@ -8,11 +8,14 @@
 
 namespace toolkit {
 
-// A blank-padded table text without its trailing blanks.
-inline std::string Trimmed(std::string_view text) {
+// A blank-padded table text without its trailing blanks, as a view of it.
+inline std::string_view TrimmedView(std::string_view text) {
     const size_t end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
+
+// A blank-padded table text without its trailing blanks.
+inline std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
 
 // A text without its leading blanks.
 inline std::string LeftTrimmed(std::string_view text) {
@@ -35,6 +38,18 @@ inline std::string UpperCase(std::string_view text) {
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
+}
+
+// Whether the text, a-z folded to A-Z, holds `upper` (folded already)
+// anywhere. A text of a record's field is folded without a copy on the heap.
+inline bool ContainsUpperCased(std::string_view text, std::string_view upper) {
+    char folded[64];
+    if (text.size() > sizeof folded) return UpperCase(text).find(upper) != std::string::npos;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        folded[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return std::string_view(folded, text.size()).find(upper) != std::string_view::npos;
 }
 
 // A number of one or two digits as two, "0" in front of a single digit;

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "addressbook/address_browser.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/addressbook/address_rig.h"
 #include "tests/support/golden_screen.h"
@@ -544,7 +545,7 @@ TEST(AddressRemovalTest, AFailedWriteLeavesTheFileAndTheMemo) {
     rig.write("NRVMEMO.FIL", memo);
     const std::string before = rig.read();
     // Room for a little more than one record.
-    rig.dos().setCapacity('C', before.size() + memo.size() + 400);
+    platform::DosTestSeam(rig.dos()).setCapacity('C', before.size() + memo.size() + 400);
     rig.Play({{"PgDn Space", nullptr}, {"Enter", nullptr}});
     try {
         rig.Browse(kRemoveMode);

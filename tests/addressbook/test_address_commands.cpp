@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "addressbook/memo_file.h"
+#include "platform/dos_test_seam.h"
 #include "tests/addressbook/address_rig.h"
 #include "tests/addressbook/memo_rig.h"
 #include "tests/support/program_rig.h"
@@ -89,10 +90,10 @@ TEST(AddressCommandsTest, ALockedFileGoesToTheErrorHandlerAndRunsAgain) {
     ProgramRig rig;
     rig.write("NORVAN.FIL", "");
     rig.write("NRVADRES.FIL", addresstest::Bytes({Person("Ann", "Lee")}));
-    ASSERT_EQ(rig.dos().holdLockAsOtherUser("NRVADRES.FIL"), 0);
+    ASSERT_EQ(platform::DosTestSeam(rig.dos()).holdLockAsOtherUser("NRVADRES.FIL"), 0);
     rig.AfterAbout("F6");
     rig.backend->When("Permission denied, file locked", [&] {
-        rig.dos().releaseOtherUserLocks();
+        platform::DosTestSeam(rig.dos()).releaseOtherUserLocks();
         rig.backend->keys("Enter");  // "Yes"
     });
     bool browsed = false;
@@ -131,7 +132,7 @@ TEST(AddressCommandsTest, AnInterruptedPackingIsFinishedBeforeTheDisketteCopies)
         ProgramRig rig;
         rig.write("NORVAN.FIL", "");
         testsupport::TempDir a;
-        rig.dos().mapDrive('A', a.path());
+        platform::DosTestSeam(rig.dos()).mapDrive('A', a.path());
         rig.write("NRVADRES.FIL",
                   addresstest::Bytes({WithMemo(Person("Cleo", "Dahl"), 3), Person("Karl", "Lee"),
                                       WithMemo(Person("Anna", "Berg"), 1)}));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "addressbook/address_file.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/addressbook/address_rig.h"
 #include "tests/support/table_cases.h"
@@ -130,7 +131,7 @@ TEST(AddressFileTest, AnAppendTheDiskCannotHoldLeavesTheFile) {
         Rig rig;
         rig.write("NRVADRES.FIL", addresstest::Bytes({a, b}) + tail);
         const std::string before = rig.read();
-        rig.dos().setCapacity('C', before.size() + 300);
+        platform::DosTestSeam(rig.dos()).setCapacity('C', before.size() + 300);
         AddressFile f = AddressFile::Open(rig.dos(), "NRVADRES.FIL");
         const int32_t next = f.Count() + 1;
         try {
@@ -175,7 +176,7 @@ TEST(AddressFileTest, LayoutCheck) {
 
 TEST(AddressFileTest, ADirectoryOrALockedFileIsARunTimeFailure) {
     Rig rig;
-    ASSERT_EQ(rig.dos().makeDirectory("NRVADRES.FIL"), 0);
+    ASSERT_EQ(platform::DosTestSeam(rig.dos()).makeDirectory("NRVADRES.FIL"), 0);
     int16_t status = 0;
     try {
         CheckAddressFileLayout(rig.dos(), "NRVADRES.FIL", status);
@@ -186,14 +187,14 @@ TEST(AddressFileTest, ADirectoryOrALockedFileIsARunTimeFailure) {
 
     Rig other;
     other.writeEntries({Entry({{Name, "Able"}})});
-    ASSERT_EQ(other.dos().holdLockAsOtherUser("NRVADRES.FIL"), 0);
+    ASSERT_EQ(platform::DosTestSeam(other.dos()).holdLockAsOtherUser("NRVADRES.FIL"), 0);
     try {
         AddressFile::Open(other.dos(), "NRVADRES.FIL");
         FAIL() << "opened a file another user holds";
     } catch (const platform::RuntimeFailure& f) {
         EXPECT_EQ(f.code(), platform::FAIL_PERMISSION_DENIED);
     }
-    other.dos().releaseOtherUserLocks();
+    platform::DosTestSeam(other.dos()).releaseOtherUserLocks();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "addressbook/address_sort.h"
 #include "addressbook/field_selection.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/addressbook/address_rig.h"
 #include "tests/support/table_cases.h"
@@ -210,7 +211,7 @@ TEST(AddressSortTest, AFailureHalfWayLeavesTheFileAsItWas) {
     for (int i = 20; i >= 1; --i) records.push_back(Person("", "Name" + std::to_string(100 + i)));
     rig.writeEntries(records);
     const std::string before = rig.read();
-    rig.dos().setCapacity('C', before.size() + 3000);
+    platform::DosTestSeam(rig.dos()).setCapacity('C', before.size() + 3000);
     try {
         rig.Sort(SelectionRig::Ranks({{Name, 1}}), 1);
         FAIL() << "the sort was reported as done";
@@ -227,14 +228,14 @@ TEST(AddressSortTest, AnotherUserHoldingTheFileStopsTheSort) {
     SortRig rig;
     rig.writeEntries({Person("", "B"), Person("", "A")});
     const std::string before = rig.read();
-    ASSERT_EQ(rig.dos().holdLockAsOtherUser("NRVADRES.FIL"), 0);
+    ASSERT_EQ(platform::DosTestSeam(rig.dos()).holdLockAsOtherUser("NRVADRES.FIL"), 0);
     try {
         rig.Sort(SelectionRig::Ranks({{Name, 1}}), 1);
         FAIL() << "sorted a file another user holds";
     } catch (const platform::RuntimeFailure& f) {
         EXPECT_EQ(f.code(), platform::FAIL_PERMISSION_DENIED);
     }
-    rig.dos().releaseOtherUserLocks();
+    platform::DosTestSeam(rig.dos()).releaseOtherUserLocks();
     EXPECT_EQ(rig.read(), before);
 }
 

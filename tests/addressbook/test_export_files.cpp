@@ -25,31 +25,26 @@
 namespace {
 
 using addressbook::EntrySource;
-using addressbook::FieldTexts;
 
-const int kWidths[14] = {35, 35, 35, 35, 7, 20, 20, 35, 7, 20, 20, 20, 20, 20};
-
-FieldTexts Entry(std::vector<std::string> texts) {
-    FieldTexts f;
+// An entry's record bytes from its fourteen texts.
+std::string Entry(std::vector<std::string> texts) {
+    addressbook::AddressRecord r;
     texts.resize(14);
-    for (size_t k = 0; k < 14; ++k) {
-        f[k] = texts[k];
-        f[k].resize(static_cast<size_t>(kWidths[k]), ' ');
-    }
-    return f;
+    for (int k = 1; k <= 14; ++k) r.SetText(k, texts[static_cast<size_t>(k - 1)]);
+    return r.ToBytes();
 }
 
 // Anna Berg, and a name with u-umlaut (code 129) on a mailing list.
-const std::vector<FieldTexts> kTwo = {
+const std::vector<std::string> kTwo = {
     Entry({"Anna", "Berg", "", "Main Street 1", "1234 AB", "Oslo", "Golf club", "", "", "",
            "555-0101", "", "555-0199", ""}),
     Entry({"Karl", "M\x81ller", "Sales", "Post Box 9", "80331", "Munich", "", "Home 2", "80333",
            "Munich", "089-1", "089-2", "089-3", "TX-4"}),
 };
 
-EntrySource Source(const std::vector<FieldTexts>& entries) {
+EntrySource Source(const std::vector<std::string>& entries) {
     return {static_cast<int32_t>(entries.size()),
-            [&entries](int32_t r) { return entries[static_cast<size_t>(r - 1)]; }};
+            [&entries](int32_t r) { return std::string_view(entries[static_cast<size_t>(r - 1)]); }};
 }
 
 std::string RunReader(const std::string& command) {
@@ -89,12 +84,9 @@ TEST_F(ExportFiles, DbaseTableOfTwoEntries) {
     EXPECT_EQ(b.substr(32 + 4 * 32, 32),
               std::string("MZIP\0\0\0\0\0\0\0C\0\0\0\0\x07\0", 18) + std::string(14, '\0'));
     EXPECT_EQ(b[480], '\x0D');
-    EXPECT_EQ(b.substr(481, 1 + 35 + 4), " " + kTwo[0][0] + "Berg");
-    EXPECT_EQ(b.substr(481 + 330, 330), " " + [] {
-        std::string all;
-        for (const std::string& f : kTwo[1]) all += f;
-        return all;
-    }());
+    EXPECT_EQ(b.substr(481, 1 + 35 + 4), " Anna" + std::string(31, ' ') + "Berg");
+    // The fourteen texts as stored: the record without its memo link.
+    EXPECT_EQ(b.substr(481 + 330, 330), " " + kTwo[1].substr(6));
     EXPECT_EQ(b.back(), '\x1A');
 }
 
@@ -171,7 +163,7 @@ TEST_F(ExportFiles, LotusSheetReadByAnotherProgram) {
 // A merge or text export over the two entries and a third on no list.
 class LineFiles : public ExportFiles {
 protected:
-    std::vector<FieldTexts> three = {kTwo[0], kTwo[1],
+    std::vector<std::string> three = {kTwo[0], kTwo[1],
                                      Entry({"Ann", "Lee", "", "", "", "", "CLUBS"})};
     // FirstName rank 1, Name rank 2.
     addressbook::LineExport Merge(std::string filter = "") {
@@ -287,7 +279,7 @@ TEST_F(LineFiles, NoExportIsWrittenThroughALinkAtItsName) {
 TEST_F(ExportFiles, FailedWriteKeepsTheOldFile) {
     testsupport::WriteFileBytes(dir.file("MAILMERG.DBF"), "old");
     EntrySource failing = Source(kTwo);
-    failing.read = [](int32_t r) -> FieldTexts {
+    failing.read = [](int32_t r) -> std::string_view {
         if (r == 2) throw platform::RuntimeFailure(platform::FAIL_PERMISSION_DENIED);
         return kTwo[0];
     };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -21,7 +22,8 @@
 namespace {
 
 using addressbook::EntrySource;
-using addressbook::FieldTexts;
+// The fourteen texts of an entry at their widths.
+using FieldTexts = std::array<std::string, 14>;
 
 const int kWidths[14] = {35, 35, 35, 35, 7, 20, 20, 35, 7, 20, 20, 20, 20, 20};
 const char* const kTitles =
@@ -89,10 +91,20 @@ protected:
     platform::Dos dos{dir.path(), {}};
     const std::vector<FieldTexts> entries = Entries(60);
     const std::vector<std::string> expected = ExpectedLines(entries);
+    // The entries as the address file holds them: no memo link, the texts.
+    const std::vector<std::string> records = [this] {
+        std::vector<std::string> out;
+        for (const FieldTexts& f : entries) {
+            std::string r(6, '\0');
+            for (const std::string& t : f) r += t;
+            out.push_back(r);
+        }
+        return out;
+    }();
 
     EntrySource Source() const {
-        return {static_cast<int32_t>(entries.size()),
-                [this](int32_t r) { return entries[static_cast<size_t>(r - 1)]; }};
+        return {static_cast<int32_t>(records.size()),
+                [this](int32_t r) { return std::string_view(records[static_cast<size_t>(r - 1)]); }};
     }
 
     // The reader's lines after the headings it prints, against the entries.

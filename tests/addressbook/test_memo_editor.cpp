@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/main_menu.h"
+#include "platform/dos_test_seam.h"
 #include "tests/addressbook/memo_rig.h"
 #include "tests/support/golden_screen.h"
 
@@ -456,7 +457,7 @@ TEST(MemoExport, TwoExportsAppendTwoBlocks) {
 TEST(MemoExport, ABlockTheDiskCannotHoldLeavesTheFile) {
     EditorRig rig;
     rig.write("NRVMEMO.ASC", "an earlier block\r\n");
-    rig.machine->dos().setCapacity('C', rig.bytesUsed() + 100);
+    platform::DosTestSeam(rig.machine->dos()).setCapacity('C', rig.bytesUsed() + 100);
     rig.backend->keys("Ctrl-X Enter Esc Esc");
     rig.Edit(2);
     EXPECT_TRUE(rig.Toned(50));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "addressbook/memo_file.h"
+#include "platform/dos_test_seam.h"
 #include "tests/addressbook/memo_rig.h"
 
 namespace {
@@ -114,7 +115,7 @@ TEST(MemoSave, ANewMemoTheDiskCannotHoldLeavesBothFiles) {
     rig.writeEntries({Person("Anna", "Berg")});
     rig.writeMemos({Memo(0, 1, "one")});
     const std::string addresses = rig.read(), memos = rig.read("NRVMEMO.FIL");
-    rig.dos().setCapacity('C', rig.bytesUsed() + 724);
+    platform::DosTestSeam(rig.dos()).setCapacity('C', rig.bytesUsed() + 724);
     AddressRecord entry = Person("Anna", "Berg");
     int16_t refused = 0;
     int code = 0;
@@ -302,13 +303,13 @@ TEST(MemoPacking, NoticeWhileItRunsAndRefusalWithoutRoom) {
     PackRig tight;
     const std::string addresses = tight.read(), memos = tight.read("NRVMEMO.FIL");
     const int64_t used = static_cast<int64_t>(addresses.size() + memos.size());
-    tight.dos().setCapacity('C', static_cast<uint64_t>(used + 2 * 4 * 958 + 4));
+    platform::DosTestSeam(tight.dos()).setCapacity('C', static_cast<uint64_t>(used + 2 * 4 * 958 + 4));
     tight.backend->When("Please free disk-space.", [&tight] { tight.backend->keys("Enter"); });
     addressbook::PackMemoFile(*tight.tk, "NRVADRES.FIL", "NRVMEMO.FIL");
     EXPECT_EQ(tight.read(), addresses);
     EXPECT_EQ(tight.read("NRVMEMO.FIL"), memos);
     EXPECT_FALSE(tight.exists("MEMO.$$$"));
-    tight.dos().setCapacity('C', static_cast<uint64_t>(used + 2 * 4 * 958 + 5));
+    platform::DosTestSeam(tight.dos()).setCapacity('C', static_cast<uint64_t>(used + 2 * 4 * 958 + 5));
     EXPECT_TRUE(tight.Pack().packed);
     tight.ExpectPacked();
 }
@@ -321,7 +322,7 @@ TEST(MemoPacking, AWorkCopyAKilledPackingLeftCountsAsRoom) {
     const std::string memos = rig.read("NRVMEMO.FIL");
     const int64_t used = static_cast<int64_t>(rig.read().size() + memos.size());
     rig.write("MEMO.$$$", memos);
-    rig.dos().setCapacity('C', static_cast<uint64_t>(used + 2 * 4 * 958 + 5));
+    platform::DosTestSeam(rig.dos()).setCapacity('C', static_cast<uint64_t>(used + 2 * 4 * 958 + 5));
     EXPECT_TRUE(rig.Pack().packed);
     rig.ExpectPacked();
 }

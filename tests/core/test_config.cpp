@@ -11,6 +11,7 @@
 
 #include "core/config.h"
 #include "core/main_menu.h"
+#include "platform/dos_test_seam.h"
 #include "tests/support/program_rig.h"
 #include "tests/support/table_cases.h"
 
@@ -222,14 +223,14 @@ TEST(ConfigMenu, LockedFileGoesThroughTheErrorBoxAndIsWrittenOnRetry) {
     ProgramRig rig(CoreAlone());
     rig.WriteCfg(CustomNames("-1-1-1 0"));
     rig.p().commands.ShowMainHelp = [&] {
-        ASSERT_EQ(rig.machine->dos().holdLockAsOtherUser("\\NORVAN.CFG"), 0);
+        ASSERT_EQ(platform::DosTestSeam(rig.machine->dos()).holdLockAsOtherUser("\\NORVAN.CFG"), 0);
     };
     Shot box;
     rig.backend->onEveryWait = [&] {
         if (box.empty() && Shot::Of(rig.screen()).Shows("Try again ?")) {
             box = Shot::Of(rig.screen());
             EXPECT_EQ(rig.Cfg(), CustomNames("-1-1-1 0"));
-            rig.machine->dos().releaseOtherUserLocks();
+            platform::DosTestSeam(rig.machine->dos()).releaseOtherUserLocks();
         }
     };
     ASSERT_EQ(rig.Run("Enter F1 Alt c o Enter F10"), 0);

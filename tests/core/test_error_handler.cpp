@@ -8,6 +8,7 @@
 
 #include "core/error_handler.h"
 #include "core/program_exit.h"
+#include "platform/dos_test_seam.h"
 #include "platform/file.h"
 #include "platform/runtime_failure.h"
 #include "tests/core/core_rig.h"
@@ -60,7 +61,7 @@ TEST(ErrorHandler, RetryAfterTheCauseWentAwayContinues) {
     Rig r;
     testsupport::WriteFileBytes(r.dir.file("NORVAN.FIL"), "diary text");
     platform::Dos& dos = r.machine->dos();
-    ASSERT_EQ(dos.holdLockAsOtherUser("NORVAN.FIL"), 0);
+    ASSERT_EQ(platform::DosTestSeam(dos).holdLockAsOtherUser("NORVAN.FIL"), 0);
 
     std::string box;
     int depthWithBox = -1;
@@ -69,7 +70,7 @@ TEST(ErrorHandler, RetryAfterTheCauseWentAwayContinues) {
         depthWithBox = r.tk().window.WindowDepth;
         EXPECT_EQ(r.Text(9, 25, 22), "DOS interrupts Norvane");
         EXPECT_EQ(r.Attr(9, 25), 0x4F);  // white on red
-        dos.releaseOtherUserLocks();
+        platform::DosTestSeam(dos).releaseOtherUserLocks();
         r.backend->keys("Enter");  // "Yes" has the focus
     });
 

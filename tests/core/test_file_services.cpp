@@ -13,6 +13,7 @@
 
 #include "core/file_services.h"
 #include "platform/dos.h"
+#include "platform/dos_test_seam.h"
 #include "platform/headless.h"
 #include "platform/runtime_failure.h"
 #include "tests/support/table_cases.h"
@@ -147,7 +148,7 @@ TEST(DiskSpace, FreeBytesAndTheRoomTestCountToTheByte) {
         {20005, {10005, -1}}, {20004, {10004, 0}}, {10000, {0, 0}}};
     testsupport::ForEachCase(cases, [&](uint64_t capacity, const auto& expected) {
         const auto& [freeBytes, room] = expected;
-        r.dos().setCapacity('C', capacity);
+        platform::DosTestSeam(r.dos()).setCapacity('C', capacity);
         EXPECT_EQ(core::ReadDiskFreeBytes(r.dos(), 3), freeBytes);
         EXPECT_EQ(core::ReadDiskFreeBytes(r.dos(), 0), freeBytes);
         EXPECT_EQ(core::HasDiskRoomFor(r.dos(), "NRVMEMO.FIL"), room);
@@ -314,8 +315,8 @@ TEST(CopyFileKeepDate, FailuresLeaveNoPartialFileAndTheOldDestinationIntact) {
     r.file("RO.FIL", "kept");
     r.setAttr("RO.FIL", platform::fileattr::ReadOnly);
     WriteFileBytes(r.a.file("OLD.FIL"), "the old back-up");
-    ASSERT_EQ(r.dos().holdLockAsOtherUser("LOCKED.FIL"), platform::DOS_OK);
-    r.dos().setCapacity('A', 4000 + 15);  // the old back-up and 4,000 bytes more
+    ASSERT_EQ(platform::DosTestSeam(r.dos()).holdLockAsOtherUser("LOCKED.FIL"), platform::DOS_OK);
+    platform::DosTestSeam(r.dos()).setCapacity('A', 4000 + 15);  // the old back-up and 4,000 bytes more
     // A source and a destination: the copy fails.
     const TestCase<std::tuple<std::string, std::string>, int16_t> cases[] = {
         {{"MISSING.FIL", "NEW.FIL"}, -1},
@@ -336,7 +337,7 @@ TEST(CopyFileKeepDate, FailuresLeaveNoPartialFileAndTheOldDestinationIntact) {
     EXPECT_EQ(ReadFileBytes(r.a.file("OLD.FIL")), "the old back-up");
     EXPECT_EQ(EntriesIn(r.a.path()), 1);  // no work file left behind
     EXPECT_EQ(EntriesIn(r.c.path()), 3);
-    EXPECT_EQ(r.dos().openHandleCount(), 0u);
+    EXPECT_EQ(platform::DosTestSeam(r.dos()).openHandleCount(), 0u);
 }
 
 TEST(SplitWord, GivesHighAndLowByte) {

@@ -13,6 +13,7 @@
 
 #include "core/pair_copies.h"
 #include "platform/dos.h"
+#include "platform/dos_test_seam.h"
 #include "platform/headless.h"
 #include "tests/support/test_support.h"
 
@@ -41,9 +42,10 @@ struct Rig {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            dos().setDiskStepHook([&](platform::DiskStep k, const std::string& host) {
-                if (k == kind && host.substr(host.rfind('/') + 1) == name) ::_exit(0);
-            });
+            platform::DosTestSeam(dos()).setDiskStepHook(
+                [&](platform::DiskStep k, const std::string& host) {
+                    if (k == kind && host.substr(host.rfind('/') + 1) == name) ::_exit(0);
+                });
             core::PairCopy copy(dos(), kOnDiskette, false);
             copy.Prepare(0, "NRVADRES.FIL");
             copy.Prepare(1, "NRVMEMO.FIL");
@@ -74,7 +76,7 @@ TEST(PairCopyTest, AStoppedPairIsCompletedWhereverTheDisketteIsMapped) {
     testsupport::TempDir elsewhere;
     for (const auto& e : std::filesystem::directory_iterator(r.a.path()))
         std::filesystem::copy(e.path(), elsewhere.file(e.path().filename().string()));
-    r.dos().mapDrive('A', elsewhere.path());
+    platform::DosTestSeam(r.dos()).mapDrive('A', elsewhere.path());
     core::FinishPairCopy(r.dos(), kOnDiskette, false);
     EXPECT_EQ(ReadFileBytes(elsewhere.file("NRVADRES.FIL")) + "+" + ReadFileBytes(elsewhere.file("NRVMEMO.FIL")),
               "new addresses+new memos");
@@ -92,10 +94,11 @@ TEST(PairCopyTest, APairStoppedBeforeItsMarkerIsUndone) {
         r.CopyStoppedBefore(platform::DiskStep::Write, "PAIRCOPY.$$$");
         ASSERT_TRUE(FileExists(r.a.file("PAIRCOPY.$$$")));
         if (held) {
-            ASSERT_EQ(r.dos().holdLockAsOtherUser("A:\\PAIRCOPY.$$$"), platform::DOS_OK);
+            ASSERT_EQ(platform::DosTestSeam(r.dos()).holdLockAsOtherUser("A:\\PAIRCOPY.$$$"),
+                      platform::DOS_OK);
         }
         core::FinishPairCopy(r.dos(), kOnDiskette, false);
-        r.dos().releaseOtherUserLocks();
+        platform::DosTestSeam(r.dos()).releaseOtherUserLocks();
         EXPECT_EQ(r.Pair(), "old addresses+old memos");
         EXPECT_EQ(r.FilesOnDiskette(), held ? 5u : 2u);
     }
@@ -105,9 +108,10 @@ TEST(PairCopyTest, APairStoppedBeforeItsMarkerIsUndone) {
     r.CopyStoppedBefore(platform::DiskStep::Create, "NRVMEMO.$$$");
     ASSERT_TRUE(FileExists(r.a.file("NRVADRES.$$$")));
     WriteFileBytes(r.a.file("NRVMEMO.$$$"), "another's copy");
-    ASSERT_EQ(r.dos().holdLockAsOtherUser("A:\\NRVMEMO.$$$"), platform::DOS_OK);
+    ASSERT_EQ(platform::DosTestSeam(r.dos()).holdLockAsOtherUser("A:\\NRVMEMO.$$$"),
+              platform::DOS_OK);
     core::FinishPairCopy(r.dos(), kOnDiskette, false);
-    r.dos().releaseOtherUserLocks();
+    platform::DosTestSeam(r.dos()).releaseOtherUserLocks();
     EXPECT_EQ(r.Pair(), "old addresses+old memos");
     EXPECT_FALSE(FileExists(r.a.file("NRVADRES.$$$")));
     EXPECT_EQ(ReadFileBytes(r.a.file("NRVMEMO.$$$")), "another's copy");

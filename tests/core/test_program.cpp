@@ -11,6 +11,7 @@
 
 #include "core/config.h"
 #include "core/main_menu.h"
+#include "platform/dos_test_seam.h"
 #include "platform/process.h"
 #include "tests/support/program_rig.h"
 
@@ -329,7 +330,7 @@ TEST(StartUp, UnopenableConfigurationShowsTheErrorBox) {
         const std::string before = CustomNames(" 0 0 0-1");
         rig.WriteCfg(before);
         if (c.locked)
-            ASSERT_EQ(rig.machine->dos().holdLockAsOtherUser("\\NORVAN.CFG"), 0);
+            ASSERT_EQ(platform::DosTestSeam(rig.machine->dos()).holdLockAsOtherUser("\\NORVAN.CFG"), 0);
         else
             std::filesystem::permissions(rig.CfgPath(), std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::remove);
@@ -338,7 +339,7 @@ TEST(StartUp, UnopenableConfigurationShowsTheErrorBox) {
             if (!box.empty()) return;
             box = Shot::Of(rig.screen());
             if (!c.mendBeforeAnswer) return;
-            rig.machine->dos().releaseOtherUserLocks();
+            platform::DosTestSeam(rig.machine->dos()).releaseOtherUserLocks();
             std::filesystem::permissions(rig.CfgPath(), std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::add);
         };

@@ -18,6 +18,7 @@
 #include "core/program.h"
 #include "diary/diary_file.h"
 #include "platform/backend.h"
+#include "platform/dos_test_seam.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "programs/install_commands.h"
@@ -88,7 +89,7 @@ Outcome RunWith(const Drives& drives, const Program& program, const platform::Di
                                              program.args,
                                              "/usr/local/bin/norvan"});
     backend->setPollBudget(20000);
-    machine.dos().setDiskStepHook(hook);
+    platform::DosTestSeam(machine.dos()).setDiskStepHook(hook);
     bool aboutSeen = false, started = false;
     // NORVAN_CRASH_TRACE=1 shows the screen at every wait, for writing scripts.
     const bool trace = std::getenv("NORVAN_CRASH_TRACE") != nullptr;

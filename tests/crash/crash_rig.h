@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_test_seam.h"
 #include "tests/support/test_support.h"
 
 namespace crashtest {

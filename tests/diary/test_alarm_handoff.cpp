@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "diary/alarm_handoff.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/diary/diary_rig.h"
 #include "tests/support/table_cases.h"
@@ -123,7 +124,7 @@ TEST(AlarmHandOffTest, HandOffFileThatCannotBeReplaced) {
         rig.write("NORVAN.FIL", diaryBytes);
         rig.write("~~~1.ALM", Entry("12:00", "Old alarm"));
         if (locked) {
-            ASSERT_EQ(rig.dos().holdLockAsOtherUser("C:\\~~~1.ALM"), 0);
+            ASSERT_EQ(platform::DosTestSeam(rig.dos()).holdLockAsOtherUser("C:\\~~~1.ALM"), 0);
         } else {
             ASSERT_EQ(rig.dos().setAttributes("C:\\~~~1.ALM", platform::fileattr::ReadOnly), 0);
         }
@@ -134,7 +135,7 @@ TEST(AlarmHandOffTest, HandOffFileThatCannotBeReplaced) {
             code = f.code();
         }
         EXPECT_EQ(code, locked ? platform::FAIL_PERMISSION_DENIED : platform::FAIL_PATH_ACCESS);
-        rig.dos().releaseOtherUserLocks();
+        platform::DosTestSeam(rig.dos()).releaseOtherUserLocks();
         EXPECT_EQ(rig.read("NORVAN.FIL"), diaryBytes);
         EXPECT_EQ(rig.read("~~~1.ALM"), Entry("12:00", "Old alarm"));
     }
@@ -147,10 +148,10 @@ TEST(AlarmHandOffTest, RunCutShortBeforeTheNewCollectionLeavesTheOldFile) {
     rig.shared.AlarmListChanged = -1;
     rig.write("NORVAN.FIL", Today("18:00", "Evening"));
     rig.write("~~~1.ALM", Entry("12:00", "Old alarm"));
-    ASSERT_EQ(rig.dos().holdLockAsOtherUser("C:\\NORVAN.FIL"), 0);
+    ASSERT_EQ(platform::DosTestSeam(rig.dos()).holdLockAsOtherUser("C:\\NORVAN.FIL"), 0);
     EXPECT_THROW(HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0),
                  platform::RuntimeFailure);
-    rig.dos().releaseOtherUserLocks();
+    platform::DosTestSeam(rig.dos()).releaseOtherUserLocks();
     EXPECT_EQ(rig.read("~~~1.ALM"), Entry("12:00", "Old alarm"));
     HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0);
     EXPECT_EQ(rig.read("~~~1.ALM"), Entry("18:00", "Evening"));

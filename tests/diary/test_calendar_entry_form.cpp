@@ -8,6 +8,7 @@
 #include "core/file_services.h"
 #include "diary/calendar_entry_form.h"
 #include "diary/month_calendar.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/diary/ui_rig.h"
 
@@ -103,7 +104,7 @@ TEST(CalendarEntryFormTest, TheEventTakesThePlaceOfACutShortRecord) {
 TEST(CalendarEntryFormTest, AFullDiskLeavesNoPieceOfTheEvent) {
     FormRig rig;
     rig.write("NORVAN.FIL", kBefore);
-    rig.machine->dos().setCapacity('C', rig.bytesUsed() + 40);
+    platform::DosTestSeam(rig.machine->dos()).setCapacity('C', rig.bytesUsed() + 40);
     rig.Type("Lunch", "");
     int code = 0;
     try {

@@ -10,6 +10,7 @@
 #include "diary/carry_through.h"
 #include "diary/diary_checks.h"
 #include "diary/diary_rewrite.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/diary/diary_rig.h"
 #include "tests/support/table_cases.h"
@@ -192,9 +193,9 @@ TEST(WriteCarryThroughTest, AFailurePartWayLeavesTheOldDiary) {
     std::filesystem::create_directory(dataDir);
     const std::string old = kMeeting + kDentist;
     testsupport::WriteFileBytes(dataDir + "/NORVAN.FIL", old);
-    rig.dos().mapDrive('D', dataDir);
+    platform::DosTestSeam(rig.dos()).mapDrive('D', dataDir);
     rig.rows = RowsOfDiaryBytes(old, -1);
-    rig.dos().setCapacity('D', old.size() + 100);
+    platform::DosTestSeam(rig.dos()).setCapacity('D', old.size() + 100);
     int code = 0;
     try {
         WriteDiaryAndCarryThrough(*rig.services, "D:\\NORVAN.FIL", rig.rows, 1,

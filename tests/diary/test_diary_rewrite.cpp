@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "diary/diary_rewrite.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/diary/diary_rig.h"
 
@@ -146,14 +147,14 @@ TEST(RewriteDiaryTest, FailurePartWayLeavesTheOldDiary) {
             const std::string dataDir = rig.dir.file("data");
             std::filesystem::create_directory(dataDir);
             testsupport::WriteFileBytes(dataDir + "/NORVAN.FIL", old);
-            rig.dos().mapDrive('D', dataDir);
+            platform::DosTestSeam(rig.dos()).mapDrive('D', dataDir);
             const std::string path = "D:\\NORVAN.FIL";
             std::vector<DiaryRow> rows = LoadDiaryRows(rig.dos(), path, 0);
             if (op == Op::AfterChange) ConvertRowDatesToKeys(rows, 0);
             if (fault == Fault::DiskFull) {
-                rig.dos().setCapacity('D', old.size() + 1000);
+                platform::DosTestSeam(rig.dos()).setCapacity('D', old.size() + 1000);
             } else {
-                ASSERT_EQ(rig.dos().holdLockAsOtherUser(path), 0);
+                ASSERT_EQ(platform::DosTestSeam(rig.dos()).holdLockAsOtherUser(path), 0);
             }
             int code = 0;
             std::string loaded = old;
@@ -168,7 +169,7 @@ TEST(RewriteDiaryTest, FailurePartWayLeavesTheOldDiary) {
             const int expected =
                 fault == Fault::DiskFull ? platform::FAIL_DISK_FULL : platform::FAIL_PERMISSION_DENIED;
             EXPECT_EQ(code, expected) << int(fault) << "/" << int(op);
-            rig.dos().releaseOtherUserLocks();
+            platform::DosTestSeam(rig.dos()).releaseOtherUserLocks();
             EXPECT_EQ(testsupport::ReadFileBytes(dataDir + "/NORVAN.FIL"), old);
             size_t files = 0;
             for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dataDir)) ++files;

@@ -10,6 +10,7 @@
 #include "core/config.h"
 #include "diary/diary_file.h"
 #include "diary/entry_form.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/diary/ui_rig.h"
 #include "tests/support/program_rig.h"
@@ -289,7 +290,7 @@ TEST(EntryFormTest, AFullDiskLeavesNoPieceOfTheEvent) {
     EntryRig rig;
     const std::string whole = Rec(2026, 12, 30, "00:00", "Late", "Diary", "E");
     rig.write("NORVAN.FIL", whole);
-    rig.machine->dos().setCapacity('C', rig.bytesUsed() + 40);
+    platform::DosTestSeam(rig.machine->dos()).setCapacity('C', rig.bytesUsed() + 40);
     rig.Type(Typed{"Early", "Diary", "28122026", false, "", true, false});
     int code = 0;
     try {

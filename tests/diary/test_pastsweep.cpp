@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "diary/pastsweep.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/diary/diary_rig.h"
 
@@ -149,6 +150,7 @@ TEST(PastsweepTest, FilesThatCannotBeWrittenKeepTheDiary) {
                         Fault::WorkCopyLocked, Fault::DiaryReadOnly}) {
         SCOPED_TRACE(int(fault));
         Rig rig;
+        platform::DosTestSeam seam(rig.dos());
         const std::string diary = kYesterday + kToday;
         rig.write("NORVAN.FIL", diary);
         rig.write("ELSEWHERE.TXT", "not the history\r\n");
@@ -158,11 +160,11 @@ TEST(PastsweepTest, FilesThatCannotBeWrittenKeepTheDiary) {
             std::filesystem::remove(rig.host("NORVAN.HIS"));
             std::filesystem::create_symlink(rig.host("ELSEWHERE.TXT"), rig.host("NORVAN.HIS"));
             break;
-        case Fault::HistoryLocked: ASSERT_EQ(rig.dos().holdLockAsOtherUser("NORVAN.HIS"), 0); break;
-        case Fault::DiaryLocked: ASSERT_EQ(rig.dos().holdLockAsOtherUser("NORVAN.FIL"), 0); break;
+        case Fault::HistoryLocked: ASSERT_EQ(seam.holdLockAsOtherUser("NORVAN.HIS"), 0); break;
+        case Fault::DiaryLocked: ASSERT_EQ(seam.holdLockAsOtherUser("NORVAN.FIL"), 0); break;
         case Fault::WorkCopyLocked:
             rig.write("NORVAN.WRK", "");
-            ASSERT_EQ(rig.dos().holdLockAsOtherUser("NORVAN.WRK"), 0);
+            ASSERT_EQ(seam.holdLockAsOtherUser("NORVAN.WRK"), 0);
             break;
         case Fault::DiaryReadOnly:
             ASSERT_EQ(rig.dos().setAttributes("NORVAN.FIL", platform::fileattr::ReadOnly), 0);
@@ -174,7 +176,7 @@ TEST(PastsweepTest, FilesThatCannotBeWrittenKeepTheDiary) {
         } catch (const platform::RuntimeFailure& f) {
             code = f.code();
         }
-        rig.dos().releaseOtherUserLocks();
+        seam.releaseOtherUserLocks();
         EXPECT_NE(code, 0);
         EXPECT_EQ(rig.read("NORVAN.FIL"), diary);
         EXPECT_EQ(rig.read("ELSEWHERE.TXT"), "not the history\r\n");
@@ -196,7 +198,7 @@ TEST(PastsweepTest, AFullDiskLeavesDiaryAndHistoryAsTheyWere) {
             Rig rig;
             rig.write("NORVAN.FIL", diary);
             if (hadHistory) rig.write("NORVAN.HIS", "old history\r\n");
-            rig.dos().setCapacity('C', rig.bytesUsed() + room);
+            platform::DosTestSeam(rig.dos()).setCapacity('C', rig.bytesUsed() + room);
             int code = 0;
             try {
                 Sweep(rig);

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "diary/report_scan.h"
+#include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/diary/diary_rig.h"
 #include "tests/support/table_cases.h"
@@ -304,7 +305,7 @@ TEST(BootReportTest, WorkFileThatCannotBeWritten) {
         rig.write("NORVAN.FIL", diaryBytes);
         rig.write("NORVAN.FRQ", "12-26-2026\r\n");
         if (locked) {
-            ASSERT_EQ(rig.dos().holdLockAsOtherUser("NORVAN.FRQ"), 0);
+            ASSERT_EQ(platform::DosTestSeam(rig.dos()).holdLockAsOtherUser("NORVAN.FRQ"), 0);
         } else {
             ASSERT_EQ(rig.dos().setAttributes("NORVAN.FRQ", platform::fileattr::ReadOnly), 0);
         }
@@ -317,7 +318,7 @@ TEST(BootReportTest, WorkFileThatCannotBeWritten) {
             code = f.code();
         }
         EXPECT_EQ(code, locked ? platform::FAIL_PERMISSION_DENIED : platform::FAIL_PATH_ACCESS);
-        rig.dos().releaseOtherUserLocks();
+        platform::DosTestSeam(rig.dos()).releaseOtherUserLocks();
         EXPECT_EQ(rig.read("NORVAN.FIL"), diaryBytes);
         EXPECT_EQ(rig.read("NORVAN.FRQ"), "12-26-2026\r\n");
     }

@@ -19,6 +19,7 @@
 #include <tuple>
 
 #include "platform/dos.h"
+#include "platform/dos_test_seam.h"
 #include "platform/file.h"
 #include "tests/support/table_cases.h"
 #include "tests/support/test_support.h"
@@ -219,7 +220,7 @@ TEST_F(DosTest, LockHeldByAnotherProcessRefusesTheOpen) {
     EXPECT_EQ(FailureOf([&] { File::Open(dos, "NORVAN.FIL", Access::ReadWrite, Share::DenyWrite); }), 70);
     EXPECT_EQ(FailureOf([&] { File::Open(dos, "NORVAN.FIL", Access::Read, Share::Compat); }), 70);
     EXPECT_EQ(dos.remove("NORVAN.FIL"), DOS_SHARING_VIOLATION);
-    EXPECT_EQ(dos.openHandleCount(), 0u);
+    EXPECT_EQ(DosTestSeam(dos).openHandleCount(), 0u);
     ASSERT_EQ(::write(release[1], "x", 1), 1);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -240,31 +241,31 @@ TEST_F(DosTest, SharingModesAgainstAnotherUsersLock) {
     };
     testsupport::ForEachCase(cases, [&](const auto& input, int result) {
         const auto& [heldExclusive, share] = input;
-        ASSERT_EQ(dos.holdLockAsOtherUser("NORVAN.FIL", heldExclusive), DOS_OK);
+        ASSERT_EQ(DosTestSeam(dos).holdLockAsOtherUser("NORVAN.FIL", heldExclusive), DOS_OK);
         int h = -1;
         EXPECT_EQ(dos.open("NORVAN.FIL", Access::Read, share, h), result);
         if (h >= 0) dos.close(h);
-        dos.releaseOtherUserLocks();
+        DosTestSeam(dos).releaseOtherUserLocks();
     });
     // The program's own deny-write open shuts out the other user too.
     File mine = File::Open(dos, "NORVAN.FIL", Access::ReadWrite, Share::DenyWrite);
-    EXPECT_EQ(dos.holdLockAsOtherUser("NORVAN.FIL", false), DOS_SHARING_VIOLATION);
+    EXPECT_EQ(DosTestSeam(dos).holdLockAsOtherUser("NORVAN.FIL", false), DOS_SHARING_VIOLATION);
 }
 
 TEST_F(DosTest, LockedFileIsNeitherDeletedNorRenamedNorTruncated) {
     WriteFileBytes(at("NORVAN.FIL"), "keep me");
-    ASSERT_EQ(dos.holdLockAsOtherUser("NORVAN.FIL", false), DOS_OK);
+    ASSERT_EQ(DosTestSeam(dos).holdLockAsOtherUser("NORVAN.FIL", false), DOS_OK);
     EXPECT_EQ(dos.remove("NORVAN.FIL"), DOS_SHARING_VIOLATION);
     EXPECT_EQ(dos.rename("NORVAN.FIL", "OTHER.FIL"), DOS_SHARING_VIOLATION);
     EXPECT_EQ(FailureOf([&] { File::Create(dos, "NORVAN.FIL", Share::DenyWrite); }), 70);
     EXPECT_EQ(FailureOf([&] { File::Create(dos, "NORVAN.FIL", Share::DenyNone); }), 0);  // shared lock only
     WriteFileBytes(at("NORVAN.FIL"), "keep me");
-    dos.releaseOtherUserLocks();
-    ASSERT_EQ(dos.holdLockAsOtherUser("NORVAN.FIL", true), DOS_OK);
+    DosTestSeam(dos).releaseOtherUserLocks();
+    ASSERT_EQ(DosTestSeam(dos).holdLockAsOtherUser("NORVAN.FIL", true), DOS_OK);
     EXPECT_EQ(FailureOf([&] { File::Create(dos, "NORVAN.FIL", Share::DenyNone); }), 70);
     EXPECT_EQ(FailureOf([&] { Replacement r(dos, "NORVAN.FIL"); }), 70);
     EXPECT_EQ(ReadFileBytes(at("NORVAN.FIL")), "keep me");
-    dos.releaseOtherUserLocks();
+    DosTestSeam(dos).releaseOtherUserLocks();
     EXPECT_EQ(dos.rename("NORVAN.FIL", "other.fil"), DOS_OK);
     EXPECT_EQ(DirNames(dir.path()), std::vector<std::string>{"OTHER.FIL"});
     EXPECT_EQ(dos.remove("OTHER.FIL"), DOS_OK);
@@ -275,7 +276,7 @@ TEST_F(DosTest, RenameRules) {
     WriteFileBytes(at("a.fil"), "a");
     WriteFileBytes(at("B.FIL"), "b");
     TempDir other;
-    dos.mapDrive('D', other.path());
+    DosTestSeam(dos).mapDrive('D', other.path());
     EXPECT_EQ(dos.rename("A.FIL", "B.FIL"), DOS_FILE_EXISTS);
     EXPECT_EQ(dos.rename("A.FIL", "D:\\A.FIL"), DOS_NOT_SAME_DEVICE);
     EXPECT_EQ(dos.rename("NONE.FIL", "C.FIL"), DOS_FILE_NOT_FOUND);
@@ -290,7 +291,7 @@ TEST_F(DosTest, RenameRules) {
 TEST_F(DosTest, SameFileComparesPlacesNotTexts) {
     std::filesystem::create_directory(at("DATA"));
     WriteFileBytes(at("DATA/NRVADRES.FIL"), "x");
-    dos.mapDrive('D', at("DATA"));
+    DosTestSeam(dos).mapDrive('D', at("DATA"));
     ::symlink(at("DATA/NRVADRES.FIL").c_str(), at("LINK.FIL").c_str());
     // Two names: whether they name the same file.
     const TestCase<std::tuple<std::string, std::string>, bool> cases[] = {
@@ -350,7 +351,7 @@ TEST_F(DosTest, ReplaceFailingOnAFullDriveKeepsTheOldFile) {
     std::string old(3000, '\0');
     for (size_t i = 0; i < old.size(); ++i) old[i] = char(i * 7);
     WriteFileBytes(at("NORVAN.FIL"), old);
-    dos.setCapacity('C', 5000);  // room for 2,000 new bytes beside the old file
+    DosTestSeam(dos).setCapacity('C', 5000);  // room for 2,000 new bytes beside the old file
     {
         Replacement r(dos, "NORVAN.FIL");
         r.write(std::string(1500, 'n'));
@@ -371,7 +372,7 @@ TEST_F(DosTest, ReplaceFailingOnAFullDriveKeepsTheOldFile) {
     struct stat st;
     ASSERT_EQ(::stat(at("NORVAN.FIL").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(dos.openHandleCount(), 0u);
+    EXPECT_EQ(DosTestSeam(dos).openHandleCount(), 0u);
 }
 
 // Another user can neither lock nor write the old file while its
@@ -382,22 +383,22 @@ TEST_F(DosTest, TheOldFileIsHeldDenyWriteUntilItsReplacementIsInPlace) {
     {
         Replacement r(dos, "NORVAN.FIL");
         r.write("new");
-        EXPECT_EQ(dos.holdLockAsOtherUser("NORVAN.FIL", false), DOS_SHARING_VIOLATION);
+        EXPECT_EQ(DosTestSeam(dos).holdLockAsOtherUser("NORVAN.FIL", false), DOS_SHARING_VIOLATION);
         r.commit();
     }
-    EXPECT_EQ(dos.holdLockAsOtherUser("NORVAN.FIL", false), DOS_OK);
-    dos.releaseOtherUserLocks();
+    EXPECT_EQ(DosTestSeam(dos).holdLockAsOtherUser("NORVAN.FIL", false), DOS_OK);
+    DosTestSeam(dos).releaseOtherUserLocks();
     {
         Rewrite file(dos, "NORVAN.FIL");
         EXPECT_EQ(file.contents(), "new");
-        EXPECT_EQ(dos.holdLockAsOtherUser("NORVAN.FIL", false), DOS_SHARING_VIOLATION);
+        EXPECT_EQ(DosTestSeam(dos).holdLockAsOtherUser("NORVAN.FIL", false), DOS_SHARING_VIOLATION);
         file.replace("newer");
-        EXPECT_EQ(dos.holdLockAsOtherUser("NORVAN.FIL", false), DOS_OK);
+        EXPECT_EQ(DosTestSeam(dos).holdLockAsOtherUser("NORVAN.FIL", false), DOS_OK);
     }
-    dos.releaseOtherUserLocks();
+    DosTestSeam(dos).releaseOtherUserLocks();
     EXPECT_EQ(ReadFileBytes(at("NORVAN.FIL")), "newer");
     EXPECT_EQ(DirNames(dir.path()), std::vector<std::string>{"NORVAN.FIL"});
-    EXPECT_EQ(dos.openHandleCount(), 0u);
+    EXPECT_EQ(DosTestSeam(dos).openHandleCount(), 0u);
 }
 
 // A report file under a symbolic link: the link is replaced, and the file it
@@ -448,9 +449,9 @@ TEST_F(DosTest, ACompleteFileTakesAnothersPlaceInOneStep) {
     ASSERT_EQ(::chmod(at("NRVADRES.FIL").c_str(), 0640), 0);
     WriteFileBytes(at("NRVADRES.$$$"), "new");
     ASSERT_EQ(::chmod(at("NRVADRES.$$$").c_str(), 0600), 0);
-    ASSERT_EQ(dos.holdLockAsOtherUser("NRVADRES.FIL"), DOS_OK);
+    ASSERT_EQ(DosTestSeam(dos).holdLockAsOtherUser("NRVADRES.FIL"), DOS_OK);
     EXPECT_EQ(dos.replaceWith("NRVADRES.$$$", "NRVADRES.FIL"), DOS_SHARING_VIOLATION);
-    dos.releaseOtherUserLocks();
+    DosTestSeam(dos).releaseOtherUserLocks();
     ASSERT_EQ(::chmod(at("NRVADRES.FIL").c_str(), 0440), 0);
     EXPECT_EQ(dos.replaceWith("NRVADRES.$$$", "NRVADRES.FIL"), DOS_ACCESS_DENIED);
     EXPECT_EQ(ReadFileBytes(at("NRVADRES.FIL")), "old");
@@ -484,7 +485,7 @@ TEST_F(DosTest, ACompleteFileTakesAnothersPlaceInOneStep) {
 }
 
 TEST_F(DosTest, ShortWriteOnAFullDriveIsDiskFull) {
-    dos.setCapacity('C', 100);
+    DosTestSeam(dos).setCapacity('C', 100);
     File f = File::Create(dos, "BIG.FIL", Share::DenyWrite);
     size_t put = 0;
     ASSERT_EQ(dos.write(f.handle(), std::string(150, 'x').data(), 150, put), DOS_OK);
@@ -517,7 +518,7 @@ TEST_F(DosTest, FreeSpaceIsExactOnACapacityAndBelowTwoGigabytesOtherwise) {
     EXPECT_LT(uint64_t(df.sectorsPerCluster) * df.bytesPerSector, 65536u);
 
     WriteFileBytes(at("MEMO.FIL"), std::string(10000, 'm'));
-    dos.setCapacity('C', 20005);
+    DosTestSeam(dos).setCapacity('C', 20005);
     ASSERT_EQ(dos.diskFree(3, df), DOS_OK);
     EXPECT_EQ(df.freeBytes(), 10005u);
     EXPECT_EQ(dos.diskFree(27, df), DOS_INVALID_DRIVE);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/dos_test_seam.h"
 #include "platform/file.h"
 #include "tests/support/table_cases.h"
 #include "tests/support/test_support.h"
@@ -80,7 +81,7 @@ TEST_F(FileTest, ARecordTheDiskCannotHoldLeavesNoPieceBeyondTheOldEnd) {
         SCOPED_TRACE(c.what);
         WriteFileBytes(dir.file("R.FIL"), c.before);
         Dos full{dir.path(), {}};
-        full.setCapacity('C', c.before.size() + c.room);
+        DosTestSeam(full).setCapacity('C', c.before.size() + c.room);
         File f = File::OpenOrCreate(full, "R.FIL", Share::DenyWrite);
         int code = 0;
         try {
@@ -147,9 +148,9 @@ TEST_F(FileTest, FilesCloseWhenTheyGoOutOfScopeOrAreMoved) {
         File a = File::Create(dos, "A.TXT", Share::DenyWrite);
         File b = std::move(a);
         EXPECT_FALSE(a.isOpen());
-        EXPECT_EQ(dos.openHandleCount(), 1u);
+        EXPECT_EQ(DosTestSeam(dos).openHandleCount(), 1u);
         b = File::Create(dos, "B.TXT", Share::DenyWrite);
-        EXPECT_EQ(dos.openHandleCount(), 1u);
+        EXPECT_EQ(DosTestSeam(dos).openHandleCount(), 1u);
     }
-    EXPECT_EQ(dos.openHandleCount(), 0u);
+    EXPECT_EQ(DosTestSeam(dos).openHandleCount(), 0u);
 }

@@ -48,6 +48,22 @@ bool IsHostHeader(const std::string& name) {
     return std::regex_match(name, host);
 }
 
+// Why a file may not include a project header that its floor would allow:
+// a test seam ("..._test_seam.h") is for tests alone, not the program's
+// folders above the machine, and a private header ("dir/name_impl.h") is
+// for its own part's files (dir/name*) alone. Empty when it may.
+std::string PrivateHeaderNote(const std::string& relativePath, const Place& here,
+                              const std::string& name) {
+    static const std::regex seam(".*_test_seam\\.h");
+    static const std::regex impl("(.*)_impl\\.h");
+    std::smatch m;
+    if (here.floor > kPlatform && std::regex_match(name, seam))
+        return "includes the tests' seam \"" + name + "\"";
+    if (std::regex_match(name, m, impl) && relativePath.rfind(m[1].str(), 0) != 0)
+        return "includes \"" + name + "\", private to " + m[1].str() + "*";
+    return {};
+}
+
 // The environment and the clock, read without the stand-in machine.
 const std::regex& DirectReads() {
     static const std::regex reads(
@@ -139,7 +155,9 @@ std::vector<LayerViolation> CheckSourceFile(const std::string& relativePath,
                 continue;
             }
             const Place there = PlaceOf(name);
-            if (there.floor == kNoFloor)
+            if (std::string why = PrivateHeaderNote(relativePath, here, name); !why.empty())
+                note(line, why);
+            else if (there.floor == kNoFloor)
                 note(line, "includes \"" + name + "\" from outside the floors");
             else if (there.floor > here.floor)
                 note(line, "includes \"" + name + "\" from a floor above");

@@ -4,7 +4,9 @@
 // (diary/, addressbook/, utilities/, refiler/) and programs/. A file includes
 // project headers of its own floor or the floors below, and a subsystem
 // includes no other subsystem's headers. Above platform/ no file includes a
-// POSIX or terminal header, reads the environment or the clock itself.
+// POSIX or terminal header, reads the environment or the clock itself, or
+// includes a test seam (a header named ..._test_seam.h, for tests only). A
+// private header, dir/name_impl.h, is included only by dir/name* files.
 
 #include <string>
 #include <vector>

@@ -60,6 +60,16 @@ const LayerCase kCases[] = {
      nullptr},
     {"tests are outside the floors", "tests/core/test_a.cpp",
      "#include <unistd.h>\n#include \"diary/a.h\"\ngetenv(\"X\");\n", nullptr},
+    {"the tests' seam in the program", "core/a.cpp", "#include \"platform/dos_test_seam.h\"\n",
+     "tests' seam"},
+    {"tests reach the seam", "tests/core/test_a.cpp", "#include \"platform/dos_test_seam.h\"\n",
+     nullptr},
+    {"the DOS layer's own files", "platform/dos_replace.cpp",
+     "#include \"platform/dos_impl.h\"\n#include \"platform/dos_test_seam.h\"\n", nullptr},
+    {"a private header elsewhere on its floor", "platform/file.cpp",
+     "#include \"platform/dos_impl.h\"\n", "private to platform/dos*"},
+    {"a private header from above", "diary/a.cpp", "#include \"platform/dos_impl.h\"\n",
+     "private to platform/dos*"},
 };
 
 TEST(LayerCheck, FindsWhatRunsAgainstTheFloors) {

@@ -16,6 +16,7 @@
 
 #include "core/error_handler.h"
 #include "platform/dos.h"
+#include "platform/dos_test_seam.h"
 #include "tests/utilities/utilities_rig.h"
 #include "tests/support/golden_screen.h"
 #include "tests/support/test_support.h"
@@ -41,7 +42,7 @@ struct DisketteRig : utilitiestest::UtilitiesRig {
     std::optional<platform::Screen> shown;  // the whole screen then
     int questions = 0;               // diskette questions seen
 
-    DisketteRig() { dos().mapDrive('A', a.path()); }
+    DisketteRig() { platform::DosTestSeam(dos()).mapDrive('A', a.path()); }
     platform::Dos& dos() { return machine->dos(); }
     std::string c(const std::string& name) const { return dir.file(name); }
     std::string d(const std::string& name) const { return a.file(name); }
@@ -126,7 +127,8 @@ TEST(BackUpTest, TheOldCopyCountsAsRoom) {
         const std::string old(static_cast<size_t>(k.old < 0 ? 0 : k.old), 'o');
         r.Put(r.c("NORVAN.FIL"), diary);
         if (k.old >= 0) r.Put(r.d("NORVAN.FIL"), old, {1995, 1, 1, 12, 0});
-        r.dos().setCapacity('A', static_cast<uint64_t>(k.freeBytes + (k.old < 0 ? 0 : k.old)));
+        platform::DosTestSeam(r.dos()).setCapacity(
+            'A', static_cast<uint64_t>(k.freeBytes + (k.old < 0 ? 0 : k.old)));
         r.Run(utilities::BackUpDataFiles);
         EXPECT_EQ(r.Line(5), "NORVAN.FIL is copied to Drive A...") << k.name;
         EXPECT_EQ(r.Line(6), k.line) << k.name;
@@ -148,10 +150,10 @@ TEST(BackUpTest, TheOldCopyCountsAsRoom) {
 // working file, which a back-up short of room must never remove.
 TEST(BackUpTest, ADisketteThatIsTheDataDirectoryKeepsTheWorkingFile) {
     DisketteRig r;
-    r.dos().mapDrive('A', r.dir.path());
+    platform::DosTestSeam(r.dos()).mapDrive('A', r.dir.path());
     const std::string diary(100000, 'n');
     r.Put(r.c("NORVAN.FIL"), diary);
-    r.dos().setCapacity('A', 150000);  // 50,000 bytes free, the file's own 100,000 as room
+    platform::DosTestSeam(r.dos()).setCapacity('A', 150000);  // 50,000 bytes free, the file's own 100,000 as room
     r.Run(utilities::BackUpDataFiles);
     EXPECT_EQ(r.Line(5), "NORVAN.FIL is copied to Drive A...");
     EXPECT_EQ(r.Line(6), "NORVAN.FIL copying has FAILED!");  // no room beside it
@@ -211,7 +213,7 @@ TEST(DisketteCopiesTest, AWorkFileAKilledCopyLeftOnTheDisketteGoes) {
         const int held = ::open(live.c_str(), O_RDONLY);
         ASSERT_GE(held, 0);
         ASSERT_EQ(::flock(held, LOCK_EX), 0);
-        r.dos().setCapacity('A', 110000);  // 59,000 bytes free beside both work files
+        platform::DosTestSeam(r.dos()).setCapacity('A', 110000);  // 59,000 bytes free beside both work files
         r.Run(k.command);
         ::close(held);
         EXPECT_EQ(r.Line(k.doneRow), "NORVAN.FIL copying is done...") << k.name;
@@ -259,7 +261,7 @@ TEST(RestoreTest, AFailedRestoreLeavesTheWorkingFile) {
     const std::string working(1000, 'w');
     r.Put(r.c("NORVAN.FIL"), working);
     r.Put(r.d("NORVAN.FIL"), std::string(5000, 'd'));
-    r.dos().setCapacity('C', 3000);
+    platform::DosTestSeam(r.dos()).setCapacity('C', 3000);
     r.Run(utilities::RestoreDataFiles);
     EXPECT_EQ(r.Line(5), "NORVAN.FIL copying from Drive A...");
     EXPECT_EQ(r.Line(6), "NORVAN.FIL copying has FAILED!");
@@ -291,7 +293,7 @@ TEST(DisketteCopiesTest, AFailedCopyIsReportedAsFailed) {
         DisketteRig r;
         r.Put(r.c("NRVADRES.FIL"), std::string(9000, 'n'), {1996, 3, 2, 9, 0});
         r.Put(r.d("NRVADRES.FIL"), std::string(2000, 'o'), {1996, 3, 1, 9, 0});
-        r.dos().setCapacity('A', 5000);
+        platform::DosTestSeam(r.dos()).setCapacity('A', 5000);
         r.Run(utilities::TransferDataFiles);
         EXPECT_EQ(r.Line(9), "Checking filedate NRVADRES.FIL..");
         EXPECT_EQ(r.Line(10), "NRVADRES.FIL copying TO Drive A...");
@@ -443,7 +445,7 @@ TEST(TransferTest, AMissingCopyIsMade) {
     // Without room for it on the diskette the copy is refused.
     DisketteRig full;
     full.Put(full.c("NORVAN.FIL"), std::string(3000, 'x'));
-    full.dos().setCapacity('A', 2999);
+    platform::DosTestSeam(full.dos()).setCapacity('A', 2999);
     full.Run(utilities::TransferDataFiles);
     EXPECT_EQ(full.Line(6), "Not enough space on Drive A!");
     EXPECT_FALSE(FileExists(full.d("NORVAN.FIL")));
@@ -521,7 +523,8 @@ TEST(DisketteCopiesTest, TheAddressFileAndTheMemoFileGoAsAPair) {
             before[fills[i]] = std::string(static_cast<size_t>(files[i].bytes), fills[i]);
             if (files[i].bytes > 0) r.Put(paths[i], before[fills[i]], files[i].stamp);
         }
-        if (k.capacity > 0) r.dos().setCapacity('A', static_cast<uint64_t>(k.capacity));
+        if (k.capacity > 0)
+            platform::DosTestSeam(r.dos()).setCapacity('A', static_cast<uint64_t>(k.capacity));
         r.Run(k.command);
         for (const auto& [row, text] : k.lines) EXPECT_EQ(r.Line(row), text) << "row " << row;
         EXPECT_EQ(r.ErrorTones(), k.errorTones);
@@ -590,16 +593,16 @@ TEST(DisketteCopiesTest, NoDisketteGoesToTheErrorHandler) {
         DisketteRig r;
         r.Put(r.c("NORVAN.FIL"), "diary");
         if (std::string(drive) == "unmapped") {
-            r.dos().unmapDrive('A');
+            platform::DosTestSeam(r.dos()).unmapDrive('A');
         } else {
             WriteFileBytes(r.c("DRIVEA"), "not a directory");
-            r.dos().mapDrive('A', r.c("DRIVEA"));
+            platform::DosTestSeam(r.dos()).mapDrive('A', r.c("DRIVEA"));
         }
         r.WhenAsked("Enter");
         std::string box;
         r.backend->When("Disk not ready", [&] {
             box = r.Dump();
-            r.dos().mapDrive('A', r.a.path());
+            platform::DosTestSeam(r.dos()).mapDrive('A', r.a.path());
             r.backend->keys("Enter");  // Yes
         });
         r.WhenAsked("Enter");
