@@ -1,8 +1,9 @@
 #pragma once
 // A headless machine for a test: the watching backend at a set date and
 // time, drive C: on a temporary directory whose files the test reads and
-// writes by name, and the screen read back. The toolkit rigs, the diary's
-// and the address book's rigs and the ProgramRig build on it.
+// writes by name, and the screen read back. The core's toolkit rig, the
+// diary's, the address book's and the memo editor's rigs and the ProgramRig
+// build on it.
 //
 //   testsupport::MachineRig rig({.clock = {2026, 3, 5}, .mouse = true});
 

@@ -12,6 +12,7 @@
 // It needs the whole program, so it lives in nv_test_program, apart from
 // the platform-only helpers of nv_test_support.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +42,8 @@ struct Shot {
 };
 
 // The program of a core test alone: the core's own hooks (a test sets those
-// it looks at), a mouse driver and a short poll budget.
+// it looks at), a mouse driver, and a short poll budget, so that a script
+// that runs out ends soon.
 RigOptions CoreAlone(std::vector<std::string> args = {},
                      std::map<std::string, std::string> env = {});
 
