@@ -56,6 +56,7 @@ void InstallMemoExportCommands(core::Program& program, const std::shared_ptr<Add
     // A pair that a diskette copy left half in place, and then a packing
     // that a failure interrupted, are finished before any address command
     // reads the files.
+    core::RequireInstalledHook(c.CheckAddressFileLayout, "CheckAddressFileLayout");
     auto layoutCheck = c.CheckAddressFileLayout;
     c.CheckAddressFileLayout = [st, layoutCheck](const std::string& addressFilePath,
                                                  int16_t& commandStatus) {
@@ -81,6 +82,9 @@ void InstallMemoExportCommands(core::Program& program, const std::shared_ptr<Add
 void FinishMemoPackingBeforeDisketteCopies(core::Program& program) {
     core::ProgramCommands& c = program.commands;
     using CopyHook = std::function<void(const std::string&, const std::string&, const std::string&)>;
+    core::RequireInstalledHook(c.TransferDataFiles, "TransferDataFiles");
+    core::RequireInstalledHook(c.BackUpDataFiles, "BackUpDataFiles");
+    core::RequireInstalledHook(c.RestoreDataFiles, "RestoreDataFiles");
     for (CopyHook* hook : {&c.TransferDataFiles, &c.BackUpDataFiles, &c.RestoreDataFiles}) {
         *hook = [&program, copy = *hook](const std::string& diaryFilePath,
                                          const std::string& addressFilePath,

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -130,6 +131,18 @@ struct ProgramCommands {
 template <typename Hook, typename... Args>
 void CallHook(const Hook& hook, Args&&... args) {
     if (hook) hook(std::forward<Args>(args)...);
+}
+
+// For an installer that wraps a hook another installer filled (puts its own
+// hook around it): that hook must be installed already, or the wrapper would
+// wrap nothing and be overwritten by the installer that comes later. So a
+// wrong order in programs/install_commands.cpp throws std::logic_error,
+// naming the hook, as the program is wired.
+template <typename Hook>
+void RequireInstalledHook(const Hook& hook, const char* name) {
+    if (!hook)
+        throw std::logic_error(std::string(name) +
+                               " is wrapped before its own installer filled it; install that first");
 }
 
 }  // namespace core

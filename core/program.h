@@ -41,6 +41,8 @@ public:
     toolkit::SharedValues shared;
     toolkit::Toolkit tk;
     WorkingFiles files;
+    // Filled by programs::InstallProgramCommands. The hooks hold this
+    // program and its toolkit by reference and live no longer than it.
     ProgramCommands commands;
 
     // Main-program values (16-bit; flags -1 true, 0 false).

@@ -69,8 +69,8 @@ public:
     void writeRecord(int64_t number, const std::string& bytes);
 
 private:
-    Dos* dos_ = nullptr;
-    int handle_ = -1;
+    Dos* dos_ = nullptr;  // not owned: the machine's file layer outlives its files
+    int handle_ = -1;     // owned: closed at destruction; a move hands it on and leaves -1
 };
 
 // The whole file written anew: contents go to a work file and replace the
@@ -91,6 +91,8 @@ public:
 
 private:
     Dos& dos_;
+    // The work file, owned until commit() puts it in the target's place;
+    // without a commit the destructor deletes it.
     int handle_ = -1;
     bool done_ = false;
 };
@@ -113,7 +115,7 @@ public:
 private:
     Dos& dos_;
     std::string path_;
-    File held_;
+    File held_;  // the file itself, deny-write from the read until replace() is done
     std::string contents_;
 };
 

@@ -28,6 +28,8 @@ public:
     Toolkit(const Toolkit&) = delete;
     Toolkit& operator=(const Toolkit&) = delete;
 
+    // Not owned: the machine and the shared values outlive the toolkit (the
+    // program's entry or a test's rig holds all three).
     platform::Machine& machine;
     SharedValues& shared;
     ScreenPrimitives screen;

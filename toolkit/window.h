@@ -104,6 +104,9 @@ public:
     void PutScreenText(int row, int column, const std::string& text, int fore, int back);
 
     // ---- Tables ----
+    // A window belongs to the dialog that pushed it, which pops it again;
+    // after a run-time failure the error handler pops them all. Popping a
+    // window puts back the screen under it and removes its controls.
     std::array<WindowRecord, kWindowSlots + 1> WindowTable{};
     std::array<int16_t, kWindowSlots + 1> WindowStack = MakeEmptyStack();
     int16_t WindowDepth = 0;
