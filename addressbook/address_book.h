@@ -21,11 +21,11 @@ struct MemoHooks {
     // Ctrl-N in the browser, on the entry shown: entry is the current record
     // (read from the file just before), recordNumber its number. The editor
     // may change the entry's memo link and write the entry back. It sets
-    // freed to -1 when it freed a memo record (never clears it) and
-    // menuChosen to -1 when it ended on a menu choice, which stays pending.
+    // freed when it freed a memo record (never clears it) and menuChosen
+    // when it ended on a menu choice, which stays pending.
     std::function<void(AddressRecord& entry, int32_t recordNumber,
                        const std::string& addressFilePath, const std::string& memoFilePath,
-                       int16_t& freed, int16_t& menuChosen)>
+                       bool& freed, bool& menuChosen)>
         EditMemo;
     // As the browser closes, when the editor or a removal freed a memo
     // record: the freed records leave the memo file and the entries' links

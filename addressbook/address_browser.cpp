@@ -94,7 +94,7 @@ private:
     int32_t current_ = 0;
     int focus_ = kIndex;
     std::string searchKind_;
-    int16_t searchStatus_ = 0, refind_ = 0, freed_ = 0;
+    bool searchStatus_ = false, refind_ = false, freed_ = false;
     bool ended_ = false;
 };
 
@@ -169,17 +169,17 @@ void Browser::Show() {
 
 void Browser::Search(bool refind) {
     if (refind) {
-        searchStatus_ = 1;
-        refind_ = -1;
+        searchStatus_ = true;
+        refind_ = true;
     } else {
         AskSearchConditions(book_, searchKind_, book_.data.SearchConditions, searchStatus_);
     }
     const int32_t saved = current_ == 0 ? 1 : current_;
-    if (searchStatus_ == 0) return;
-    int16_t found = 0;
+    if (!searchStatus_) return;
+    bool found = false;
     FindAddress(book_, searchKind_, addressPath_, book_.data.SearchConditions, count, current_, found,
                 refind_);
-    if (found == -1) {
+    if (found) {
         Show();
         focus_ = kRefind;
         return;
@@ -237,7 +237,7 @@ void Browser::Press(int button) {
         break;
     case kMemoKey: {
         if (current_ == 0) break;
-        int16_t menuChosen = 0;
+        bool menuChosen = false;
         if (book_.memo.EditMemo)
             book_.memo.EditMemo(book_.data.CurrentRecord, current_, addressPath_, memoPath_, freed_,
                                 menuChosen);
@@ -260,10 +260,10 @@ void Browser::ActOnSpace() {
         WriteStatus(kSelectFirst);
         return;
     }
-    int16_t status = 0;
+    bool status = false;
     if (mode_ == kChangeMode) {
         ChangeAddress(book_, addressPath_, current_, status);
-        if (status != 0) WriteStatus(kNothingChanged);
+        if (status) WriteStatus(kNothingChanged);
         Show();
         return;
     }
@@ -272,7 +272,7 @@ void Browser::ActOnSpace() {
         ended_ = true;
         return;
     }
-    WriteStatus(status == 0 ? kRecordRemoved : kNothingRemoved);
+    WriteStatus(status ? kNothingRemoved : kRecordRemoved);
     Show();
 }
 
@@ -316,12 +316,12 @@ void Browser::Run() {
         if (!Act(code)) break;
     }
     tk_.window.PopWindow(handle_);
-    if (freed_ != 0 && book_.memo.PackMemoFile) book_.memo.PackMemoFile(addressPath_, memoPath_);
+    if (freed_ && book_.memo.PackMemoFile) book_.memo.PackMemoFile(addressPath_, memoPath_);
 }
 
 // The freed record of the entry's memo, when the link names one in the file.
 void FreeRemovedMemo(platform::Dos& dos, const std::string& memoPath, const AddressRecord& entry,
-                     int16_t& freed) {
+                     bool& freed) {
     if (entry.MemoPresent != -1 || entry.MemoPointer < 1) return;
     if (core::CountMatchingFiles(dos, memoPath) == 0) return;
     platform::File memo = platform::File::OpenOrCreate(dos, memoPath, platform::Share::DenyWrite);
@@ -330,7 +330,7 @@ void FreeRemovedMemo(platform::Dos& dos, const std::string& memoPath, const Addr
     record[0] = record[1] = '\xFF';
     memo.writeRecord(entry.MemoPointer, record);
     memo.close();
-    freed = -1;
+    freed = true;
 }
 
 }  // namespace
@@ -396,10 +396,10 @@ int32_t PickFromAddressIndex(AddressBook& book, const std::string& addressFilePa
 
 void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
                    const std::string& addressFilePath, int32_t& count, int32_t& current,
-                   int16_t& status, int16_t& freed) {
+                   bool& status, bool& freed) {
     toolkit::Toolkit& tk = book.tk;
     const AddressRecord& shown = book.data.CurrentRecord;
-    status = 0;
+    status = false;
     const std::string note = shown.MemoPresent == -1 ? "|Memo-text will be lost!" : "";
     // One blank before the number: the box is 26 columns wide, and a
     // five-digit record number must show whole. A longer one widens the box
@@ -409,7 +409,7 @@ void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
     if (core::ShowMessageBox(tk, toolkit::TextMode::PlainLine, question + " ?|" + note,
                              toolkit::Rect{7, left, 11, 75}, core::GetSchemeWhiteOnRed(tk.shared),
                              "Yes", "No") != 1) {
-        status = -1;
+        status = true;
         return;
     }
     platform::Dos& dos = tk.machine.dos();
@@ -420,7 +420,7 @@ void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
     const AddressRecord onDisk = file.Read(current);
     if (current > n || !SameEntry(onDisk, shown)) {
         file.Close();
-        status = -1;
+        status = true;
         ShowEntryMovedNotice(tk, "Nothing removed.");
         return;
     }
@@ -448,7 +448,7 @@ void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
 
 void BrowseAddresses(AddressBook& book, const std::string& addressFilePath,
                      const std::string& memoFilePath, int16_t& status, int16_t mode) {
-    status = 0;
+    status = core::STATUS_DONE;
     platform::Dos& dos = book.tk.machine.dos();
     if (core::CountMatchingFiles(dos, addressFilePath) == 0) {
         status = core::STATUS_FILE_EMPTY;

@@ -23,8 +23,8 @@ inline constexpr int16_t kRemoveMode = 5;
 inline constexpr int INDEX_LINE_LENGTH = 64;
 inline constexpr int INDEX_RESERVE_LINES = 100;
 
-// status 2 when the address file is missing or holds no entry (the browser
-// does not open); 0 otherwise.
+// status STATUS_FILE_EMPTY when the address file is missing or holds no
+// entry (the browser does not open); STATUS_DONE otherwise.
 void BrowseAddresses(AddressBook& book, const std::string& addressFilePath,
                      const std::string& memoFilePath, int16_t& status, int16_t mode);
 
@@ -37,11 +37,11 @@ std::string IndexLine(int32_t number, const AddressRecord& record);
 int32_t PickFromAddressIndex(AddressBook& book, const std::string& addressFilePath, int32_t count);
 
 // Asks, then removes the current entry (record current) from the file and
-// frees its memo. status 0 removed, -1 declined or refused (the entry at
-// that number is another one now). count and current follow the removal;
-// freed is set to -1 when a memo record was freed.
+// frees its memo. status false removed, true declined or refused (the entry
+// at that number is another one now). count and current follow the removal;
+// freed is set when a memo record was freed.
 void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
                    const std::string& addressFilePath, int32_t& count, int32_t& current,
-                   int16_t& status, int16_t& freed);
+                   bool& status, bool& freed);
 
 }  // namespace addressbook

@@ -204,7 +204,7 @@ void CheckAddressFileLayout(platform::Dos& dos, const std::string& path, int16_t
     f.read(first, sizeof first);
     f.close();
     const auto value = static_cast<int16_t>(ReadLittleEndian({first, sizeof first}, 0, 2));
-    status = value == 0 || value == -1 ? 0 : STATUS_OLD_ADDRESS_LAYOUT;
+    status = value == 0 || value == -1 ? core::STATUS_DONE : core::STATUS_OLD_ADDRESS_LAYOUT;
 }
 
 }  // namespace addressbook

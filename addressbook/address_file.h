@@ -26,7 +26,6 @@ namespace addressbook {
 inline constexpr size_t ADDRESS_RECORD_LENGTH = 335;
 // The previous layout: the fourteen texts without the memo link.
 inline constexpr size_t OLD_ADDRESS_RECORD_LENGTH = 329;
-inline constexpr int16_t STATUS_OLD_ADDRESS_LAYOUT = core::STATUS_OLD_ADDRESS_LAYOUT;
 inline constexpr int ADDRESS_FIELD_COUNT = 14;
 // Offset of the first text; the link takes bytes 0 to 5.
 inline constexpr size_t ADDRESS_TEXT_OFFSET = 6;
@@ -181,9 +180,9 @@ private:
     std::string block_;
 };
 
-// Before every Addresses item: a missing file is created empty; status 0
-// when the file is empty or starts with a MemoPresent value (0 or -1),
-// STATUS_OLD_ADDRESS_LAYOUT when it starts with the text of the previous
+// Before every Addresses item: a missing file is created empty; status
+// STATUS_DONE when the file is empty or starts with a MemoPresent value (0 or
+// -1), STATUS_OLD_ADDRESS_LAYOUT when it starts with the text of the previous
 // layout. The file is opened as a plain byte stream without a sharing mode.
 void CheckAddressFileLayout(platform::Dos& dos, const std::string& path, int16_t& status);
 

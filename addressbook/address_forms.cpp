@@ -106,9 +106,9 @@ bool EntryForm::Open() {
         core::AskCreateMissingFile(tk_, path_, answer);
         if (answer != 1) return false;
     }
-    int16_t readOnly = 0;
+    bool readOnly = false;
     core::IsFileReadOnly(tk_.machine, path_, readOnly);
-    if (readOnly == 1) {
+    if (readOnly) {
         core::ShowReadOnlyNotice(tk_);
         return false;
     }
@@ -124,7 +124,7 @@ bool EntryForm::Open() {
 
 void EntryForm::Build() {
     core::ControlInsertFlag(tk_.machine, 0);
-    tk_.shared.InsertMode = 0;
+    tk_.shared.InsertMode = false;
     toolkit::Window& w = tk_.window;
     handle_ = w.FindFreeWindowHandle();
     w.PushWindow(handle_, toolkit::Rect{5, 14, 21, 66}, w.StandardColours(), 15, kFormWindow,
@@ -250,12 +250,12 @@ void CheckNameEntered(AddressBook& book, const AddressRecord& record, int& focus
 }
 
 void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_t recordNumber,
-                   int16_t& status) {
+                   bool& status) {
     toolkit::Toolkit& tk = book.tk;
     AddressRecord& current = book.data.CurrentRecord;
-    status = 0;
+    status = false;
     core::ControlInsertFlag(tk.machine, 0);
-    tk.shared.InsertMode = 0;
+    tk.shared.InsertMode = false;
     const int handle = tk.window.FindFreeWindowHandle();
     tk.window.PushWindow(handle, toolkit::Rect{5, 14, 22, 66},
                          core::GetSchemeWhiteOnLightCyan(tk.shared), 15, kFormWindow,
@@ -269,10 +269,11 @@ void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_
     tk.controls.AddButton(core::kFormStopButton, toolkit::kStateNormal, stop,
                           ButtonArea(18, 33, stop), toolkit::ButtonKind::Command);
 
-    int button = 0, field = 1, stopped = 0;
+    int button = 0, field = 1;
+    bool stopped = false;
     core::RunFormDialog(tk, button, field, stopped);
-    if (stopped == -1) {
-        status = -1;
+    if (stopped) {
+        status = true;
         tk.window.PopWindow(handle);
         return;
     }
@@ -286,7 +287,7 @@ void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_
         file.Close();
         tk.window.PopWindow(handle);
         current = onDisk;
-        status = -1;
+        status = true;
         ShowEntryMovedNotice(tk, "Nothing changed.");
         return;
     }

@@ -22,11 +22,12 @@ inline constexpr int kEntryStopButton = 2;
 void EnterAddresses(AddressBook& book, const std::string& addressFilePath);
 
 // The browser's Change: edits the current record in the form and writes it
-// back at recordNumber. status 0 written; -1 cancelled, or refused because
-// the record there no longer bears the name it was shown with (another user
-// sorted the file or removed entries); nothing is written then.
+// back at recordNumber. status false written; true cancelled, or refused
+// because the record there no longer bears the name it was shown with
+// (another user sorted the file or removed entries); nothing is written
+// then.
 void ChangeAddress(AddressBook& book, const std::string& addressFilePath, int32_t recordNumber,
-                   int16_t& status);
+                   bool& status);
 
 // focus 0 when the record's Name holds anything but blanks; otherwise the
 // error tones, "You should enter a name" and focus 2.

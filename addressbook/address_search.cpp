@@ -141,12 +141,12 @@ bool MeetsConditions(std::string_view kind, const AddressRecord& record,
 }
 
 void AskSearchConditions(AddressBook& book, std::string_view kind, SearchConditionList& conditions,
-                         int16_t& status) {
+                         bool& status) {
     toolkit::Toolkit& tk = book.tk;
     conditions.fill(std::string());
-    status = 0;
+    status = false;
     core::ControlInsertFlag(tk.machine, 0);
-    tk.shared.InsertMode = 0;
+    tk.shared.InsertMode = false;
     const int handle = tk.window.FindFreeWindowHandle();
     tk.window.PushWindow(handle, toolkit::Rect{5, 14, 22, 66},
                          core::GetSchemeWhiteOnLightCyan(tk.shared), 15,
@@ -160,22 +160,23 @@ void AskSearchConditions(AddressBook& book, std::string_view kind, SearchConditi
                           toolkit::Rect{18, 16, 18, 27}, toolkit::ButtonKind::Command);
     tk.controls.AddButton(core::kFormStopButton, toolkit::kStateNormal, "Stop",
                           toolkit::Rect{18, 33, 18, 40}, toolkit::ButtonKind::Command);
-    int button = 0, field = 1, stopped = 0;
+    int button = 0, field = 1;
+    bool stopped = false;
     core::RunFormDialog(tk, button, field, stopped);
-    if (stopped != -1) {
+    if (!stopped) {
         conditions = FormFieldTexts(tk);
         for (const std::string& c : conditions)
-            if (!IsBlankCondition(c)) status = -1;
+            if (!IsBlankCondition(c)) status = true;
     }
     tk.window.PopWindow(handle);
 }
 
 void FindAddress(AddressBook& book, std::string_view kind, const std::string& addressFilePath,
                  const SearchConditionList& conditions, int32_t count, int32_t& current,
-                 int16_t& found, int16_t& refind) {
-    const int32_t start = refind == -1 ? current + 1 : 1;
-    found = 0;
-    refind = 0;
+                 bool& found, bool& refind) {
+    const int32_t start = refind ? current + 1 : 1;
+    found = false;
+    refind = false;
     if (count < start) return;
     AddressFile file = AddressFile::Open(book.tk.machine.dos(), addressFilePath);
     AddressRecordReader records(file, count);
@@ -184,7 +185,7 @@ void FindAddress(AddressBook& book, std::string_view kind, const std::string& ad
         const std::string_view record = records.Record(i);
         if (test.Meets(record)) {
             book.data.CurrentRecord = AddressRecord::FromBytes(record);
-            found = -1;
+            found = true;
             current = i;
             return;
         }

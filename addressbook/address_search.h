@@ -63,18 +63,18 @@ private:
 bool MeetsConditions(std::string_view kind, const AddressRecord& record,
                      const SearchConditionList& conditions);
 
-// The search dialog. Clears the conditions first; status -1 when at least
-// one condition was entered and OK chosen, 0 when none was or the dialog was
-// cancelled.
+// The search dialog. Clears the conditions first; status true when at least
+// one condition was entered and OK chosen, false when none was or the dialog
+// was cancelled.
 void AskSearchConditions(AddressBook& book, std::string_view kind, SearchConditionList& conditions,
-                         int16_t& status);
+                         bool& status);
 
 // Scans records start to count, start being 1, or current + 1 when refind is
-// -1. Found: found -1, current the record's number, the record left in the
-// current record buffer. Else found 0 and current unchanged. refind is 0
-// afterwards.
+// set. Found: found true, current the record's number, the record left in
+// the current record buffer. Else found false and current unchanged. refind
+// is false afterwards.
 void FindAddress(AddressBook& book, std::string_view kind, const std::string& addressFilePath,
                  const SearchConditionList& conditions, int32_t count, int32_t& current,
-                 int16_t& found, int16_t& refind);
+                 bool& found, bool& refind);
 
 }  // namespace addressbook

@@ -102,7 +102,7 @@ void SortAddressFile(AddressBook& book, const std::string& addressFilePath,
     toolkit::Toolkit& tk = book.tk;
     const toolkit::PointerHidden hidden(tk.mouse);
     book.data.SearchConditions.fill(std::string());
-    status = 0;
+    status = core::STATUS_DONE;
     platform::Dos& dos = tk.machine.dos();
     if (core::CountMatchingFiles(dos, addressFilePath) == 0) {
         status = core::STATUS_FILE_EMPTY;

@@ -26,8 +26,8 @@ std::string SpinnerText(int64_t comparison);
 // Sorts the address file by the comb sort, showing a spinner that turns
 // once per comparison and "Ready!" at the end. The records are sorted in
 // memory with the file held, and the file is replaced once, so a failure
-// leaves it as it was. status 0 sorted; 2 when the file is missing or
-// holds fewer than two entries.
+// leaves it as it was. status STATUS_DONE sorted; STATUS_FILE_EMPTY when
+// the file is missing or holds fewer than two entries.
 void SortAddressFile(AddressBook& book, const std::string& addressFilePath,
                      const core::FieldOrderList& fieldOrder, int16_t count, int16_t selectionResult,
                      int16_t& status);

@@ -80,7 +80,7 @@ constexpr int kMergeOk = 1, kMergeCancel = 2;
 bool AskMergeSettings(ExportContext& c, LineExport& how, std::string& name) {
     Toolkit& tk = c.tk;
     core::ControlInsertFlag(tk.machine, 0);
-    tk.shared.InsertMode = 0;
+    tk.shared.InsertMode = false;
     const int handle = tk.window.FindFreeWindowHandle();
     tk.window.PushWindow(handle, Rect{5, 14, 22, 68}, tk.window.StandardColours(), 15,
                          kClosableOnly, FrameKind::Single, "Mail Merge");
@@ -178,8 +178,8 @@ std::string WithExtension(const std::string& typed, int format) {
 
 // ---- Mail-Merge ----
 
-void AskMergeFileName(Toolkit& tk, std::string& name, int16_t& cancelled) {
-    cancelled = 0;
+void AskMergeFileName(Toolkit& tk, std::string& name, bool& cancelled) {
+    cancelled = false;
     tk.mouse.HideMousePointer();
     const int handle = tk.window.FindFreeWindowHandle();
     tk.window.PushWindow(handle, Rect{10, 12, 16, 60}, core::GetSchemeWhiteOnLightGreen(tk.shared),
@@ -194,7 +194,7 @@ void AskMergeFileName(Toolkit& tk, std::string& name, int16_t& cancelled) {
         const int code = tk.events.TakeDialogEvent(0);
         if (code == EVENT_ENTER) break;
         if (IsCancel(code)) {
-            cancelled = -1;
+            cancelled = true;
             break;
         }
     }
@@ -203,7 +203,7 @@ void AskMergeFileName(Toolkit& tk, std::string& name, int16_t& cancelled) {
     name = !typed.empty() && typed[0] == '/' ? typed : UpperCase(typed);
     tk.controls.RemoveEditField(1);
     tk.window.PopWindow(handle);
-    if (name.empty()) cancelled = -1;
+    if (name.empty()) cancelled = true;
     tk.mouse.ShowMousePointer();
 }
 
@@ -223,9 +223,9 @@ void WriteMergeFile(ExportContext& c, const std::string& addressPath, const std:
                     int16_t& status) {
     Toolkit& tk = c.tk;
     platform::Dos& dos = tk.machine.dos();
-    status = 0;
+    status = core::STATUS_DONE;
     if (EntriesInFile(dos, addressPath) < 1) {
-        status = 2;
+        status = core::STATUS_FILE_EMPTY;
         return;
     }
     LineExport how;
@@ -295,9 +295,9 @@ void RunMailMerge(ExportContext& c, int16_t& mergePlatform, const std::string& a
     if (cancelled) return;
     if (mergePlatform == 1) {
         std::string name = DefaultExportName(tk.machine.dos(), "MAILMERG.DBF");
-        int16_t nameCancelled = 0;
+        bool nameCancelled = false;
         AskMergeFileName(tk, name, nameCancelled);
-        if (nameCancelled != -1) ExportDbase(c, addressPath, name);
+        if (!nameCancelled) ExportDbase(c, addressPath, name);
         return;
     }
     int16_t count = 0, result = 0;
@@ -352,16 +352,16 @@ void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& 
     for (int k = 1; k <= 3; ++k)
         defaults[static_cast<size_t>(k)] = DefaultExportName(dos, kDefaultFiles[static_cast<size_t>(k)]);
     selectionResult = 0;
-    status = 0;
+    status = core::STATUS_DONE;
     if (EntriesInFile(dos, addressPath) < 1) {
-        status = 2;
+        status = core::STATUS_FILE_EMPTY;
         return;
     }
     const int handle = tk.window.FindFreeWindowHandle();
     tk.window.PushWindow(handle, Rect{5, 14, 22, 68}, tk.window.StandardColours(), 15,
                          kClosableOnly, FrameKind::Single, "Export");
     core::ControlInsertFlag(tk.machine, 0);
-    tk.shared.InsertMode = 0;
+    tk.shared.InsertMode = false;
     WriteAt(tk, 2, 1, " Export address file to:");
     AddOption(tk, kDbase, kStateOn, "dBASE III file (.DBF) ", 5, 23);
     AddOption(tk, kLotus, kStateOff, "LOTUS 123 Rel 2.0 (.WK1)", 6, 23);

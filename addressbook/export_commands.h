@@ -36,26 +36,28 @@ struct ExportContext {
     FieldSelection selectFields;
 };
 
-// Addresses > Mail-Merge: MergePlatform 1 MS-Word, 2 WordPerfect. status 2
-// when the WordPerfect merge finds the address file missing or empty.
+// Addresses > Mail-Merge: MergePlatform 1 MS-Word, 2 WordPerfect. status
+// STATUS_FILE_EMPTY when the WordPerfect merge finds the address file missing
+// or empty.
 void RunMailMerge(ExportContext& c, int16_t& mergePlatform, const std::string& addressPath,
                   int16_t& status);
 // The "Merge MS-WORD" dialog: the name comes back upper-cased (a host path,
-// which begins with "/", as typed); cancelled := -1 when the user cancelled
-// or left the name empty.
-void AskMergeFileName(toolkit::Toolkit& tk, std::string& name, int16_t& cancelled);
+// which begins with "/", as typed); cancelled is set when the user
+// cancelled or left the name empty.
+void AskMergeFileName(toolkit::Toolkit& tk, std::string& name, bool& cancelled);
 // The WordPerfect merge file (with its dialog) or, in MERGE_MODE_ASCII, the
 // text export to name. mode := -1 when the dialog was cancelled, else 0;
-// status 2 when the address file is missing or holds no entry.
+// status STATUS_FILE_EMPTY when the address file is missing or holds no
+// entry.
 void WriteMergeFile(ExportContext& c, const std::string& addressPath, const std::string& name,
                     const core::FieldOrderList& order, int16_t count, int16_t& mode,
                     int16_t& status);
 // The help box beside the text export's field selection, left open.
 void ShowTextExportHelp(toolkit::Toolkit& tk);
 
-// Addresses > Export: dBASE III, Lotus 1-2-3 or text. status 2 when the
-// address file is missing or holds no entry; selectionResult -1 when
-// cancelled.
+// Addresses > Export: dBASE III, Lotus 1-2-3 or text. status
+// STATUS_FILE_EMPTY when the address file is missing or holds no entry;
+// selectionResult -1 when cancelled.
 void ExportAddresses(ExportContext& c, const std::string& addressPath, int16_t& selectionResult,
                      int16_t& status);
 // Every entry as a dBASE III table, or as a worksheet, and the result box.

@@ -42,7 +42,8 @@ private:
     // A press on a list line stays visible for the next read; unless the
     // button is let go first, one click would toggle the field back.
     void WaitForRelease() {
-        int row = 0, column = 0, left = -1, right = 0;
+        int row = 0, column = 0;
+        bool left = true, right = false;
         while (left) tk_.mouse.ReadMouse(row, column, left, right);
     }
 

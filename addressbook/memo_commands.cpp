@@ -190,7 +190,7 @@ void ExportMemo(toolkit::Toolkit& tk, const AddressRecord& entry, const MemoLine
 
 void PrintMemo(toolkit::Toolkit& tk, const AddressRecord& entry, const MemoLines& lines) {
     platform::Machine& m = tk.machine;
-    if (core::IsPrinterReady(m, 1) != -1) {
+    if (!core::IsPrinterReady(m, 1)) {
         core::PlayErrorTones(tk);
         core::ShowMessageBox(tk, TextMode::PlainLine, "| Printer not ready !", Rect{9, 25, 12, 50},
                              core::GetSchemeWhiteOnRed(tk.shared), "OK");

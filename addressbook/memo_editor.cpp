@@ -79,7 +79,7 @@ bool MoveLastWordDown(MemoLines& lines, int k) {
     std::string text = Line(lines, k);
     const LastWord w = SplitLastWord(text);
     Line(lines, k) = FitMemoLine(text);
-    if (w.length == 0 || HasRoomAtLineEnd(Line(lines, k + 1), RoomNeeded(w)) != -1) return false;
+    if (w.length == 0 || !HasRoomAtLineEnd(Line(lines, k + 1), RoomNeeded(w))) return false;
     MoveWordToNextLine(lines, k, w);
     return true;
 }
@@ -87,7 +87,7 @@ bool MoveLastWordDown(MemoLines& lines, int k) {
 class MemoEditor {
 public:
     MemoEditor(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
-               const MemoEditorFiles& files, int16_t& freed, int16_t& menuChosen)
+               const MemoEditorFiles& files, bool& freed, bool& menuChosen)
         : tk_(tk),
           entry_(entry),
           recordNumber_(recordNumber),
@@ -126,21 +126,21 @@ private:
     AddressRecord& entry_;
     const int32_t recordNumber_;
     const MemoEditorFiles& files_;
-    int16_t& freed_;
-    int16_t& menuChosen_;
+    bool& freed_;
+    bool& menuChosen_;
 
     MemoLines lines_ = BlankMemoLines();
     int handle_ = 0;
     int line_ = 1;    // the focused line
     int cursor_ = 0;  // the cursor's offset in it
     bool done_ = false;
-    int16_t saveRefused_ = 0;
+    bool saveRefused_ = false;
 };
 
 bool MemoEditor::Open() {
-    menuChosen_ = 0;
-    saveRefused_ = 0;
-    tk_.shared.MemoChanged = 0;
+    menuChosen_ = false;
+    saveRefused_ = false;
+    tk_.shared.MemoChanged = false;
     platform::Dos& dos = tk_.machine.dos();
     if (core::CountMatchingFiles(dos, files_.memoPath) == 0) {
         int answer = 0;
@@ -150,7 +150,7 @@ bool MemoEditor::Open() {
     // The entry as the file holds it now: after another user's sort or
     // removal the record number names someone else, and a packing may have
     // renumbered the link.
-    if (CheckAddressRecordUnchanged(tk_, entry_, files_.addressPath, recordNumber_) != 0)
+    if (!CheckAddressRecordUnchanged(tk_, entry_, files_.addressPath, recordNumber_))
         return false;
     lines_ = ReadMemoLines(dos, files_.memoPath, entry_);
     return true;
@@ -237,7 +237,7 @@ int MemoEditor::AskSaveMemoChanges() {
 void MemoEditor::Save() {
     CollectMemoLines();
     SaveMemo(tk_, entry_, recordNumber_, files_.addressPath, files_.memoPath, lines_, saveRefused_);
-    tk_.shared.MemoChanged = 0;
+    tk_.shared.MemoChanged = false;
     done_ = true;
 }
 
@@ -256,7 +256,7 @@ void MemoEditor::InsertSpecialCharacter() {
     std::string text = Line(lines_, line_);
     core::InsertCharacterAtCursor(text, cursor_, tk_.shared.InsertMode, chosen);
     // An insertion is a change like typing, and may fill the last column.
-    tk_.shared.MemoChanged = -1;
+    tk_.shared.MemoChanged = true;
     Line(lines_, line_) = FitMemoLine(text);
     const std::string& line = Line(lines_, line_);
     const size_t blank = line.rfind(' ', MEMO_LINE_WIDTH - 1);
@@ -279,11 +279,11 @@ void MemoEditor::Act(int code) {
         case kPrint: code = EVENT_CTRL_P; break;
         case kExport: code = EVENT_CTRL_X; break;
         case kErase:
-            tk_.shared.MemoChanged = -1;
+            tk_.shared.MemoChanged = true;
             code = EVENT_CTRL_W;
             break;
         case kEncrypt:
-            tk_.shared.MemoChanged = -1;
+            tk_.shared.MemoChanged = true;
             code = EVENT_CTRL_V;
             break;
         default: return;
@@ -298,7 +298,7 @@ void MemoEditor::Act(int code) {
     case EVENT_CLOSE_BOX: done_ = true; break;
     case EVENT_MENU:
         done_ = true;
-        menuChosen_ = -1;
+        menuChosen_ = true;
         break;
     case EVENT_CTRL_P:
         CollectMemoLines();
@@ -307,7 +307,7 @@ void MemoEditor::Act(int code) {
     case EVENT_CTRL_X: {
         CollectMemoLines();
         // Typing the file's name is no change of the memo.
-        const int16_t changed = tk_.shared.MemoChanged;
+        const bool changed = tk_.shared.MemoChanged;
         ExportMemo(tk_, entry_, lines_, files_.ownFiles);
         tk_.shared.MemoChanged = changed;
         break;
@@ -349,8 +349,8 @@ void MemoEditor::Leave() {
     if (!saveRefused_) {
         CollectMemoLines();
         const bool owns = entry_.MemoPresent == -1;
-        const bool blank = IsMemoBlank(lines_) == -1;
-        if (tk_.shared.MemoChanged == 0) {
+        const bool blank = IsMemoBlank(lines_);
+        if (!tk_.shared.MemoChanged) {
             if (owns && blank)
                 FreeMemo(tk_, entry_, recordNumber_, files_.addressPath, files_.memoPath, freed_);
         } else if (AskSaveMemoChanges() == 2) {
@@ -407,13 +407,11 @@ bool InsertMemoLine(MemoLines& lines, int focused) {
     return true;
 }
 
-int16_t HasRoomAtLineEnd(const std::string& line, int n) {
+bool HasRoomAtLineEnd(const std::string& line, int n) {
     const std::string padded = FitMemoLine(line);
-    if (n <= 0) return -1;
-    if (n > kWidth) return 0;
-    return padded.find_first_not_of(' ', static_cast<size_t>(kWidth - n)) == std::string::npos
-               ? -1
-               : 0;
+    if (n <= 0) return true;
+    if (n > kWidth) return false;
+    return padded.find_first_not_of(' ', static_cast<size_t>(kWidth - n)) == std::string::npos;
 }
 
 LastWord SplitLastWord(std::string& line) {
@@ -474,7 +472,7 @@ bool WrapMemoLines(MemoLines& lines, int& focused, int mode, int& cursor) {
 }
 
 void EditMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
-              const MemoEditorFiles& files, int16_t& freed, int16_t& menuChosen) {
+              const MemoEditorFiles& files, bool& freed, bool& menuChosen) {
     MemoEditor(tk, entry, recordNumber, files, freed, menuChosen).Run();
 }
 

@@ -26,12 +26,12 @@ struct MemoEditorFiles {
     std::vector<std::string> ownFiles;
 };
 
-// Runs the editor over entry, the address entry at recordNumber. freed :=
-// -1 when a memo record was freed (never cleared here); menuChosen is
-// cleared when the editor opens and set to -1 when it ended because a menu
-// choice is pending.
+// Runs the editor over entry, the address entry at recordNumber. freed is
+// set when a memo record was freed (never cleared here); menuChosen is
+// cleared when the editor opens and set when it ended because a menu choice
+// is pending.
 void EditMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
-              const MemoEditorFiles& files, int16_t& freed, int16_t& menuChosen);
+              const MemoEditorFiles& files, bool& freed, bool& menuChosen);
 
 // ---- The line operations, on the lines array (line 1 is lines[0]) ----
 
@@ -40,8 +40,8 @@ void DeleteMemoLine(MemoLines& lines, int focused);
 // Ctrl-Y: a blank line at the focus, the lines below move down; false (and
 // nothing moves) when line 14 is not blank or is the focused line.
 bool InsertMemoLine(MemoLines& lines, int focused);
-// -1 when the last n characters of the line are blanks (also for n = 0).
-int16_t HasRoomAtLineEnd(const std::string& line, int n);
+// Whether the last n characters of the line are blanks (also for n = 0).
+bool HasRoomAtLineEnd(const std::string& line, int n);
 
 // The last word of a line after its trailing blanks are cut: its length
 // counting the blank that goes with it, the position (from 1) of the blank

@@ -68,8 +68,8 @@ void InstallMemoExportCommands(core::Program& program, const std::shared_ptr<Add
 
     book->memo.EditMemo = [&program](AddressRecord& entry, int32_t recordNumber,
                                      const std::string& addressFilePath,
-                                     const std::string& memoFilePath, int16_t& freed,
-                                     int16_t& menuChosen) {
+                                     const std::string& memoFilePath, bool& freed,
+                                     bool& menuChosen) {
         const MemoEditorFiles files{addressFilePath, memoFilePath, OwnFileNames(program.files)};
         EditMemo(program.tk, entry, recordNumber, files, freed, menuChosen);
     };

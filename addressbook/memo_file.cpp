@@ -304,8 +304,8 @@ MemoLines ReadMemoLines(platform::Dos& dos, const std::string& memoPath,
 
 // ---- Save, free and the guard ----
 
-int16_t CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
-                                    const std::string& addressPath, int32_t recordNumber) {
+bool CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
+                                 const std::string& addressPath, int32_t recordNumber) {
     AddressRecord read;
     {
         File f = OpenRecordFile(tk.machine.dos(), addressPath, Share::Compat);
@@ -314,18 +314,18 @@ int16_t CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
     // Nothing is typed yet: an entry whose texts are all alike opens also
     // with a link a packing renumbered, and the editor takes the new link.
     const bool passes = SameEntry(read, entry) || SameMemoOwner(entry, read);
-    return GuardPasses(tk, entry, read, passes) ? 0 : -1;
+    return GuardPasses(tk, entry, read, passes);
 }
 
 void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
               const std::string& addressPath, const std::string& memoPath, const MemoLines& lines,
-              int16_t& refused) {
+              bool& refused) {
     platform::Dos& dos = tk.machine.dos();
     RecoverMemoPacking(dos, addressPath, memoPath);
     AddressFile addresses = AddressFile::Open(dos, addressPath);
     const AddressRecord read = addresses.Read(recordNumber);
     if (!GuardPasses(tk, entry, read, SameMemoOwner(entry, read))) {
-        refused = -1;
+        refused = true;
         return;
     }
     File memo = OpenMemoFile(dos, memoPath);
@@ -346,8 +346,8 @@ void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
     }
 }
 
-int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
-                 const std::string& addressPath, const std::string& memoPath, int16_t& freed) {
+bool FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
+              const std::string& addressPath, const std::string& memoPath, bool& freed) {
     platform::Dos& dos = tk.machine.dos();
     RecoverMemoPacking(dos, addressPath, memoPath);
     AddressFile addresses = AddressFile::Open(dos, addressPath);
@@ -355,7 +355,7 @@ int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumbe
     // and never a memo another user wrote since the editor opened.
     const AddressRecord read = addresses.Read(recordNumber);
     if (!GuardPasses(tk, entry, read, SameEntry(read, entry) && !MemoGivenMeanwhile(entry, read)))
-        return -1;
+        return false;
     File memo = OpenMemoFile(dos, memoPath);
     const int32_t record = OwnedMemoRecord(memo, entry);
     // The entry lets go of its memo first: a failure or a kill before the
@@ -368,10 +368,10 @@ int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumbe
         MemoRecord r = ReadMemo(memo, record);
         r.Status = MEMO_FREED;
         memo.writeRecord(record, r.ToBytes());
-        freed = -1;
+        freed = true;
     }
     memo.close();
-    return 0;
+    return true;
 }
 
 // ---- Packing ----

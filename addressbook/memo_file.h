@@ -69,18 +69,18 @@ MemoLines ReadMemoLines(platform::Dos& dos, const std::string& memoPath,
 
 // The check as the editor opens. Reads the entry at recordNumber into
 // entry (so the caller goes on with the entry as it is on disk) and
-// compares it with the entry as it was handed in: 0 when all its texts are
-// alike (SameEntry), or when an entry handed in with its memo still points
-// at that memo under the same first name and name; -1 after the error tones
-// and the box that tells the user that another user or process changed the
-// address file.
-int16_t CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
-                                    const std::string& addressPath, int32_t recordNumber);
+// compares it with the entry as it was handed in: true when all its texts
+// are alike (SameEntry), or when an entry handed in with its memo still
+// points at that memo under the same first name and name; false after the
+// error tones and the box that tells the user that another user or process
+// changed the address file.
+bool CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
+                                 const std::string& addressPath, int32_t recordNumber);
 
 // Writes the memo of the entry: in place when its link names a record in
 // use; otherwise the memo is new and gets the record after the last one,
 // and only then the entry its link, written as the file holds it.
-// refused := -1 when the entry at recordNumber is no longer the owner of
+// refused is set when the entry at recordNumber is no longer the owner of
 // the memo as entry was loaded (nothing is written then): with its memo, it
 // must still point at that memo under the same first name and name, and
 // may differ in its other fields; without one, all its texts must be alike
@@ -88,15 +88,15 @@ int16_t CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
 // over).
 void SaveMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
               const std::string& addressPath, const std::string& memoPath, const MemoLines& lines,
-              int16_t& refused);
+              bool& refused);
 
 // Clears the entry's link, then marks its memo record freed (only its
-// status changes; a record not in use is left alone); freed := -1 when a
-// record was marked. Refused (result -1, nothing written) unless the entry
-// at recordNumber has all the texts of entry and, when entry had no memo,
-// still has none; 0 otherwise.
-int16_t FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
-                 const std::string& addressPath, const std::string& memoPath, int16_t& freed);
+// status changes; a record not in use is left alone); freed is set when a
+// record was marked. Refused (false, nothing written) unless the entry at
+// recordNumber has all the texts of entry and, when entry had no memo,
+// still has none; true otherwise.
+bool FreeMemo(toolkit::Toolkit& tk, AddressRecord& entry, int32_t recordNumber,
+              const std::string& addressPath, const std::string& memoPath, bool& freed);
 
 // Removes the freed records and renumbers the entries' links, with the
 // notice "Packing MemoFile"; refuses with a box when the drives lack room

@@ -19,10 +19,10 @@ std::string FitMemoLine(std::string_view text) {
     return toolkit::FitText(text, static_cast<int>(MEMO_LINE_WIDTH));
 }
 
-int16_t IsMemoBlank(const MemoLines& lines) {
+bool IsMemoBlank(const MemoLines& lines) {
     for (const std::string& line : lines)
-        if (line.find_first_not_of(' ') != std::string::npos) return 0;
-    return -1;
+        if (line.find_first_not_of(' ') != std::string::npos) return false;
+    return true;
 }
 
 void ScrambleText(std::string& text, std::string_view key) {

@@ -20,8 +20,8 @@ using MemoLines = std::array<std::string, MEMO_LINE_COUNT>;
 MemoLines BlankMemoLines();
 // The text cut or padded with blanks to a line's width.
 std::string FitMemoLine(std::string_view text);
-// -1 when every line is blanks only, else 0.
-int16_t IsMemoBlank(const MemoLines& lines);
+// Whether every line is blanks only.
+bool IsMemoBlank(const MemoLines& lines);
 
 // The byte every scrambled byte is combined with beside its key byte. It
 // never changes: memos scrambled under it come back only under it.

@@ -105,7 +105,7 @@ void BM_SearchScanToTheLastEntry(benchmark::State& state) {
     const std::string_view kind = state.range(0) == 0 ? kStringSearch : kSoundSearch;
     for (auto _ : state) {
         int32_t current = 0;
-        int16_t found = 0, refind = 0;
+        bool found = false, refind = false;
         FindAddress(*h.book, kind, "NRVADRES.FIL", conditions, n, current, found, refind);
         if (current != n) state.SkipWithError("not found at the last entry");
     }
@@ -300,7 +300,7 @@ int RunSession(const std::string& dir) {
     conditions[FirstName - 1] = "QUINTUS";
     for (std::string_view kind : {kSoundSearch, kStringSearch}) {
         int32_t current = 0;
-        int16_t found = 0, refind = 0;
+        bool found = false, refind = false;
         FindAddress(book, kind, "NRVADRES.FIL", conditions, n, current, found, refind);
         if (current != n) return 3;
     }

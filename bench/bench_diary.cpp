@@ -39,7 +39,7 @@ public:
     std::string AskForMorePage() override { return ""; }
     void CloseReportList() override {}
     void ShowDiaryNotFound() override {}
-    int16_t ShowBootReporter(diary::BootReport&) override { return 0; }
+    bool ShowBootReporter(diary::BootReport&) override { return false; }
 };
 
 // A machine on a directory of its own, removed afterwards.
@@ -137,9 +137,9 @@ void BM_OpenDiaryList(benchmark::State& state) {
         rig.backend->keys("Esc");
         int16_t status = 0;
         if (change)
-            diary::ChangeDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", 0);
+            diary::ChangeDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", false);
         else
-            diary::RemoveDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", 0);
+            diary::RemoveDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", false);
     }
 }
 BENCHMARK(BM_OpenDiaryList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -157,7 +157,7 @@ void BM_RemoveOneEvent(benchmark::State& state) {
         rig.backend->keys("Enter Enter Enter Esc");  // the number, OK, the notice, leave
         state.ResumeTiming();
         int16_t status = 0;
-        diary::RemoveDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", 0);
+        diary::RemoveDiaryEvents(rig.tk, rig.listServices, status, "NORVAN.FIL", false);
     }
 }
 BENCHMARK(BM_RemoveOneEvent)->Unit(benchmark::kMillisecond);
@@ -175,7 +175,7 @@ void BM_CarryThroughFillsTheDiary(benchmark::State& state) {
         state.PauseTiming();
         rig.dir.write("NORVAN.FIL", bytes);
         std::vector<diary::DiaryRow> rows = diary::RowsOfDiaryBytes(bytes, -1);
-        int16_t dateChanged = 0, alarmChanged = 0;
+        bool dateChanged = false, alarmChanged = false;
         state.ResumeTiming();
         diary::WriteDiaryAndCarryThrough(*rig.services, "NORVAN.FIL", rows, 2, series, dateChanged,
                                          alarmChanged, bytes);

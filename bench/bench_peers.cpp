@@ -127,7 +127,10 @@ std::vector<Event> EventsOf(const std::string& diaryBytes) {
         const diary::DiaryRecord r = diary::DiaryRecord::FromBytes(
             std::string_view(diaryBytes).substr(at, diary::DIARY_RECORD_LENGTH));
         Event e{};
-        core::DayNumberToDate(r.DayNumber(), e.year, e.month, e.day);
+        const core::Date d = core::DayNumberToDate(r.DayNumber());
+        e.year = d.year;
+        e.month = d.month;
+        e.day = d.day;
         if (e.year == 2099) continue;  // pinboard notes have no date elsewhere
         e.alarm = r.AlarmTime == "00:00" ? "" : r.AlarmTime;
         e.name = toolkit::Trimmed(r.Name);

@@ -25,14 +25,14 @@ struct ProgramCommands {
     // ---- Diary ----
     // Diary > Entry: DiaryFilePath, ConfigFilePath, DiaryReadOnly, CommandStatus.
     std::function<void(const std::string& diaryFilePath, const std::string& configFilePath,
-                       int16_t diaryReadOnly, int16_t& commandStatus)>
+                       bool diaryReadOnly, int16_t& commandStatus)>
         EnterDiaryEvents;
     // Diary > Change and Diary > Remove: CommandStatus, DiaryFilePath, DiaryReadOnly.
     std::function<void(int16_t& commandStatus, const std::string& diaryFilePath,
-                       int16_t diaryReadOnly)>
+                       bool diaryReadOnly)>
         ChangeDiaryEvents;
     std::function<void(int16_t& commandStatus, const std::string& diaryFilePath,
-                       int16_t diaryReadOnly)>
+                       bool diaryReadOnly)>
         RemoveDiaryEvents;
     // Diary > Pastsweep (only on a writable diary): DiaryFilePath, HistoryFilePath,
     // DiaryToolStatus.
@@ -72,7 +72,7 @@ struct ProgramCommands {
     std::function<void(const std::string& diaryFilePath)> WarnDiarySize;
     // At exit when MakeAlarm is set: DiaryFilePath, AlarmFilePath, ReporterContinued.
     std::function<void(const std::string& diaryFilePath, const std::string& alarmFilePath,
-                       int16_t reporterContinued)>
+                       bool reporterContinued)>
         HandOffAlarms;
 
     // ---- Info ----
@@ -121,7 +121,7 @@ struct ProgramCommands {
         RestoreDataFiles;
     std::function<void()> ShowUtilitiesHelp;
     // SystemTime: a result variable the dispatcher does not read.
-    std::function<void(int16_t& result)> SetSystemTimeAndDate;
+    std::function<void(bool& result)> SetSystemTimeAndDate;
     // Calculator: ClockRow, ClockColumn, ScreenAttribute.
     std::function<void(int16_t clockRow, int16_t clockColumn, int16_t screenAttribute)>
         RunCalculator;

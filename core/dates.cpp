@@ -58,7 +58,9 @@ int32_t DateToDayNumber(int16_t year, int16_t month, int16_t day) {
            3 * ((y + 4900 + a) / 100) / 4;
 }
 
-void DayNumberToDate(int32_t dayNumber, int16_t& year, int16_t& month, int16_t& day) {
+int32_t DateToDayNumber(const Date& date) { return DateToDayNumber(date.year, date.month, date.day); }
+
+Date DayNumberToDate(int32_t dayNumber) {
     // Wide enough that no day number can overflow on the way; the divisions
     // cut towards zero like the 32-bit ones.
     int64_t l = int64_t{dayNumber} + 68569;
@@ -67,17 +69,17 @@ void DayNumberToDate(int32_t dayNumber, int16_t& year, int16_t& month, int16_t& 
     const int64_t i = 4000 * (l + 1) / 1461001;
     l = l - 1461 * i / 4 + 31;
     const int64_t j = 80 * l / 2447;
-    day = static_cast<int16_t>(l - 2447 * j / 80);
+    const int64_t day = l - 2447 * j / 80;
     const int64_t k = j / 11;
-    month = static_cast<int16_t>(j + 2 - 12 * k);
-    year = static_cast<int16_t>(100 * (c - 49) + i + k);
+    const int64_t month = j + 2 - 12 * k;
+    const int64_t year = 100 * (c - 49) + i + k;
+    return Date{static_cast<int16_t>(year), static_cast<int16_t>(month), static_cast<int16_t>(day)};
 }
 
-void GetToday(const platform::Clock& clock, int16_t& day, int16_t& month, int16_t& year) {
+Date GetToday(const platform::Clock& clock) {
     const platform::DosDate today = clock.getDate();
-    day = static_cast<int16_t>(today.day);
-    month = static_cast<int16_t>(today.month);
-    year = static_cast<int16_t>(today.year);
+    return Date{static_cast<int16_t>(today.year), static_cast<int16_t>(today.month),
+                static_cast<int16_t>(today.day)};
 }
 
 std::string FormatLongDate(const platform::Clock& clock, int16_t dateFormat) {
@@ -104,20 +106,18 @@ std::string WeekdayLetters(int16_t weekday) {
     return std::string(kWeekdayLetters + 2 * weekday, 2);
 }
 
-void WeekdayOfYearlyDate(const platform::Clock& clock, int16_t month, int16_t day,
-                         int16_t& weekday, std::string& code, int32_t dayNumber, int32_t low,
-                         int32_t high) {
-    WeekdayOfYearlyDate(clock.getDate(), month, day, weekday, code, dayNumber, low, high);
+WeekdayAndCode WeekdayOfYearlyDate(const platform::Clock& clock, int16_t month, int16_t day,
+                                   int32_t dayNumber, int32_t low, int32_t high) {
+    return WeekdayOfYearlyDate(clock.getDate(), month, day, dayNumber, low, high);
 }
 
-void WeekdayOfYearlyDate(const platform::DosDate& today, int16_t month, int16_t day,
-                         int16_t& weekday, std::string& code, int32_t dayNumber, int32_t low,
-                         int32_t high) {
+WeekdayAndCode WeekdayOfYearlyDate(const platform::DosDate& today, int16_t month, int16_t day,
+                                   int32_t dayNumber, int32_t low, int32_t high) {
     int year = today.year;
     if (dayNumber < low) year -= 1;
     if (dayNumber > high) year += 1;
-    weekday = WeekdayOfDate(static_cast<int16_t>(year), month, day);
-    code = WeekdayLetters(weekday);
+    const int16_t weekday = WeekdayOfDate(static_cast<int16_t>(year), month, day);
+    return {weekday, WeekdayLetters(weekday)};
 }
 
 void WeekdayCode(int16_t limit, int16_t year, int16_t month, int16_t day, std::string& code) {

@@ -13,7 +13,7 @@ constexpr int kCols = platform::Screen::kCols;
 constexpr int kUnitsPerTick = 44;
 constexpr size_t kMouseStateBuffer = 1024;
 
-int16_t ControlShiftBit(platform::Machine& m, int n, uint8_t bit) {
+bool ControlShiftBit(platform::Machine& m, int n, uint8_t bit) {
     uint8_t flags = m.shiftFlags();
     if (n == 0) {
         flags = static_cast<uint8_t>(flags & ~bit);
@@ -22,7 +22,7 @@ int16_t ControlShiftBit(platform::Machine& m, int n, uint8_t bit) {
         flags = static_cast<uint8_t>(flags | bit);
         m.setShiftFlags(flags);
     }
-    return (flags & bit) ? -1 : 0;
+    return (flags & bit) != 0;
 }
 
 void MouseCall(toolkit::Mouse& mouse, int ax, int& bx, int& cx, int& dx) {
@@ -63,15 +63,15 @@ void WaitTicks(platform::Machine& m, int n) {
     }
 }
 
-int16_t IsReadyPrinterStatus(uint8_t status) {
-    return status != 0 && (status & 0x2F) == 0 ? -1 : 0;
+bool IsReadyPrinterStatus(uint8_t status) {
+    return status != 0 && (status & 0x2F) == 0;
 }
 
-int16_t IsPrinterReady(platform::Machine& m, int printer) {
+bool IsPrinterReady(platform::Machine& m, int printer) {
     return IsReadyPrinterStatus(m.printerStatus(printer));
 }
 
-int16_t ControlInsertFlag(platform::Machine& m, int n) {
+bool ControlInsertFlag(platform::Machine& m, int n) {
     return ControlShiftBit(m, n, platform::shiftbit::Insert);
 }
 
@@ -167,11 +167,11 @@ void MouseShowPointer(toolkit::Mouse& mouse) { mouse.ShowMousePointer(); }
 
 void MouseHidePointer(toolkit::Mouse& mouse) { mouse.HideMousePointer(); }
 
-void MouseReadPosition(toolkit::Mouse& mouse, int& left, int& right, int& x, int& y) {
+void MouseReadPosition(toolkit::Mouse& mouse, bool& left, bool& right, int& x, int& y) {
     int bx = 0, cx = x, dx = y;
     MouseCall(mouse, 3, bx, cx, dx);
-    left = (bx & 1) ? -1 : 0;
-    right = (bx & 2) ? -1 : 0;
+    left = (bx & 1) != 0;
+    right = (bx & 2) != 0;
     x = cx;
     y = dx;
 }
@@ -231,7 +231,7 @@ int ReadKeyCode(platform::Machine& m) {
     return k.ch;
 }
 
-int16_t IsKeyWaiting(platform::Machine& m) { return m.keyWaiting() ? -1 : 0; }
+bool IsKeyWaiting(platform::Machine& m) { return m.keyWaiting(); }
 
 int ReadShiftFlagsWord(platform::Machine& m) { return m.shiftFlags(); }
 
@@ -239,15 +239,15 @@ void FlushKeyboard(platform::Machine& m) {
     while (m.keyWaiting()) m.readKeyNoWait();
 }
 
-int16_t ControlCapsLock(platform::Machine& m, int n) {
+bool ControlCapsLock(platform::Machine& m, int n) {
     return ControlShiftBit(m, n, platform::shiftbit::CapsLock);
 }
 
-int16_t ControlNumLock(platform::Machine& m, int n) {
+bool ControlNumLock(platform::Machine& m, int n) {
     return ControlShiftBit(m, n, platform::shiftbit::NumLock);
 }
 
-int16_t ControlScrollLock(platform::Machine& m, int n) {
+bool ControlScrollLock(platform::Machine& m, int n) {
     return ControlShiftBit(m, n, platform::shiftbit::ScrollLock);
 }
 
@@ -350,27 +350,27 @@ int DeviceLibrary::RandomBetween(int a, int b) {
     return static_cast<int>(std::min(v, hi));
 }
 
-int16_t DeviceLibrary::SaveMouseState(toolkit::Mouse& mouse) {
+bool DeviceLibrary::SaveMouseState(toolkit::Mouse& mouse) {
     int bx = 0, cx = 0, dx = 0;
     MouseCall(mouse, 0x15, bx, cx, dx);
-    if (bx <= 0 || static_cast<size_t>(bx) > kMouseStateBuffer) return 0;
+    if (bx <= 0 || static_cast<size_t>(bx) > kMouseStateBuffer) return false;
     mouseState_.assign(static_cast<size_t>(bx), 0);
     bx = 0, cx = 0, dx = 0;
     MouseCall(mouse, 0x16, bx, cx, dx);
     mouseStateSaved_ = true;
-    return -1;
+    return true;
 }
 
-int16_t DeviceLibrary::RestoreMouseState(toolkit::Mouse& mouse) {
-    if (!mouseStateSaved_) return 0;
+bool DeviceLibrary::RestoreMouseState(toolkit::Mouse& mouse) {
+    if (!mouseStateSaved_) return false;
     int bx = 0, cx = 0, dx = 0;
     MouseCall(mouse, 0x17, bx, cx, dx);
-    return -1;
+    return true;
 }
 
 void DeviceLibrary::PrintScreen(platform::Machine& m) {
     if (printScreenStatus == 1) return;  // a print is under way, or the key is disabled
-    if (IsPrinterReady(m, 1) != -1) return;
+    if (!IsPrinterReady(m, 1)) return;
     printScreenStatus = 1;
     std::string page;
     for (int r = 0; r < kRows; ++r) {

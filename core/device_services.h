@@ -1,7 +1,7 @@
 #pragma once
 // Machine services below DOS: the speaker chime, tick waits, the printer,
 // the keyboard flags, the note mark at the cursor, and the library's further
-// video, mouse, keyboard and printer routines. Flags are -1 true, 0 false.
+// video, mouse, keyboard and printer routines. Flags are bool.
 
 #include <array>
 #include <cstdint>
@@ -28,14 +28,14 @@ void Chirp(platform::Machine& m);
 // Returns after the low word of the tick count has changed n times (so
 // between n - 1 and n tick intervals); at once for n of 0 or less.
 void WaitTicks(platform::Machine& m, int n);
-// -1 when the BIOS status of the printer (1 = LPT1) says ready.
-int16_t IsPrinterReady(platform::Machine& m, int printer);
+// Whether the BIOS status of the printer (1 = LPT1) says ready.
+bool IsPrinterReady(platform::Machine& m, int printer);
 // The readiness rule on a BIOS printer status byte: not 0, and none of the
 // bits time-out (01h), 02h, 04h, I/O error (08h) and out of paper (20h).
-int16_t IsReadyPrinterStatus(uint8_t status);
+bool IsReadyPrinterStatus(uint8_t status);
 // n = 0 clears, n = 1 sets the Insert bit of the shift flags, any other n
-// leaves it; -1 when the bit is set afterwards.
-int16_t ControlInsertFlag(platform::Machine& m, int n);
+// leaves it; whether the bit is set afterwards.
+bool ControlInsertFlag(platform::Machine& m, int n);
 // The note sign (character 13) once at the cursor, light red on blue on a
 // colour screen (ColourScreen -1), else black on light grey; the cursor stays.
 void DrawNoteGlyph(toolkit::Toolkit& tk);
@@ -71,8 +71,8 @@ void ScrollRectangle(toolkit::Toolkit& tk, int direction, int top, int left, int
 void WaitLeftButtonUp(toolkit::Mouse& mouse);
 void MouseShowPointer(toolkit::Mouse& mouse);
 void MouseHidePointer(toolkit::Mouse& mouse);
-// Buttons -1 when down; the position in driver pixels.
-void MouseReadPosition(toolkit::Mouse& mouse, int& left, int& right, int& x, int& y);
+// Buttons true when down; the position in driver pixels.
+void MouseReadPosition(toolkit::Mouse& mouse, bool& left, bool& right, int& x, int& y);
 void MouseLimitArea(toolkit::Mouse& mouse, int left, int top, int right, int bottom);
 void MouseReadMotion(toolkit::Mouse& mouse, int& horizontal, int& vertical);
 void MouseSetPosition(toolkit::Mouse& mouse, int x, int y);
@@ -89,15 +89,15 @@ void MouseRightReleases(toolkit::Mouse& mouse, int& count, int& x, int& y);
 // Waits for a key: its character code, or minus its scan code for an
 // extended key (character 0, or E0h with a scan code).
 int ReadKeyCode(platform::Machine& m);
-int16_t IsKeyWaiting(platform::Machine& m);
+bool IsKeyWaiting(platform::Machine& m);
 // The shift flag word (the stand-in keeps only the low byte).
 int ReadShiftFlagsWord(platform::Machine& m);
 // Reads and drops every key that is waiting.
 void FlushKeyboard(platform::Machine& m);
 // Like ControlInsertFlag on the bits 40h, 20h and 10h.
-int16_t ControlCapsLock(platform::Machine& m, int n);
-int16_t ControlNumLock(platform::Machine& m, int n);
-int16_t ControlScrollLock(platform::Machine& m, int n);
+bool ControlCapsLock(platform::Machine& m, int n);
+bool ControlNumLock(platform::Machine& m, int n);
+bool ControlScrollLock(platform::Machine& m, int n);
 
 // ---- Printer ----
 
@@ -139,10 +139,10 @@ public:
     // From the smaller to the larger of a and b, both included.
     int RandomBetween(int a, int b);
 
-    // -1 when the driver's state fits the 1,024-byte buffer and was saved.
-    int16_t SaveMouseState(toolkit::Mouse& mouse);
-    // -1 when a saved state was put back, 0 when nothing was saved.
-    int16_t RestoreMouseState(toolkit::Mouse& mouse);
+    // Whether the driver's state fits the 1,024-byte buffer and was saved.
+    bool SaveMouseState(toolkit::Mouse& mouse);
+    // Whether a saved state was put back (false when nothing was saved).
+    bool RestoreMouseState(toolkit::Mouse& mouse);
 
     // The print-screen status byte: 1 while a print runs (or to stop
     // PrintScreen), 0 idle, FFh after a failed print.

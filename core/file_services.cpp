@@ -168,7 +168,7 @@ int32_t ReadDiskFreeBytes(Dos& dos, int drive) {
     return static_cast<int32_t>(cluster * df.freeClusters);
 }
 
-int16_t HasDiskRoomFor(Dos& dos, const std::string& pattern) {
+bool HasDiskRoomFor(Dos& dos, const std::string& pattern) {
     platform::DiskFree df;
     const int e = dos.diskFree(0, df);
     ThrowIfCritical(e, "current drive");
@@ -176,7 +176,7 @@ int16_t HasDiskRoomFor(Dos& dos, const std::string& pattern) {
         e == platform::DOS_OK ? df.sectorsPerCluster * df.freeClusters * df.bytesPerSector : 0;
     const int64_t total = SumMatchingFileSizes(dos, pattern);
     // The test free / 1000 - total / 1000 >= 0.005 in whole bytes.
-    return int64_t(freeBytes) - total >= 5 ? -1 : 0;
+    return int64_t(freeBytes) - total >= 5;
 }
 
 int16_t ReadFileAttributeWord(Dos& dos, const std::string& path) {
@@ -206,10 +206,10 @@ int16_t ReadOrSetFileStamp(Dos& dos, int mode, std::string& stamp, const std::st
     return 0;
 }
 
-int16_t IsExistingDirectory(Dos& dos, const std::string& path) {
+bool IsExistingDirectory(Dos& dos, const std::string& path) {
     // Every error, critical ones included, answers "no directory".
     const std::string p = UpToZero(path);
-    if (p.empty() || p.size() > kLongPathLength) return 0;
+    if (p.empty() || p.size() > kLongPathLength) return false;
     int drive = -1;
     if (p == "\\") {
         drive = 0;
@@ -219,13 +219,13 @@ int16_t IsExistingDirectory(Dos& dos, const std::string& path) {
     }
     if (drive >= 0) {
         platform::DiskFree df;
-        return dos.diskFree(drive, df) == platform::DOS_OK ? -1 : 0;
+        return dos.diskFree(drive, df) == platform::DOS_OK;
     }
     std::vector<platform::FindEntry> found;
-    if (dos.find(p, kDirectorySearch, found) != platform::DOS_OK) return 0;
+    if (dos.find(p, kDirectorySearch, found) != platform::DOS_OK) return false;
     for (const auto& f : found)
-        if (f.attr & platform::fileattr::Directory) return -1;
-    return 0;
+        if (f.attr & platform::fileattr::Directory) return true;
+    return false;
 }
 
 int16_t CopyFileKeepDate(Dos& dos, const std::string& source, const std::string& destination,
@@ -283,14 +283,14 @@ std::string SiblingPath(const std::string& path, std::string_view name) {
     return out;
 }
 
-int16_t IsExistingFile(Dos& dos, const std::string& path) {
+bool IsExistingFile(Dos& dos, const std::string& path) {
     const std::string p = UpToZero(path);
-    if (p.empty() || p.size() > kLongPathLength) return 0;
+    if (p.empty() || p.size() > kLongPathLength) return false;
     std::vector<platform::FindEntry> found;
-    if (dos.find(p, kFileSearch, found) != platform::DOS_OK) return 0;
+    if (dos.find(p, kFileSearch, found) != platform::DOS_OK) return false;
     for (const auto& f : found)
-        if (!(f.attr & platform::fileattr::Directory)) return -1;
-    return 0;
+        if (!(f.attr & platform::fileattr::Directory)) return true;
+    return false;
 }
 
 int CountFileHandles(Dos&) { return kDosFilesSetting; }

@@ -4,12 +4,12 @@
 // directory test, the copy that keeps the source's date, the program's own
 // path and the splitting of a register word.
 //
-// Failures are answered by results (-1 or 0 for flags, -1 or a DOS error
-// code otherwise). A critical error (a drive without a diskette, an
-// unreadable disk) is a run-time failure (platform::RuntimeFailure, 71 for
-// "Disk not ready") except in the trapped services IsExistingDirectory,
-// IsExistingFile and CopyFileKeepDate, which answer it with their failure
-// result.
+// Failures are answered by results (false for the tests that answer yes
+// or no, -1 or a DOS error code otherwise). A critical error (a drive
+// without a diskette, an unreadable disk) is a run-time failure
+// (platform::RuntimeFailure, 71 for "Disk not ready") except in the trapped
+// services IsExistingDirectory, IsExistingFile and CopyFileKeepDate, which
+// answer it with their failure result.
 
 #include <array>
 #include <cstdint>
@@ -41,9 +41,9 @@ int32_t SumMatchingFileSizes(platform::Dos& dos, const std::string& pattern);
 // Free bytes of a drive (0 current, 1 A, 2 B ...): the cluster size kept to
 // 16 bits times the free clusters; -1 for a drive DOS does not know.
 int32_t ReadDiskFreeBytes(platform::Dos& dos, int drive);
-// -1 when the current drive has at least 5 bytes more free space than the
-// matching files take, else 0.
-int16_t HasDiskRoomFor(platform::Dos& dos, const std::string& pattern);
+// Whether the current drive has at least 5 bytes more free space than the
+// matching files take.
+bool HasDiskRoomFor(platform::Dos& dos, const std::string& pattern);
 // The file's attribute word; -1 for an empty name, one over 64 characters,
 // and a missing file or path.
 int16_t ReadFileAttributeWord(platform::Dos& dos, const std::string& path);
@@ -53,9 +53,9 @@ int16_t ReadFileAttributeWord(platform::Dos& dos, const std::string& path);
 // -1 for a stamp text shorter than 17 characters (the text stays as it was).
 int16_t ReadOrSetFileStamp(platform::Dos& dos, int mode, std::string& stamp,
                            const std::string& path);
-// -1 when the path (up to 1,023 characters) names an existing directory or
-// drive root ("\", "X:\"), else 0. Wildcards: -1 when any match is a directory.
-int16_t IsExistingDirectory(platform::Dos& dos, const std::string& path);
+// Whether the path (up to 1,023 characters) names an existing directory or
+// drive root ("\", "X:\"). Wildcards: whether any match is a directory.
+bool IsExistingDirectory(platform::Dos& dos, const std::string& path);
 // Copies source onto destination with the source's attribute word, date and
 // time; 0 on success, -1 on failure. The copy goes to a new file that takes
 // the destination's name only when complete, so a failed copy leaves an
@@ -77,9 +77,9 @@ void SplitWord(int value, int16_t& high, int16_t& low);
 // ("\\", "/" or a drive's ":"), then the name.
 std::string SiblingPath(const std::string& path, std::string_view name);
 
-// -1 when any entry matches the path (an ordinary, read-only, hidden or
-// system file; no directory), else 0.
-int16_t IsExistingFile(platform::Dos& dos, const std::string& path);
+// Whether any entry matches the path (an ordinary, read-only, hidden or
+// system file; no directory).
+bool IsExistingFile(platform::Dos& dos, const std::string& path);
 // The file entries DOS has (its FILES setting), handles of the program included.
 int CountFileHandles(platform::Dos& dos);
 // Flag 1 sets, any other flag clears the bit; the attribute as written, -1

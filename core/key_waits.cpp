@@ -14,8 +14,8 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 
 // The reporter's and the calculator's wait; no limit when timeout is false.
-void WaitKeyInWindow(toolkit::Toolkit& tk, bool timeout, std::string& key, int16_t& extended) {
-    extended = 0;
+void WaitKeyInWindow(toolkit::Toolkit& tk, bool timeout, std::string& key, bool& extended) {
+    extended = false;
     const platform::Clock& clock = tk.machine.clock();
     const double start = clock.secondsSinceMidnight();
     for (;;) {
@@ -33,7 +33,7 @@ void WaitKeyInWindow(toolkit::Toolkit& tk, bool timeout, std::string& key, int16
         }
     }
     if (key.size() == 2) {
-        extended = -1;
+        extended = true;
         key = key.substr(1);
     }
 }
@@ -50,11 +50,11 @@ double SecondsElapsedSince(const platform::Clock& clock, double start) {
     return elapsed;
 }
 
-void WaitKeyWithTimeout(toolkit::Toolkit& tk, std::string& key, int16_t& extended) {
+void WaitKeyWithTimeout(toolkit::Toolkit& tk, std::string& key, bool& extended) {
     WaitKeyInWindow(tk, true, key, extended);
 }
 
-void WaitKeyWithClock(toolkit::Toolkit& tk, std::string& key, int16_t& extended) {
+void WaitKeyWithClock(toolkit::Toolkit& tk, std::string& key, bool& extended) {
     WaitKeyInWindow(tk, false, key, extended);
 }
 
@@ -66,7 +66,8 @@ void WaitKeyOrClick(toolkit::Toolkit& tk) {
             toolkit::PointerHidden hidden(tk.mouse);
             tk.screen.WriteScreenText(row, column, TimeOfDayText(tk), attribute);
         }
-        int mouseRow = 0, mouseColumn = 0, left = 0, right = 0;
+        int mouseRow = 0, mouseColumn = 0;
+        bool left = false, right = false;
         tk.mouse.ReadMouse(mouseRow, mouseColumn, left, right);
         if (left) return;
         if (tk.machine.readKeyNoWait()) return;

@@ -20,15 +20,15 @@ namespace core {
 inline constexpr int KEY_WAIT_TIMEOUT_SECONDS = 300;
 
 // A key comes back as one character and a flag: an ordinary key is its
-// character with extended 0; an extended key is the character whose code is
-// its scan code, with extended -1 (Up gives "H", F1 gives ";").
+// character with extended false; an extended key is the character whose code
+// is its scan code, with extended true (Up gives "H", F1 gives ";").
 //
 // Writes the time at the top window's interior row 2, column 2 while it
 // waits; after 300 seconds without a key (counted across midnight) it gives
-// Enter (character 13, extended 0), also for a key read in that same pass.
-void WaitKeyWithTimeout(toolkit::Toolkit& tk, std::string& key, int16_t& extended);
+// Enter (character 13, extended false), also for a key read in that same pass.
+void WaitKeyWithTimeout(toolkit::Toolkit& tk, std::string& key, bool& extended);
 // The same without a time limit.
-void WaitKeyWithClock(toolkit::Toolkit& tk, std::string& key, int16_t& extended);
+void WaitKeyWithClock(toolkit::Toolkit& tk, std::string& key, bool& extended);
 // Waits for any key (taken and dropped) or the left mouse button down,
 // writing the time straight onto the screen at the desktop clock's place.
 void WaitKeyOrClick(toolkit::Toolkit& tk);

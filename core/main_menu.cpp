@@ -86,6 +86,28 @@ constexpr HotKey kHotKeys[] = {
 
 constexpr char kCtrlQ = 17;
 
+struct StatusNotice {
+    int16_t status;
+    void (*show)(Program& p, int16_t status);
+};
+
+// The standard notice of each status a command can leave; a row of the
+// dispatcher names which of them it shows.
+constexpr StatusNotice kStatusNotices[] = {
+    {STATUS_FILE_MISSING,
+     [](Program& p, int16_t) { ShowDiaryNotFound(p.tk, p.SelectedMenu, p.files.DiaryFilePath); }},
+    {STATUS_FILE_EMPTY, [](Program& p, int16_t) { ShowDataFileEmpty(p.tk); }},
+    {STATUS_OLD_DIARY_LAYOUT, [](Program& p, int16_t s) { ShowOldLayoutNotice(p.tk, s); }},
+    {STATUS_OLD_ADDRESS_LAYOUT, [](Program& p, int16_t s) { ShowOldLayoutNotice(p.tk, s); }},
+};
+
+// The statuses of a command that reads the diary, and of one that reads it
+// after the layout check.
+constexpr std::initializer_list<int16_t> kDiaryStatuses = {
+    STATUS_OLD_DIARY_LAYOUT, STATUS_FILE_MISSING, STATUS_FILE_EMPTY};
+constexpr std::initializer_list<int16_t> kDiaryFileStatuses = {STATUS_FILE_MISSING,
+                                                               STATUS_FILE_EMPTY};
+
 int ShowRedNotice(toolkit::Toolkit& tk, const std::string& text, toolkit::Rect interior) {
     PlayErrorTones(tk);
     return ShowMessageBox(tk, toolkit::TextMode::PlainLine, text, interior,
@@ -105,13 +127,8 @@ bool Among(int16_t status, std::initializer_list<int16_t> codes) {
 // The standard notice for a status the row names; Again after a notice.
 After NoticeOr(Program& p, int16_t status, std::initializer_list<int16_t> codes, After otherwise) {
     if (!Among(status, codes)) return otherwise;
-    switch (status) {
-    case STATUS_FILE_MISSING: ShowDiaryNotFound(p.tk, p.SelectedMenu, p.files.DiaryFilePath); break;
-    case STATUS_FILE_EMPTY: ShowDataFileEmpty(p.tk); break;
-    default:  // the two old layouts
-        ShowOldLayoutNotice(p.tk, status);
-        break;
-    }
+    for (const StatusNotice& n : kStatusNotices)
+        if (n.status == status) n.show(p, status);
     return After::Again;
 }
 
@@ -129,14 +146,14 @@ After RunDiaryItem(Program& p, int item) {
         p.RunStep([&] {
             CallHook(c.ChangeDiaryEvents, p.CommandStatus, f.DiaryFilePath, f.DiaryReadOnly);
         });
-        return NoticeOr(p, p.CommandStatus, {4, 1, 2}, After::Again);
+        return NoticeOr(p, p.CommandStatus, kDiaryStatuses, After::Again);
     case 3:
         p.RunStep([&] {
             CallHook(c.RemoveDiaryEvents, p.CommandStatus, f.DiaryFilePath, f.DiaryReadOnly);
         });
-        return NoticeOr(p, p.CommandStatus, {4, 1, 2}, After::Again);
+        return NoticeOr(p, p.CommandStatus, kDiaryStatuses, After::Again);
     case 4:
-        if (f.DiaryReadOnly != 0) {
+        if (f.DiaryReadOnly) {
             // Nothing ran that could have left a status to report.
             ShowReadOnlyNotice(p.tk);
             return After::Return;
@@ -145,8 +162,8 @@ After RunDiaryItem(Program& p, int item) {
             CallHook(c.RunPastsweep, f.DiaryFilePath, f.HistoryFilePath, p.DiaryToolStatus);
         });
         // An old-layout diary is refused like in every other writing command.
-        return NoticeOr(p, p.DiaryToolStatus, {4, 1, 2}, After::Return);
-    case 6: p.QuitRequested = -1; return After::Return;
+        return NoticeOr(p, p.DiaryToolStatus, kDiaryStatuses, After::Return);
+    case 6: p.QuitRequested = true; return After::Return;
     default: return After::Return;
     }
 }
@@ -156,21 +173,21 @@ After RunReportItem(Program& p, int item) {
     WorkingFiles& f = p.files;
     p.RunStep([&] { CallHook(c.CheckDiaryLayout, f.DiaryFilePath, p.CommandStatus); });
     if (p.CommandStatus == STATUS_OLD_DIARY_LAYOUT)
-        return NoticeOr(p, p.CommandStatus, {4}, After::Again);
+        return NoticeOr(p, p.CommandStatus, {STATUS_OLD_DIARY_LAYOUT}, After::Again);
     switch (item) {
     case 1:
         p.RunStep([&] { CallHook(c.ShowTodayPage, f.DiaryFilePath, p.CommandStatus); });
-        return NoticeOr(p, p.CommandStatus, {4, 1, 2}, After::Again);
+        return NoticeOr(p, p.CommandStatus, kDiaryStatuses, After::Again);
     case 2:
     case 3:
         f.OptionsText = item == 2 ? "Z7S" : "ZS";
         p.RunStep([&] {
             CallHook(c.ChooseDiaryItem, f.DiaryFilePath, p.ReportItemFilter, p.DiaryToolStatus);
         });
-        if (Among(p.DiaryToolStatus, {1, 2}))
-            return NoticeOr(p, p.DiaryToolStatus, {1, 2}, After::Again);
+        if (Among(p.DiaryToolStatus, kDiaryFileStatuses))
+            return NoticeOr(p, p.DiaryToolStatus, kDiaryFileStatuses, After::Again);
         if (p.DiaryToolStatus == STATUS_CANCELLED) {
-            p.DiaryToolStatus = 0;
+            p.DiaryToolStatus = STATUS_DONE;
             return After::Again;
         }
         // The scan lists the report and goes back to the top of the dispatcher.
@@ -216,7 +233,7 @@ After RunAddressItem(Program& p, int item) {
     const WorkingFiles& f = p.files;
     p.RunStep([&] { CallHook(c.CheckAddressFileLayout, f.AddressFilePath, p.CommandStatus); });
     if (p.CommandStatus == STATUS_OLD_ADDRESS_LAYOUT)
-        return NoticeOr(p, p.CommandStatus, {5}, After::Again);
+        return NoticeOr(p, p.CommandStatus, {STATUS_OLD_ADDRESS_LAYOUT}, After::Again);
     switch (item) {
     case 1:
     case 4:
@@ -225,17 +242,17 @@ After RunAddressItem(Program& p, int item) {
             CallHook(c.BrowseAddresses, f.AddressFilePath, f.MemoFilePath, p.CommandStatus,
                      p.SelectedMenuItem);
         });
-        return NoticeOr(p, p.CommandStatus, {2}, After::Return);
+        return NoticeOr(p, p.CommandStatus, {STATUS_FILE_EMPTY}, After::Return);
     case 3: p.RunStep([&] { CallHook(c.EnterAddresses, f.AddressFilePath); }); return After::Return;
     case 7:
         p.RunStep(
             [&] { CallHook(c.RunMailMerge, p.MergePlatform, f.AddressFilePath, p.CommandStatus); });
-        return NoticeOr(p, p.CommandStatus, {2}, After::Return);
+        return NoticeOr(p, p.CommandStatus, {STATUS_FILE_EMPTY}, After::Return);
     case 8:
         p.RunStep([&] {
             CallHook(c.ExportAddresses, f.AddressFilePath, p.SelectionResult, p.CommandStatus);
         });
-        return NoticeOr(p, p.CommandStatus, {2}, After::Return);
+        return NoticeOr(p, p.CommandStatus, {STATUS_FILE_EMPTY}, After::Return);
     case 9: {
         const std::string title = "Sort";
         p.RunStep([&] {
@@ -247,7 +264,7 @@ After RunAddressItem(Program& p, int item) {
             CallHook(c.SortAddressFile, f.AddressFilePath, p.SortFieldOrder, p.SortFieldCount,
                      p.SelectionResult, p.CommandStatus);
         });
-        return NoticeOr(p, p.CommandStatus, {2}, After::Return);
+        return NoticeOr(p, p.CommandStatus, {STATUS_FILE_EMPTY}, After::Return);
     }
     default: return After::Return;
     }
@@ -274,8 +291,8 @@ After RunUtilitiesItem(Program& p, int item) {
         break;
     case 4: p.RunStep([&] { CallHook(c.ShowUtilitiesHelp); }); break;
     case 6: {
-        p.shared.ClockSuppressed = 0;
-        int16_t result = 0;  // not used
+        p.shared.ClockSuppressed = false;
+        bool result = false;  // not used
         p.RunStep([&] { CallHook(c.SetSystemTimeAndDate, result); });
         break;
     }
@@ -295,7 +312,7 @@ After RunMenuRow(Program& p, int menu, int item) {
     case MENU_CONFIG: return RunConfigItem(p, item);
     case MENU_ADDRESSES: return RunAddressItem(p, item);
     case MENU_UTILITIES: return RunUtilitiesItem(p, item);
-    case MENU_QUIT: p.QuitRequested = -1; return After::Return;
+    case MENU_QUIT: p.QuitRequested = true; return After::Return;
     default: return After::Return;
     }
 }

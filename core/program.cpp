@@ -51,7 +51,7 @@ void Program::StartInteractiveSession() {
         RunStep([&] { ReadConfig(tk, files.ConfigFilePath, ScreenAttribute); });
         RunStep([&] { ProbeResidentAlarm(tk); });
         const toolkit::ClockPlace place =
-            toolkit::DesktopClockPlace(shared.ColourScreen == -1, shared.ResidentAlarmPresent == -1);
+            toolkit::DesktopClockPlace(shared.ColourScreen == -1, shared.ResidentAlarmPresent);
         ClockRow = static_cast<int16_t>(place.row);
         ClockColumn = static_cast<int16_t>(place.column);
     } while (RunBootReport());
@@ -71,11 +71,11 @@ void Program::StartInteractiveSession() {
             SelectMonochromeScreen(tk, files.ConfigFilePath, ScreenAttribute);
     });
     tk.mouse.ShowMousePointer();
-    if (shared.ResidentAlarmPresent == -1)
+    if (shared.ResidentAlarmPresent)
         tk.screen.WriteScreenText(25, 12, kResidentBanner, ScreenAttribute);
     WriteClock();
     RunStep([&] { ShowAboutBox(tk); });
-    if (files.DiaryReadOnly == 0)
+    if (!files.DiaryReadOnly)
         RunStep([&] { CallHook(commands.WarnDiarySize, files.DiaryFilePath); });
 }
 
@@ -94,7 +94,7 @@ bool Program::RunBootReport() {
 }
 
 void Program::RunMainLoop() {
-    while (QuitRequested != -1) {
+    while (!QuitRequested) {
         WriteClock();
         // The key itself is dropped: only a menu choice it made counts.
         RunStep([&] { tk.menu.ReadKeyWithMenu(); });

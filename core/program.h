@@ -28,7 +28,7 @@ public:
     // main loop. The boot report branches off here; after F3 in the boot
     // reporter it comes back to the reading of the configuration.
     void StartInteractiveSession();
-    // Passes of the main loop until QuitRequested is -1.
+    // Passes of the main loop until QuitRequested is set.
     void RunMainLoop();
     // The exit steps (alarm hand-off, screen cleared light grey on black).
     void LeaveProgram();
@@ -45,12 +45,12 @@ public:
     // program and its toolkit by reference and live no longer than it.
     ProgramCommands commands;
 
-    // Main-program values (16-bit; flags -1 true, 0 false).
+    // Main-program values.
     int16_t ScreenAttribute = 0;  // 48 colour, 112 monochrome
     int16_t ClockRow = 1;         // where the desktop clock is written
     int16_t ClockColumn = 73;
-    int16_t QuitRequested = 0;      // -1 ends the main loop
-    int16_t ReporterContinued = 0;  // -1 after F3 in the boot reporter
+    bool QuitRequested = false;      // ends the main loop
+    bool ReporterContinued = false;  // set after F3 in the boot reporter
     int16_t SelectedMenu = 0;       // the choice the dispatcher took; 0 before the first
     int16_t SelectedMenuItem = 0;
     int16_t CommandStatus = 0;

@@ -7,7 +7,7 @@
 namespace core {
 
 void ProbeResidentAlarm(platform::Machine& m, toolkit::SharedValues& v) {
-    v.ResidentAlarmPresent = m.timerHandlerSignature() == kResidentAlarmSignature ? -1 : 0;
+    v.ResidentAlarmPresent = m.timerHandlerSignature() == kResidentAlarmSignature;
 }
 
 void ProbeResidentAlarm(toolkit::Toolkit& tk) { ProbeResidentAlarm(tk.machine, tk.shared); }
@@ -16,7 +16,7 @@ void GetClockPlacement(platform::Machine& m, toolkit::SharedValues& v, int& attr
                        int& column) {
     ProbeResidentAlarm(m, v);
     const toolkit::ClockPlace place =
-        toolkit::DesktopClockPlace(v.ColourScreen == -1, v.ResidentAlarmPresent == -1);
+        toolkit::DesktopClockPlace(v.ColourScreen == -1, v.ResidentAlarmPresent);
     attribute = place.attribute;
     row = place.row;
     column = place.column;

@@ -20,8 +20,8 @@ namespace core {
 // timer-tick handler.
 inline const std::string kResidentAlarmSignature = "NV";
 
-// ResidentAlarmPresent := -1 when the timer-tick handler carries the
-// signature, else 0.
+// ResidentAlarmPresent := whether the timer-tick handler carries the
+// signature.
 void ProbeResidentAlarm(platform::Machine& m, toolkit::SharedValues& v);
 void ProbeResidentAlarm(toolkit::Toolkit& tk);
 

@@ -122,7 +122,7 @@ void WaitForButtonChoice(toolkit::Toolkit& tk, int& choice) {
     }
 }
 
-int RunFormDialog(toolkit::Toolkit& tk, int& button, int& field, int& stop) {
+int RunFormDialog(toolkit::Toolkit& tk, int& button, int& field, bool& stop) {
     int cursor = 0;
     for (;;) {
         int mode = 0;
@@ -133,7 +133,7 @@ int RunFormDialog(toolkit::Toolkit& tk, int& button, int& field, int& stop) {
             const int id = tk.events.TakeDialogEvent(toolkit::kTakeButton);
             if (id == kFormOkButton) return code;
             if (id == kFormStopButton) {
-                stop = -1;
+                stop = true;
                 return code;
             }
             break;
@@ -145,7 +145,7 @@ int RunFormDialog(toolkit::Toolkit& tk, int& button, int& field, int& stop) {
         case toolkit::EVENT_CLOSE_BOX:
         case toolkit::EVENT_ESCAPE:
         case toolkit::EVENT_MENU:
-            stop = -1;
+            stop = true;
             return code;
         case toolkit::EVENT_ENTER:
             if (field != 0) {
@@ -153,7 +153,7 @@ int RunFormDialog(toolkit::Toolkit& tk, int& button, int& field, int& stop) {
             } else if (button == kFormOkButton) {
                 return code;
             } else if (button == kFormStopButton) {
-                stop = -1;
+                stop = true;
                 return code;
             }
             break;
@@ -223,7 +223,7 @@ void InsertSpecialCharacter(toolkit::Toolkit& tk, int field, int cursor) {
     StoreFieldText(tk, field, text);
 }
 
-void InsertCharacterAtCursor(std::string& text, int cursor, int insert, const std::string& chosen) {
+void InsertCharacterAtCursor(std::string& text, int cursor, bool insert, const std::string& chosen) {
     if (chosen.empty()) return;
     const char c = chosen.back();
     const size_t p = cursor < 0 ? 0 : static_cast<size_t>(cursor);
@@ -231,7 +231,7 @@ void InsertCharacterAtCursor(std::string& text, int cursor, int insert, const st
         text += c;
         return;
     }
-    text = text.substr(0, p) + c + text.substr(insert != 0 ? p : p + 1);
+    text = text.substr(0, p) + c + text.substr(insert ? p : p + 1);
 }
 
 }  // namespace core

@@ -55,9 +55,9 @@ void WaitForButtonChoice(toolkit::Toolkit& tk, int& choice);
 
 // Runs the events of an address form until "Input OK" or a way out. button
 // and field hold the focus (button 11 or 12 with field 0, or field 1 to 14
-// with button 0), in and out; stop is only ever set to -1 (the caller clears
-// it). Returns the last event code.
-int RunFormDialog(toolkit::Toolkit& tk, int& button, int& field, int& stop);
+// with button 0), in and out; stop is only ever set (the caller clears it).
+// Returns the last event code.
+int RunFormDialog(toolkit::Toolkit& tk, int& button, int& field, bool& stop);
 
 // Puts a text into the edit field of the top window with that id (nothing
 // when there is none): ended by a NUL, cut and blank-padded to the field's
@@ -75,8 +75,8 @@ int ChooseSpecialCharacter(toolkit::Toolkit& tk, int& index, std::string& chosen
 
 // Puts the last character of the chosen line into the text at the 0-based
 // cursor position: inserted before the character there when insert is
-// non-zero, over it when 0; appended when the cursor is at or past the end.
-void InsertCharacterAtCursor(std::string& text, int cursor, int insert,
+// set, over it otherwise; appended when the cursor is at or past the end.
+void InsertCharacterAtCursor(std::string& text, int cursor, bool insert,
                              const std::string& chosen);
 
 // Control-A in an edit field of the top window: the chooser, then the

@@ -71,81 +71,69 @@ std::vector<std::string> PathElements(const std::string& path) {
     }
 }
 
-void PlaceDataFiles(const std::string& prefix, std::string& diary, std::string& address,
-                    std::string& memo) {
-    diary = prefix + "NORVAN.FIL";
-    address = prefix + "NRVADRES.FIL";
-    memo = prefix + "NRVMEMO.FIL";
+// The three data files, which always share one directory.
+void PlaceDataFiles(const std::string& prefix, WorkingFiles& files) {
+    files.DiaryFilePath = prefix + "NORVAN.FIL";
+    files.AddressFilePath = prefix + "NRVADRES.FIL";
+    files.MemoFilePath = prefix + "NRVMEMO.FIL";
 }
 
 // Where the diary file lies when neither -D nor the environment said so: the
 // current directory, the root, then each PATH element; the first hit gives
 // the directory of all three data files.
-void SearchDiaryFile(platform::Machine& m, std::string& diary, std::string& address,
-                     std::string& memo) {
+void SearchDiaryFile(platform::Machine& m, WorkingFiles& files) {
     platform::Dos& dos = m.dos();
     const auto found = [&](const std::string& prefix) {
         return CountMatchingFiles(dos, prefix + "NORVAN.FIL") == 1;
     };
-    if (found("")) return PlaceDataFiles("", diary, address, memo);
-    if (found("\\")) return PlaceDataFiles("\\", diary, address, memo);
+    if (found("")) return PlaceDataFiles("", files);
+    if (found("\\")) return PlaceDataFiles("\\", files);
     const std::string path = m.env("PATH").value_or("");
     if (path.size() > 2) {
         for (const std::string& element : PathElements(PathWithDosSeparators(path))) {
             const std::string prefix = element + "\\";
-            if (found(prefix)) return PlaceDataFiles(prefix, diary, address, memo);
+            if (found(prefix)) return PlaceDataFiles(prefix, files);
         }
     }
-    PlaceDataFiles("", diary, address, memo);
+    PlaceDataFiles("", files);
 }
 
 }  // namespace
 
-void LocateWorkingFiles(platform::Machine& m, std::string& optionsText, std::string& memoFilePath,
-                        std::string& configFilePath, std::string& historyFilePath,
-                        std::string& frqFilePath, std::string& diaryFilePath,
-                        std::string& alarmFilePath, std::string& addressFilePath,
-                        int16_t& diaryReadOnly) {
+void LocateWorkingFiles(platform::Machine& m, WorkingFiles& files) {
     const std::string typed = RawCommandTail(m);
     // Only a to z change, so positions in both texts agree.
     const std::string tail = toolkit::UpperCase(typed);
 
-    alarmFilePath = "C:\\~~~1.ALM";
+    files.AlarmFilePath = "C:\\~~~1.ALM";
 
     const std::string envDir = m.env("NORVAN").value_or("");
-    const bool placedByEnvironment = !envDir.empty() && IsExistingDirectory(m.dos(), envDir) == -1;
+    const bool placedByEnvironment = !envDir.empty() && IsExistingDirectory(m.dos(), envDir);
     if (placedByEnvironment) {
-        configFilePath = envDir + "\\NORVAN.CFG";
-        frqFilePath = envDir + "\\NORVAN.FRQ";
-        historyFilePath = envDir + "\\NORVAN.HIS";
-        PlaceDataFiles(envDir + "\\", diaryFilePath, addressFilePath, memoFilePath);
+        files.ConfigFilePath = envDir + "\\NORVAN.CFG";
+        files.FrqFilePath = envDir + "\\NORVAN.FRQ";
+        files.HistoryFilePath = envDir + "\\NORVAN.HIS";
+        PlaceDataFiles(envDir + "\\", files);
     } else {
-        configFilePath = "\\NORVAN.CFG";
-        frqFilePath = "NORVAN.FRQ";
-        historyFilePath = "\\NORVAN.HIS";
-        PlaceDataFiles("", diaryFilePath, addressFilePath, memoFilePath);
+        files.ConfigFilePath = "\\NORVAN.CFG";
+        files.FrqFilePath = "NORVAN.FRQ";
+        files.HistoryFilePath = "\\NORVAN.HIS";
+        PlaceDataFiles("", files);
     }
 
     std::string directory;
     if (OptionDirectory(tail, typed, "-F", directory)) {
-        frqFilePath = directory + "\\NORVAN.FRQ";
-        alarmFilePath = directory + "\\~~~1.ALM";
+        files.FrqFilePath = directory + "\\NORVAN.FRQ";
+        files.AlarmFilePath = directory + "\\~~~1.ALM";
     }
     const bool diaryOption = OptionDirectory(tail, typed, "-D", directory);
-    if (diaryOption) PlaceDataFiles(directory + "\\", diaryFilePath, addressFilePath, memoFilePath);
+    if (diaryOption) PlaceDataFiles(directory + "\\", files);
 
-    if (!diaryOption && !placedByEnvironment)
-        SearchDiaryFile(m, diaryFilePath, addressFilePath, memoFilePath);
+    if (!diaryOption && !placedByEnvironment) SearchDiaryFile(m, files);
 
-    optionsText = tail.substr(0, tail.find('-'));
+    files.OptionsText = tail.substr(0, tail.find('-'));
 
-    IsFileReadOnly(m, diaryFilePath, diaryReadOnly);
-}
-
-void LocateWorkingFiles(platform::Machine& m, WorkingFiles& files) {
-    LocateWorkingFiles(m, files.OptionsText, files.MemoFilePath, files.ConfigFilePath,
-                       files.HistoryFilePath, files.FrqFilePath, files.DiaryFilePath,
-                       files.AlarmFilePath, files.AddressFilePath, files.DiaryReadOnly);
+    IsFileReadOnly(m, files.DiaryFilePath, files.DiaryReadOnly);
 }
 
 void RemoveStaleWorkFiles(platform::Machine& m, const WorkingFiles& files) {
@@ -155,9 +143,9 @@ void RemoveStaleWorkFiles(platform::Machine& m, const WorkingFiles& files) {
         m.dos().removeStaleWorkFiles(*path);
 }
 
-void IsFileReadOnly(platform::Machine& m, const std::string& path, int16_t& flag) {
+void IsFileReadOnly(platform::Machine& m, const std::string& path, bool& flag) {
     const int16_t attr = ReadFileAttributeWord(m.dos(), path);
-    flag = (attr == 1 || attr == 3 || attr == 33 || attr == 35) ? 1 : 0;
+    flag = attr == 1 || attr == 3 || attr == 33 || attr == 35;
 }
 
 }  // namespace core

@@ -21,18 +21,11 @@ struct WorkingFiles {
     std::string DiaryFilePath;
     std::string AlarmFilePath;
     std::string AddressFilePath;
-    int16_t DiaryReadOnly = 0;
+    bool DiaryReadOnly = false;
 };
 
-// The nine outputs, in the order OptionsText, MemoFilePath, ConfigFilePath,
-// HistoryFilePath, FrqFilePath, DiaryFilePath, AlarmFilePath,
-// AddressFilePath, DiaryReadOnly.
-void LocateWorkingFiles(platform::Machine& m, std::string& optionsText, std::string& memoFilePath,
-                        std::string& configFilePath, std::string& historyFilePath,
-                        std::string& frqFilePath, std::string& diaryFilePath,
-                        std::string& alarmFilePath, std::string& addressFilePath,
-                        int16_t& diaryReadOnly);
-// The same, into one record.
+// Fills every field: the paths from the command tail, the NORVAN variable
+// and the search for the diary, DiaryReadOnly by the diary's attributes.
 void LocateWorkingFiles(platform::Machine& m, WorkingFiles& files);
 
 // Removes the work files that rewrites cut short (the program killed while
@@ -40,7 +33,7 @@ void LocateWorkingFiles(platform::Machine& m, WorkingFiles& files);
 // running copy of the program is writing stay.
 void RemoveStaleWorkFiles(platform::Machine& m, const WorkingFiles& files);
 
-// flag := 1 when the attribute word is exactly 1, 3, 33 or 35, else 0.
-void IsFileReadOnly(platform::Machine& m, const std::string& path, int16_t& flag);
+// flag := whether the attribute word is exactly 1, 3, 33 or 35.
+void IsFileReadOnly(platform::Machine& m, const std::string& path, bool& flag);
 
 }  // namespace core

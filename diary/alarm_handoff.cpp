@@ -64,19 +64,19 @@ void WriteTodayAlarms(platform::Dos& dos, const std::string& alarmPath, TodayAla
     WriteAlarmFile(dos, alarmPath, table);
 }
 
-std::optional<BoxRequest> HandOffBox(int16_t alarmsWritten, int16_t residentPresent,
-                                     int16_t reporterContinued) {
+std::optional<BoxRequest> HandOffBox(int16_t alarmsWritten, bool residentPresent,
+                                     bool reporterContinued) {
     std::string text;
     if (alarmsWritten == 0) {
-        if (residentPresent == 0) return std::nullopt;
+        if (!residentPresent) return std::nullopt;
         text = std::string("You have removed all current alarm-events for|") +
                "today. Chimetta however is still resident.|" + "|" +
                "You can uninstall Chimetta by 'CHIMETTA U'|" + "OR by rebooting your computer|";
-    } else if (residentPresent != 0) {
+    } else if (residentPresent) {
         text = std::string("You have changed or added one or more|") + "alarm-events for this day.|" +
                "Chimetta is already running. First|" +
                "uninstall it with 'CHIMETTA U' and install|" + "it again by calling 'CHIMETTA'.";
-    } else if (reporterContinued == 0) {
+    } else if (!reporterContinued) {
         text = std::string("You have set one or more Alarm-events for this|") + "particular day.|" +
                "Norvane currently has written all events|" +
                "to the interface-file. Make sure you do not|" +
@@ -88,13 +88,11 @@ std::optional<BoxRequest> HandOffBox(int16_t alarmsWritten, int16_t residentPres
 }
 
 void HandOffAlarms(DiaryServices& s, const std::string& diaryPath, const std::string& alarmPath,
-                   int16_t reporterContinued) {
-    if (s.shared.AlarmListChanged == 0) return;
+                   bool reporterContinued) {
+    if (!s.shared.AlarmListChanged) return;
     platform::Dos& dos = s.machine.dos();
     if (!DiaryFileExists(dos, diaryPath)) return;
-    int16_t day = 0, month = 0, year = 0;
-    core::GetToday(s.machine.clock(), day, month, year);
-    const int32_t today = core::DateToDayNumber(year, month, day);
+    const int32_t today = core::DateToDayNumber(core::GetToday(s.machine.clock()));
 
     const std::string bytes = ReadDiaryFile(dos, diaryPath);
     const int64_t n = WholeRecordCount(bytes.size());

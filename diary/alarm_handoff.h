@@ -53,14 +53,14 @@ void WriteTodayAlarms(platform::Dos& dos, const std::string& alarmPath, TodayAla
 
 // The box after the exit writer, by the alarms written, ResidentAlarmPresent
 // and ReporterContinued; none when nothing is to be said.
-std::optional<BoxRequest> HandOffBox(int16_t alarmsWritten, int16_t residentPresent,
-                                     int16_t reporterContinued);
+std::optional<BoxRequest> HandOffBox(int16_t alarmsWritten, bool residentPresent,
+                                     bool reporterContinued);
 
 // The exit writer: when AlarmListChanged is set and the diary exists, reads
 // the diary again and writes today's alarms still to come anew (no file when
 // there are none), then tells the user what to do about the resident
 // program. Called only when MakeAlarm is set.
 void HandOffAlarms(DiaryServices& s, const std::string& diaryPath, const std::string& alarmPath,
-                   int16_t reporterContinued);
+                   bool reporterContinued);
 
 }  // namespace diary

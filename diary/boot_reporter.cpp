@@ -124,12 +124,12 @@ std::string ReporterPages::ScrollMark() const {
     return std::string{kArrowUp, ' '};
 }
 
-int16_t ShowBootReporter(toolkit::Toolkit& tk, BootReport& report,
-                         const SystemTimeDialog& setSystemTime) {
+bool ShowBootReporter(toolkit::Toolkit& tk, BootReport& report,
+                      const SystemTimeDialog& setSystemTime) {
     platform::Machine& m = tk.machine;
     toolkit::SharedValues& v = tk.shared;
-    int16_t continued = 0;
-    v.ClockSuppressed = -1;
+    bool continued = false;
+    v.ClockSuppressed = true;
     const int cursorRow = tk.console.CursorRow();
 
     const std::string longDate = core::FormatLongDate(m.clock(), v.DateFormat);
@@ -155,24 +155,24 @@ int16_t ShowBootReporter(toolkit::Toolkit& tk, BootReport& report,
     window.Draw();
     for (bool leave = false; !leave;) {
         std::string key;
-        int16_t extended = 0;
+        bool extended = false;
         core::WaitKeyWithTimeout(tk, key, extended);
         switch (key.empty() ? '\0' : key[0]) {
         case '=':  // F3
-            continued = -1;
-            v.ClockSuppressed = 0;
+            continued = true;
+            v.ClockSuppressed = false;
             leave = true;
             break;
         case '?': {  // F5
-            v.ClockSuppressed = -1;
-            int16_t dateSet = 0;
+            v.ClockSuppressed = true;
+            bool dateSet = false;
             if (setSystemTime) setSystemTime(dateSet);
-            if (dateSet == -1) {
+            if (dateSet) {
                 tk.console.Color(7, 0);
                 tk.console.Cls();
                 m.consoleLine(RESTART_NOTICE);
                 m.requestRestart();
-                return 0;
+                return false;
             }
             window.Draw();
             break;

@@ -24,8 +24,8 @@ inline constexpr int REPORTER_PAGE_ROWS = 11;
 inline constexpr size_t REPORTER_SHOWN_WIDTH = 69;
 inline constexpr const char* RESTART_NOTICE = "New day specified: Restarting Norvane....";
 
-// The system-time dialog; its argument becomes -1 when a new date was set.
-using SystemTimeDialog = std::function<void(int16_t& dateSet)>;
+// The system-time dialog; its argument is set when a new date was set.
+using SystemTimeDialog = std::function<void(bool& dateSet)>;
 
 // The window's background from the command tail: the two characters after
 // its first "C", or its first two characters when it holds none, read as a
@@ -61,10 +61,10 @@ private:
 
 // The reporter window over the lines of a boot scan. Sorts the lines, makes
 // the rows and carries them through the work file, then shows them. Returns
-// ReporterContinued: -1 after F3, else 0. Leaving writes the once-a-day
+// ReporterContinued: whether F3 left it. Leaving writes the once-a-day
 // marker into the work file; a date changed with F5 asks the machine for the
 // restart instead and leaves the marker unwritten.
-int16_t ShowBootReporter(toolkit::Toolkit& tk, BootReport& report,
-                         const SystemTimeDialog& setSystemTime);
+bool ShowBootReporter(toolkit::Toolkit& tk, BootReport& report,
+                      const SystemTimeDialog& setSystemTime);
 
 }  // namespace diary

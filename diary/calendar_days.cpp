@@ -14,14 +14,12 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 // The year, month and day of a record's day key.
 struct KeyDate {
     int32_t key = 0;
-    int16_t year = 0, month = 0, day = 0;
+    core::Date date;
 };
 
 KeyDate DateOfRecord(const DiaryRecord& r) {
-    KeyDate d;
-    d.key = r.DayNumber();
-    core::DayNumberToDate(d.key, d.year, d.month, d.day);
-    return d;
+    const int32_t key = r.DayNumber();
+    return KeyDate{key, core::DayNumberToDate(key)};
 }
 
 template <class Visit>
@@ -64,7 +62,7 @@ MonthMarks MarkMonth(std::string_view diaryBytes, int month, int year) {
     // Every record is looked at: appended events lie behind the sorted ones
     // until the diary is sorted again.
     ForEachWholeRecord(diaryBytes, [&](const DiaryRecord& r) {
-        const KeyDate d = DateOfRecord(r);
+        const core::Date d = DateOfRecord(r).date;
         if (d.month != month || d.day < 1 || d.day > 31) return;
         if (d.year > year || (d.year < year && r.Frequency == "E")) return;
         marks.busy[static_cast<size_t>(d.day)] = true;
@@ -78,9 +76,8 @@ bool ListedOnDay(const DiaryRecord& record, int32_t dayNumber) {
     if (d.key == dayNumber) return true;
     // Yearly events of later years are not there yet.
     if (d.key > dayNumber || record.Frequency == "E") return false;
-    int16_t year = 0, month = 0, day = 0;
-    core::DayNumberToDate(dayNumber, year, month, day);
-    return core::DateToDayNumber(year, d.month, d.day) == dayNumber;
+    const int16_t year = core::DayNumberToDate(dayNumber).year;
+    return core::DateToDayNumber(year, d.date.month, d.date.day) == dayNumber;
 }
 
 std::vector<DiaryRecord> EventsOfDay(std::string_view diaryBytes, int32_t dayNumber) {
@@ -99,11 +96,10 @@ std::string DayListLine(const DiaryRecord& record) {
 std::string MonthTitle(int month, int year) { return core::MonthName(month) + NumberText(year); }
 
 std::string DayPageDateText(int32_t dayNumber, int16_t dateFormat) {
-    int16_t year = 0, month = 0, day = 0;
-    core::DayNumberToDate(dayNumber, year, month, day);
-    const std::string name = core::MonthName(month);
-    if (dateFormat == -1) return NumberText(day) + " " + name + NumberText(year);
-    return name + " " + NumberText(day) + " ," + NumberText(year);
+    const core::Date d = core::DayNumberToDate(dayNumber);
+    const std::string name = core::MonthName(d.month);
+    if (dateFormat == -1) return NumberText(d.day) + " " + name + NumberText(d.year);
+    return name + " " + NumberText(d.day) + " ," + NumberText(d.year);
 }
 
 }  // namespace diary

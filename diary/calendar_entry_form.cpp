@@ -32,7 +32,7 @@ public:
         : tk_(tk), s_(s), day_(day), path_(path) {}
 
     // The saved flag.
-    int16_t Run();
+    bool Run();
 
 private:
     bool MayOpen();
@@ -73,13 +73,13 @@ private:
     int button_ = 0;
     int cursor_ = 0;
     bool closing_ = false;
-    int16_t saved_ = 0;
+    bool saved_ = false;
 };
 
 bool CalendarEntryForm::MayOpen() {
-    int16_t readOnly = 0;
+    bool readOnly = false;
     core::IsFileReadOnly(s_.machine, path_, readOnly);
-    if (readOnly == 1) {
+    if (readOnly) {
         core::ShowReadOnlyNotice(tk_);
         return false;
     }
@@ -89,9 +89,7 @@ bool CalendarEntryForm::MayOpen() {
         core::AskCreateMissingFile(tk_, path_, answer);
         if (answer != 1) return false;
     }
-    int16_t d = 0, m = 0, y = 0;
-    core::GetToday(s_.machine.clock(), d, m, y);
-    if (day_ < core::DateToDayNumber(y, m, d)) {
+    if (day_ < core::DateToDayNumber(core::GetToday(s_.machine.clock()))) {
         ShowPassedDateMessage(s_);
         return false;
     }
@@ -119,16 +117,16 @@ void CalendarEntryForm::Build() {
                     core::CommandButtonPlace(b.row, b.column, b.text), toolkit::ButtonKind::Command);
     At(kPromptRow, 2, "Give diary-entry ");
     core::ControlInsertFlag(s_.machine, 0);
-    tk_.shared.InsertMode = 0;
+    tk_.shared.InsertMode = false;
     WriteInsertIndicator();
     // Right of the Help button, which it would hide at the left.
     At(7, 25, std::string("Control-A = ") + '\x89' + '\x94' + " etc");
 }
 
-int16_t CalendarEntryForm::Run() {
-    if (!MayOpen()) return 0;
+bool CalendarEntryForm::Run() {
+    if (!MayOpen()) return false;
     Build();
-    if (handle_ == 0) return 0;
+    if (handle_ == 0) return false;
     while (!closing_) {
         int mode = 0;
         tk_.events.RunWindowEvents(button_, field_, cursor_, mode);
@@ -223,13 +221,13 @@ bool CalendarEntryForm::Submit() {
         toolkit::LeftTrimmed(tk_.controls.GetEditFieldText(CALENDAR_NAME_FIELD).substr(0, NAME_WIDTH));
     const std::string alarm = AlarmFieldText(tk_.controls.GetEditFieldText(CALENDAR_ALARM_FIELD));
 
-    int16_t hourOk = -1, minuteOk = -1;
+    bool hourOk = true, minuteOk = true;
     ValidateAlarmTime(alarm, hourOk, minuteOk);
-    if (hourOk == 0) {
+    if (!hourOk) {
         RefuseAlarm("           Hour wrong!");
         return false;
     }
-    if (minuteOk == 0) {
+    if (!minuteOk) {
         RefuseAlarm("         Minute wrong!");
         return false;
     }
@@ -253,7 +251,7 @@ bool CalendarEntryForm::Submit() {
                              std::string("E")};
     AppendDiaryRecord(diary, record);
     diary.close();
-    saved_ = 1;
+    saved_ = true;
     SortDiaryFile(s_, path_);
     return true;
 }
@@ -261,7 +259,7 @@ bool CalendarEntryForm::Submit() {
 }  // namespace
 
 void EnterCalendarEvent(toolkit::Toolkit& tk, DiaryServices& s, int32_t dayNumber,
-                        const std::string& diaryFilePath, int16_t& saved) {
+                        const std::string& diaryFilePath, bool& saved) {
     CalendarEntryForm form(tk, s, dayNumber, diaryFilePath);
     saved = form.Run();
 }

@@ -19,11 +19,11 @@ inline constexpr int CALENDAR_NAME_FIELD = 1, CALENDAR_ALARM_FIELD = 2;
 inline constexpr int CALENDAR_ENTER_BUTTON = 9, CALENDAR_HELP_BUTTON = 10,
                      CALENDAR_TAB_BUTTON = 11;
 
-// One event for the day. saved := 1 when a record was written, else 0. A
+// One event for the day. saved := whether a record was written. A
 // read-only diary, a refused create question or a day before today opens
 // no form.
 void EnterCalendarEvent(toolkit::Toolkit& tk, DiaryServices& s, int32_t dayNumber,
-                        const std::string& diaryFilePath, int16_t& saved);
+                        const std::string& diaryFilePath, bool& saved);
 
 // The refusal of a day before today, with the way to the help.
 void ShowPassedDateMessage(DiaryServices& s);

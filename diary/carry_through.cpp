@@ -24,7 +24,10 @@ namespace {
 class SeriesStepper {
 public:
     explicit SeriesStepper(const CarrySeries& series) : series_(series), day_(series.Start) {
-        core::DayNumberToDate(series.Start, year_, month_, dayOfMonth_);
+        const core::Date start = core::DayNumberToDate(series.Start);
+        year_ = start.year;
+        month_ = start.month;
+        dayOfMonth_ = start.day;
     }
 
     int32_t Next() {
@@ -81,18 +84,16 @@ int32_t CarryThroughStartDay(const DiaryRow& row, int16_t dateFormat) {
     if (text.find(">>") != std::string::npos || text.substr(5) == "     ") return -1;
     const int32_t day = DisplayDateToDayNumber(text, dateFormat);
     if (day < FIRST_DIARY_DAY || day >= FIRST_PINBOARD_YEAR_DAY) return -1;
-    int16_t year = 0, month = 0, dayOfMonth = 0;
-    core::DayNumberToDate(day, year, month, dayOfMonth);
-    return year == NO_YEAR ? -1 : day;
+    return core::DayNumberToDate(day).year == NO_YEAR ? -1 : day;
 }
 
 bool WriteDiaryAndCarryThrough(DiaryServices& s, const std::string& path,
                                std::vector<DiaryRow>& rows, size_t chosen,
-                               const CarrySeries& series, int16_t& dateChanged,
-                               int16_t& alarmTimeChanged, const std::string& loaded) {
-    const bool orderChanged = dateChanged == 1 || alarmTimeChanged == 1;
-    dateChanged = 0;
-    alarmTimeChanged = 0;
+                               const CarrySeries& series, bool& dateChanged,
+                               bool& alarmTimeChanged, const std::string& loaded) {
+    const bool orderChanged = dateChanged || alarmTimeChanged;
+    dateChanged = false;
+    alarmTimeChanged = false;
     DiaryUi& ui = s.ui;
     auto pause = [&s] { core::WaitTicks(s.machine, CARRY_STATUS_WAIT_TICKS); };
 
@@ -249,8 +250,7 @@ void CarryThroughDialog::Open() {
     AddCommandButton(tk_, kTabButton, "TAB", 11, 19, kStatePressed);
     At(11, 26, "=Swap");
     At(13, 3, "Until date   :");
-    int16_t day = 0, month = 0, year = 0;
-    core::GetToday(s_.machine.clock(), day, month, year);
+    const int16_t year = core::GetToday(s_.machine.clock()).year;
     tk_.controls.AddEditField(kUntilField,
                               std::string(tk_.shared.DateFormat == -1 ? "31/12/" : "12/31/") +
                                   std::to_string(year),
@@ -270,13 +270,12 @@ bool CarryThroughDialog::Test(CarrySeries& series) {
         return false;
     }
     const std::string untilText = tk_.controls.GetEditFieldText(kUntilField);
-    int16_t year = 0, month = 0, day = 0;
-    SplitDisplayDate(untilText, fmt, year, month, day);
-    if (ValidateDateViaDos(day, month, year) == 255) {
+    const core::Date until = SplitDisplayDate(untilText, fmt);
+    if (ValidateDateViaDos(until.day, until.month, until.year) == 255) {
         Refuse(kUntilField);
         return false;
     }
-    const int32_t untilDay = core::DateToDayNumber(year, month, day);
+    const int32_t untilDay = core::DateToDayNumber(until);
     const int32_t start = CarryThroughStartDay(row_, fmt);
     if (untilDay <= start) {
         s_.ui.ShowMessageBox(MakeBox(toolkit::Rect{9, 20, 16, 50}, BoxColours::WhiteOnRed,
@@ -379,7 +378,7 @@ void ShowCarryThroughHelp(DiaryServices& s) { s.ui.ShowMessageBox(CarryThroughHe
 
 CarryOutcome RunCarryThroughDialog(toolkit::Toolkit& tk, DiaryServices& s, const std::string& path,
                                    std::vector<DiaryRow>& rows, size_t chosen,
-                                   int16_t& dateChanged, int16_t& alarmTimeChanged,
+                                   bool& dateChanged, bool& alarmTimeChanged,
                                    const std::string& loaded) {
     CarrySeries series;
     {

@@ -60,8 +60,8 @@ int32_t CarryThroughStartDay(const DiaryRow& row, int16_t dateFormat);
 // box when the file is no longer the one loaded.
 bool WriteDiaryAndCarryThrough(DiaryServices& s, const std::string& path,
                                std::vector<DiaryRow>& rows, size_t chosen,
-                               const CarrySeries& series, int16_t& dateChanged,
-                               int16_t& alarmTimeChanged, const std::string& loaded);
+                               const CarrySeries& series, bool& dateChanged,
+                               bool& alarmTimeChanged, const std::string& loaded);
 
 // ---- The dialog ----
 
@@ -76,7 +76,7 @@ enum class CarryOutcome {
 // WriteDiaryAndCarryThrough.
 CarryOutcome RunCarryThroughDialog(toolkit::Toolkit& tk, DiaryServices& s, const std::string& path,
                                    std::vector<DiaryRow>& rows, size_t chosen,
-                                   int16_t& dateChanged, int16_t& alarmTimeChanged,
+                                   bool& dateChanged, bool& alarmTimeChanged,
                                    const std::string& loaded);
 
 // The green help box of the dialog's HELP button.

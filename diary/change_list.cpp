@@ -166,9 +166,9 @@ BoxRequest PinboardItemBox() {
 
 ChosenRecord ChooseRecordToChange(toolkit::Toolkit& tk, DiaryServices& s,
                                   const std::string& diaryFilePath, std::vector<DiaryRow>& rows,
-                                  ChangeMarks& marks, int16_t diaryReadOnly, bool carryThrough,
+                                  ChangeMarks& marks, bool diaryReadOnly, bool carryThrough,
                                   const std::string& loaded) {
-    if (diaryReadOnly == 1) {
+    if (diaryReadOnly) {
         Refuse(s, ChangeReadOnlyBox());
         return ChosenRecord::Done;
     }
@@ -214,10 +214,10 @@ ChosenRecord ChooseRecordToChange(toolkit::Toolkit& tk, DiaryServices& s,
 }
 
 void ChangeDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,
-                       const std::string& diaryFilePath, int16_t diaryReadOnly) {
+                       const std::string& diaryFilePath, bool diaryReadOnly) {
     ChangeMarks marks;
     for (;;) {
-        marks.DateChanged = 0;
+        marks.DateChanged = false;
         std::string loaded;
         std::vector<DiaryRow> rows;
         if (!ReadDiaryForList(s, diaryFilePath, status, loaded, rows)) return;

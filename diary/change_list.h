@@ -19,18 +19,16 @@ class Toolkit;
 
 namespace diary {
 
-// What the field dialogs changed in the list since it was loaded (1 changed).
+// What the field dialogs changed in the list since it was loaded.
 struct ChangeMarks {
-    int16_t DateChanged = 0;
-    int16_t NameChanged = 0;
-    int16_t ItemChanged = 0;
-    int16_t FrequencyChanged = 0;
-    int16_t AlarmTimeChanged = 0;
+    bool DateChanged = false;
+    bool NameChanged = false;
+    bool ItemChanged = false;
+    bool FrequencyChanged = false;
+    bool AlarmTimeChanged = false;
 
-    bool OrderChanged() const { return DateChanged == 1 || AlarmTimeChanged == 1; }
-    bool TextChanged() const {
-        return NameChanged == 1 || ItemChanged == 1 || FrequencyChanged == 1;
-    }
+    bool OrderChanged() const { return DateChanged || AlarmTimeChanged; }
+    bool TextChanged() const { return NameChanged || ItemChanged || FrequencyChanged; }
 };
 
 // The write when the list is left: nothing when nothing changed; sorted on
@@ -42,11 +40,12 @@ struct ChangeMarks {
 void SaveChangeList(DiaryServices& s, std::vector<DiaryRow>& rows, const ChangeMarks& marks,
                     const std::string& path, std::string& loaded);
 
-// Diary > Change. status: 0 done, 1 the diary missing, 2 empty, 4 of the
-// previous layout. A read-only diary is paged and searched, but Select and
+// Diary > Change. status: STATUS_DONE done, STATUS_FILE_MISSING the diary
+// missing, STATUS_FILE_EMPTY empty, STATUS_OLD_DIARY_LAYOUT of the previous
+// layout. A read-only diary is paged and searched, but Select and
 // CarryThrough refuse.
 void ChangeDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,
-                       const std::string& diaryFilePath, int16_t diaryReadOnly);
+                       const std::string& diaryFilePath, bool diaryReadOnly);
 
 // What became of a Select or CarryThrough.
 enum class ChosenRecord {
@@ -58,7 +57,7 @@ enum class ChosenRecord {
 // the carry-through (true) for it.
 ChosenRecord ChooseRecordToChange(toolkit::Toolkit& tk, DiaryServices& s,
                                   const std::string& diaryFilePath, std::vector<DiaryRow>& rows,
-                                  ChangeMarks& marks, int16_t diaryReadOnly, bool carryThrough,
+                                  ChangeMarks& marks, bool diaryReadOnly, bool carryThrough,
                                   const std::string& loaded);
 
 BoxRequest ChangeReadOnlyBox();

@@ -84,7 +84,7 @@ void ShowDayEvents(toolkit::Toolkit& tk, int32_t dayNumber, const std::string& d
 }
 
 void RunDayPage(toolkit::Toolkit& tk, DiaryServices& s, int calendarHandle, int dayHandle,
-                int32_t& lastListed, const std::string& diaryFilePath, int16_t& leave) {
+                int32_t& lastListed, const std::string& diaryFilePath, bool& leave) {
     // Counted once: entries made on the page count against the limit only
     // the next time it opens.
     const int64_t records = DiaryRecords(s.machine.dos(), diaryFilePath);
@@ -103,7 +103,7 @@ void RunDayPage(toolkit::Toolkit& tk, DiaryServices& s, int calendarHandle, int 
         }
         if (code == toolkit::EVENT_ESCAPE || code == toolkit::EVENT_MENU ||
             choice == DAY_STOP_BUTTON) {
-            leave = -1;
+            leave = true;
             return;
         }
         if (choice != DAY_ENTRY_BUTTON) break;
@@ -111,9 +111,9 @@ void RunDayPage(toolkit::Toolkit& tk, DiaryServices& s, int calendarHandle, int 
             ShowDiaryFullMessage(s);
             continue;
         }
-        int16_t saved = 0;
+        bool saved = false;
         EnterCalendarEvent(tk, s, tk.shared.CalendarPickedDay, diaryFilePath, saved);
-        if (saved == 1) {
+        if (saved) {
             lastListed = 0;
             ShowDayEvents(tk, tk.shared.CalendarPickedDay, diaryFilePath, lastListed);
         }

@@ -40,9 +40,9 @@ void ShowDayEvents(toolkit::Toolkit& tk, int32_t dayNumber, const std::string& d
 
 // The day page of CalendarPickedDay: the day window raised with the day's
 // events, until the user goes back to the calendar (Calendar, a click in
-// it) or leaves (Stop, Esc, a menu choice: leave := -1). Entry books a
+// it) or leaves (Stop, Esc, a menu choice: leave := true). Entry books a
 // one-time event for the day, unless the diary holds 1000 records or more.
 void RunDayPage(toolkit::Toolkit& tk, DiaryServices& s, int calendarHandle, int dayHandle,
-                int32_t& lastListed, const std::string& diaryFilePath, int16_t& leave);
+                int32_t& lastListed, const std::string& diaryFilePath, bool& leave);
 
 }  // namespace diary

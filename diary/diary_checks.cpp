@@ -26,23 +26,23 @@ int16_t ValidateDateViaDos(int16_t day, int16_t month, int16_t year) {
     return platform::Clock::isValidDosDate(year, month, day) ? 0 : 255;
 }
 
-void ValidateAlarmTime(std::string_view text, int16_t& hourOk, int16_t& minuteOk) {
-    hourOk = -1;
-    minuteOk = -1;
+void ValidateAlarmTime(std::string_view text, bool& hourOk, bool& minuteOk) {
+    hourOk = true;
+    minuteOk = true;
     if (text.size() < 2 || !IsDigit(text[0]) || !IsDigit(text[1])) {
-        hourOk = 0;
+        hourOk = false;
         return;
     }
     const std::string_view minute = text.substr(text.size() - 2);
     if (!IsDigit(minute[0]) || !IsDigit(minute[1])) {
-        minuteOk = 0;
+        minuteOk = false;
         return;
     }
     if ((text[0] - '0') * 10 + (text[1] - '0') > 23) {
-        hourOk = 0;
+        hourOk = false;
         return;
     }
-    if ((minute[0] - '0') * 10 + (minute[1] - '0') > 59) minuteOk = 0;
+    if ((minute[0] - '0') * 10 + (minute[1] - '0') > 59) minuteOk = false;
 }
 
 std::string AlarmFieldText(std::string_view typed) {
@@ -52,8 +52,7 @@ std::string AlarmFieldText(std::string_view typed) {
 
 std::optional<DiaryRecord> FindDuplicateAlarm(platform::File& diary, int64_t recordCount,
                                               int32_t dayNumber, std::string_view alarm) {
-    int16_t year = 0, month = 0, day = 0;
-    core::DayNumberToDate(dayNumber, year, month, day);
+    const int16_t year = core::DayNumberToDate(dayNumber).year;
     for (int64_t i = 1; i <= recordCount; ++i) {
         const DiaryRecord r = DiaryRecord::FromBytes(diary.readRecord(i, DIARY_RECORD_LENGTH));
         const int32_t key = r.DayNumber();
@@ -61,9 +60,8 @@ std::optional<DiaryRecord> FindDuplicateAlarm(platform::File& diary, int64_t rec
         // entry forms appended since the last sort stand behind later days.
         if (key > dayNumber) continue;
         if (key < dayNumber && r.Frequency == "E") continue;
-        int16_t ry = 0, rm = 0, rd = 0;
-        core::DayNumberToDate(key, ry, rm, rd);
-        if (core::DateToDayNumber(year, rm, rd) != dayNumber) continue;
+        const core::Date own = core::DayNumberToDate(key);
+        if (core::DateToDayNumber(year, own.month, own.day) != dayNumber) continue;
         if (r.AlarmTime == NO_ALARM) continue;
         if (r.AlarmTime == alarm) return r;
     }
@@ -72,35 +70,32 @@ std::optional<DiaryRecord> FindDuplicateAlarm(platform::File& diary, int64_t rec
 
 BoxRequest DuplicateAlarmBox(int32_t dayNumber, std::string_view alarm, const DiaryRecord& clash,
                              int16_t dateFormat) {
-    int16_t year = 0, month = 0, day = 0;
-    core::DayNumberToDate(dayNumber, year, month, day);
-    const std::string date = DayMonthText(day, month, dateFormat) + "/" + std::to_string(year);
+    const core::Date d = core::DayNumberToDate(dayNumber);
+    const std::string date = DayMonthText(d.day, d.month, dateFormat) + "/" + std::to_string(d.year);
     return MakeBox(toolkit::Rect{17, 18, 22, 62}, BoxColours::WhiteOnRed,
                    "For date " + date + " you have already set|" +
                        "the same alarm-time as follows:||" + std::string(alarm) + " " +
                        FitText(clash.Name, NAME_WIDTH));
 }
 
-int16_t CheckDuplicateAlarmInFile(DiaryServices& s, platform::File& diary, int64_t recordCount,
-                                  int32_t dayNumber, std::string_view alarm) {
-    if (recordCount <= 0) return -1;
+bool CheckDuplicateAlarmInFile(DiaryServices& s, platform::File& diary, int64_t recordCount,
+                               int32_t dayNumber, std::string_view alarm) {
+    if (recordCount <= 0) return true;
     const std::optional<DiaryRecord> clash = FindDuplicateAlarm(diary, recordCount, dayNumber, alarm);
-    if (!clash) return -1;
+    if (!clash) return true;
     s.ui.PlayErrorTones();
     s.ui.ShowMessageBox(DuplicateAlarmBox(dayNumber, alarm, *clash, s.shared.DateFormat));
-    return 0;
+    return false;
 }
 
 AlarmDayCheck CheckAlarmOnDay(DiaryServices& s, platform::File& diary, int64_t recordCount,
                               int32_t dayNumber, std::string_view alarm) {
-    if (CheckDuplicateAlarmInFile(s, diary, recordCount, dayNumber, alarm) == 0)
+    if (!CheckDuplicateAlarmInFile(s, diary, recordCount, dayNumber, alarm))
         return AlarmDayCheck::Clash;
-    int16_t day = 0, month = 0, year = 0;
-    core::GetToday(s.machine.clock(), day, month, year);
-    if (dayNumber != core::DateToDayNumber(year, month, day) || alarm == NO_ALARM)
+    if (dayNumber != core::DateToDayNumber(core::GetToday(s.machine.clock())) || alarm == NO_ALARM)
         return AlarmDayCheck::Passes;
     if (CurrentAlarmClock(s.machine.clock()) >= alarm) return AlarmDayCheck::Passed;
-    s.shared.AlarmListChanged = -1;
+    s.shared.AlarmListChanged = true;
     return AlarmDayCheck::Passes;
 }
 

@@ -25,10 +25,10 @@ int16_t DateCheckYear(int16_t typedYear);
 // real month lengths and leap years), 255 when not. Nothing is set.
 int16_t ValidateDateViaDos(int16_t day, int16_t month, int16_t year);
 
-// Hour and minute flags of an alarm text (-1 valid, 0 not): two digits at
-// the start for the hour (0 to 23), two at the end for the minute (0 to
-// 59); the character between is not looked at. The hour is judged first.
-void ValidateAlarmTime(std::string_view text, int16_t& hourOk, int16_t& minuteOk);
+// Hour and minute flags of an alarm text (true valid): two digits at the
+// start for the hour (0 to 23), two at the end for the minute (0 to 59);
+// the character between is not looked at. The hour is judged first.
+void ValidateAlarmTime(std::string_view text, bool& hourOk, bool& minuteOk);
 
 // An alarm field's text as it is checked and stored: cut or blank-padded to
 // five characters, all blanks read as "00:00" (no alarm).
@@ -40,9 +40,9 @@ std::string AlarmFieldText(std::string_view typed);
 std::optional<DiaryRecord> FindDuplicateAlarm(platform::File& diary, int64_t recordCount,
                                               int32_t dayNumber, std::string_view alarm);
 
-// -1 when there is no clash; 0 after the clash box was shown.
-int16_t CheckDuplicateAlarmInFile(DiaryServices& s, platform::File& diary, int64_t recordCount,
-                                  int32_t dayNumber, std::string_view alarm);
+// True when there is no clash; false after the clash box was shown.
+bool CheckDuplicateAlarmInFile(DiaryServices& s, platform::File& diary, int64_t recordCount,
+                               int32_t dayNumber, std::string_view alarm);
 // The clash box for a record.
 BoxRequest DuplicateAlarmBox(int32_t dayNumber, std::string_view alarm, const DiaryRecord& clash,
                              int16_t dateFormat);

@@ -27,7 +27,7 @@ struct DiaryCommandState {
         : program(p),
           screen(
               p.tk,
-              [&p](int16_t& dateSet) { core::CallHook(p.commands.SetSystemTimeAndDate, dateSet); }),
+              [&p](bool& dateSet) { core::CallHook(p.commands.SetSystemTimeAndDate, dateSet); }),
           services{p.machine, p.shared, screen} {}
 
     core::Program& program;
@@ -66,7 +66,7 @@ void InstallDiaryCommands(core::Program& program) {
     core::ProgramCommands& c = program.commands;
 
     c.EnterDiaryEvents = [st](const std::string& diaryFilePath, const std::string& configFilePath,
-                              int16_t diaryReadOnly, int16_t& commandStatus) {
+                              bool diaryReadOnly, int16_t& commandStatus) {
         EnterDiaryEvents(st->program.tk, st->services, diaryFilePath, configFilePath, diaryReadOnly,
                          commandStatus);
     };
@@ -89,12 +89,12 @@ void InstallDiaryCommands(core::Program& program) {
     c.CheckOnceADay = [st] { RunReport(*st, true); };
     c.ScanDiaryForReport = [st] { RunReport(*st, false); };
     c.ChangeDiaryEvents = [st](int16_t& commandStatus, const std::string& diaryFilePath,
-                               int16_t diaryReadOnly) {
+                               bool diaryReadOnly) {
         ChangeDiaryEvents(st->program.tk, st->services, commandStatus, diaryFilePath,
                           diaryReadOnly);
     };
     c.RemoveDiaryEvents = [st](int16_t& commandStatus, const std::string& diaryFilePath,
-                               int16_t diaryReadOnly) {
+                               bool diaryReadOnly) {
         RemoveDiaryEvents(st->program.tk, st->services, commandStatus, diaryFilePath,
                           diaryReadOnly);
     };
@@ -107,7 +107,7 @@ void InstallDiaryCommands(core::Program& program) {
         WarnDiarySize(st->services, diaryFilePath, recordCount);
     };
     c.HandOffAlarms = [st](const std::string& diaryFilePath, const std::string& alarmFilePath,
-                           int16_t reporterContinued) {
+                           bool reporterContinued) {
         HandOffAlarms(st->services, diaryFilePath, alarmFilePath, reporterContinued);
     };
 }

@@ -146,50 +146,45 @@ void CheckDiaryLayout(platform::Dos& dos, const std::string& path, int16_t& stat
     if (n == 0) return;
     const std::string first = f.readRecord(1, 10);
     f.close();
-    status = first[9] == ':' ? 0 : STATUS_OLD_DIARY_LAYOUT;
+    status = first[9] == ':' ? core::STATUS_DONE : core::STATUS_OLD_DIARY_LAYOUT;
 }
 
 bool CheckDiaryBeforeReading(platform::Dos& dos, const std::string& path, int16_t& status) {
-    status = 0;
+    status = core::STATUS_DONE;
     if (!DiaryFileExists(dos, path)) {
-        status = 1;
+        status = core::STATUS_FILE_MISSING;
         return false;
     }
     CheckDiaryLayout(dos, path, status);
-    return status == 0;
+    return status == core::STATUS_DONE;
 }
 
 // ---- Display dates ----
 
 std::string DisplayDateText(int32_t dayNumber, int16_t dateFormat) {
-    int16_t year = 0, month = 0, day = 0;
-    core::DayNumberToDate(dayNumber, year, month, day);
-    if (year == PINBOARD_YEAR) return std::string(PINBOARD_MARKER);
-    std::string text = DayMonthText(day, month, dateFormat);
-    if (year != NO_YEAR) {
+    const core::Date d = core::DayNumberToDate(dayNumber);
+    if (d.year == PINBOARD_YEAR) return std::string(PINBOARD_MARKER);
+    std::string text = DayMonthText(d.day, d.month, dateFormat);
+    if (d.year != NO_YEAR) {
         text += '/';
-        text += std::to_string(year);
+        text += std::to_string(d.year);
     }
     return FitText(text, DATE_TEXT_WIDTH);
 }
 
-void SplitDisplayDate(std::string_view text, int16_t dateFormat, int16_t& year, int16_t& month,
-                      int16_t& day) {
+core::Date SplitDisplayDate(std::string_view text, int16_t dateFormat) {
     const std::string t = FitText(text, DATE_TEXT_WIDTH);
     auto part = [&t](size_t at, size_t length) {
         return static_cast<int16_t>(std::clamp<int32_t>(
             RoundedValue(std::string_view(t).substr(at, length)), -32768, 32767));
     };
-    year = part(6, 4);
     const int16_t first = part(0, 2), second = part(3, 2);
-    month = dateFormat == -1 ? second : first;
-    day = dateFormat == -1 ? first : second;
+    return core::Date{part(6, 4), dateFormat == -1 ? second : first,
+                      dateFormat == -1 ? first : second};
 }
 
 int32_t DisplayDateToDayNumber(std::string_view text, int16_t dateFormat) {
-    int16_t year = 0, month = 0, day = 0;
-    SplitDisplayDate(text, dateFormat, year, month, day);
-    return core::DateToDayNumber(year, month, day);
+    return core::DateToDayNumber(SplitDisplayDate(text, dateFormat));
 }
 
 // ---- Rows ----

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/dates.h"
+#include "core/main_menu.h"
 #include "platform/dos.h"
 #include "toolkit/text.h"
 
@@ -30,7 +32,6 @@ inline constexpr std::string_view NO_ALARM = "00:00";
 inline constexpr int DIARY_RECORD_LIMIT = 1800;
 inline constexpr int CALENDAR_ENTRY_LIMIT = 1000;
 inline constexpr int DIARY_SIZE_WARNING = 950;
-inline constexpr int16_t STATUS_OLD_DIARY_LAYOUT = 4;
 
 // Field widths of a record, in file order.
 inline constexpr int DAY_KEY_WIDTH = 7, ALARM_WIDTH = 5, NAME_WIDTH = 30, ITEM_WIDTH = 20,
@@ -101,13 +102,13 @@ std::string ReadDiaryFile(platform::Dos& dos, const std::string& path);
 bool DiaryFileExists(platform::Dos& dos, const std::string& path);
 
 // Leaves status as it is for a missing file or one of fewer than 6 bytes;
-// 0 for the current layout, STATUS_OLD_DIARY_LAYOUT when byte 10 is not the
-// colon of the alarm time.
+// STATUS_DONE for the current layout, STATUS_OLD_DIARY_LAYOUT when byte 10
+// is not the colon of the alarm time.
 void CheckDiaryLayout(platform::Dos& dos, const std::string& path, int16_t& status);
 
-// The checks of a command that reads the whole diary: status 1 when the file
-// is missing, STATUS_OLD_DIARY_LAYOUT for the previous layout; otherwise
-// status 0 and true.
+// The checks of a command that reads the whole diary: STATUS_FILE_MISSING
+// when the file is missing, STATUS_OLD_DIARY_LAYOUT for the previous layout;
+// otherwise STATUS_DONE and true.
 bool CheckDiaryBeforeReading(platform::Dos& dos, const std::string& path, int16_t& status);
 
 // ---- Display dates ----
@@ -118,8 +119,7 @@ bool CheckDiaryBeforeReading(platform::Dos& dos, const std::string& path, int16_
 std::string DisplayDateText(int32_t dayNumber, int16_t dateFormat);
 // Year (the last four characters), month and day (characters 1-2 and 4-5 by
 // dateFormat) of a date text padded to 10, each rounded and kept to 16 bits.
-void SplitDisplayDate(std::string_view text, int16_t dateFormat, int16_t& year, int16_t& month,
-                      int16_t& day);
+core::Date SplitDisplayDate(std::string_view text, int16_t dateFormat);
 // The day number of a date text by its last four characters as the year and
 // the day and month in the order of dateFormat; -1 for an invalid date.
 int32_t DisplayDateToDayNumber(std::string_view text, int16_t dateFormat);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/device_services.h"
+#include "core/main_menu.h"
 #include "core/message_box.h"
 #include "core/shared_dialogs.h"
 #include "core/sort.h"
@@ -51,7 +52,7 @@ bool ReadDiaryForList(DiaryServices& s, const std::string& diaryFilePath, int16_
     loaded = ReadDiaryFile(dos, diaryFilePath);
     rows = RowsOfDiaryBytes(loaded, s.shared.DateFormat);
     if (!rows.empty()) return true;
-    status = 2;
+    status = core::STATUS_FILE_EMPTY;
     return false;
 }
 
@@ -193,7 +194,7 @@ RecordNumberDialog::RecordNumberDialog(toolkit::Toolkit& tk, DiaryUi& ui, size_t
     AddCommandButton(tk, 1, "OK", 8, 6);
     AddCommandButton(tk, 2, "Stop", 8, 16);
     core::ControlInsertFlag(tk.machine, 0);
-    tk.shared.InsertMode = 0;
+    tk.shared.InsertMode = false;
     WriteInsertIndicator(tk);
 }
 

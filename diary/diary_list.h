@@ -60,7 +60,7 @@ void AddCommandButton(toolkit::Toolkit& tk, int id, const std::string& caption, 
 
 // The diary's bytes and its rows for a list, once the checks before reading
 // pass. False, with status set, when they fail or when the diary holds no
-// record (status 2).
+// record (STATUS_FILE_EMPTY).
 bool ReadDiaryForList(DiaryServices& s, const std::string& diaryFilePath, int16_t& status,
                       std::string& loaded, std::vector<DiaryRow>& rows);
 

@@ -87,7 +87,7 @@ void DiaryScreen::CloseReportList() { CloseReportListWindow(tk_); }
 
 void DiaryScreen::ShowDiaryNotFound() { core::ShowDiaryNotFound(tk_, SelectedMenu, DiaryFilePath); }
 
-int16_t DiaryScreen::ShowBootReporter(BootReport& report) {
+bool DiaryScreen::ShowBootReporter(BootReport& report) {
     return diary::ShowBootReporter(tk_, report, setSystemTime_);
 }
 

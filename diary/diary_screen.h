@@ -35,7 +35,7 @@ public:
     std::string AskForMorePage() override;
     void CloseReportList() override;
     void ShowDiaryNotFound() override;
-    int16_t ShowBootReporter(BootReport& report) override;
+    bool ShowBootReporter(BootReport& report) override;
 
     // What the diary-not-found notice tells boot mode from menu mode by and
     // names; set before a scan.

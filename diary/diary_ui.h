@@ -96,11 +96,11 @@ public:
     // in boot mode, a box in a menu mode).
     virtual void ShowDiaryNotFound() = 0;
 
-    // The boot reporter window. Returns ReporterContinued: -1 when the user
-    // went on into the interactive program (F3), else 0. It writes the
+    // The boot reporter window. Returns ReporterContinued: whether the user
+    // went on into the interactive program (F3). It writes the
     // date line of NORVAN.FRQ itself when it is left; after a date change
     // it asks the machine for a restart instead.
-    virtual int16_t ShowBootReporter(BootReport& report) = 0;
+    virtual bool ShowBootReporter(BootReport& report) = 0;
 };
 
 // What the diary's file operations work with: the machine (files, clock,

@@ -7,7 +7,7 @@
 
 namespace diary {
 
-void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, int& cancelled, bool controlA) {
+void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, bool& cancelled, bool controlA) {
     using namespace toolkit;
     auto focusField = [&] {
         focus.field = EDIT_BOX_FIELD;
@@ -24,7 +24,7 @@ void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, int& cancelled, b
             const int id = tk.events.TakeDialogEvent(kTakeButton);
             if (id == EDIT_BOX_OK) return;
             if (id == EDIT_BOX_STOP) {
-                cancelled = -1;
+                cancelled = true;
                 return;
             }
             break;
@@ -33,7 +33,7 @@ void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, int& cancelled, b
         case EVENT_ENTER:
             if (focus.field == EDIT_BOX_FIELD || focus.button == EDIT_BOX_OK) return;
             if (focus.button == EDIT_BOX_STOP) {
-                cancelled = -1;
+                cancelled = true;
                 return;
             }
             break;
@@ -45,7 +45,7 @@ void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, int& cancelled, b
             else
                 focusButton(EDIT_BOX_STOP);
             break;
-        case EVENT_ESCAPE: cancelled = -1; return;
+        case EVENT_ESCAPE: cancelled = true; return;
         case EVENT_UP:
         case EVENT_DOWN:
             if (focus.button != 0)

@@ -22,10 +22,10 @@ struct EditBoxFocus {
 
 // Runs the top window's events until the entry is accepted (OK, or Enter on
 // the field or OK) or cancelled (Stop, Enter on Stop, Esc); cancelled is
-// set to -1 then and never cleared. Control-A opens the chooser while the
-// field has the focus, unless controlA is false. The field's text stays in
-// the field for the caller to read.
-void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, int& cancelled,
+// set then and never cleared. Control-A opens the chooser while the field
+// has the focus, unless controlA is false. The field's text stays in the
+// field for the caller to read.
+void RunEditBoxLoop(toolkit::Toolkit& tk, EditBoxFocus& focus, bool& cancelled,
                     bool controlA = true);
 
 using toolkit::WriteAt;

@@ -52,11 +52,11 @@ public:
               const std::string& configPath, const InputHelp& help)
         : tk_(tk), s_(s), diaryPath_(diaryPath), configPath_(configPath), help_(help) {}
 
-    void Run(int16_t diaryReadOnly, int16_t& status);
+    void Run(bool diaryReadOnly, int16_t& status);
 
 private:
     // ---- Opening, building, leaving ----
-    bool Open(int16_t diaryReadOnly, int16_t& status);
+    bool Open(bool diaryReadOnly, int16_t& status);
     void ReadChoices();
     void Build();
     void Leave(int16_t& status);
@@ -123,7 +123,7 @@ private:
     bool leave_ = false;
     bool stopped_ = false;
     bool menuChosen_ = false;
-    int saved_ = 0;
+    bool saved_ = false;
     int64_t recordCount_ = 0;
     int handle_ = 0;
     platform::File diary_;
@@ -142,17 +142,17 @@ void EntryForm::At(int row, int column, const std::string& text) {
 
 // ---- Opening, building, leaving ----
 
-bool EntryForm::Open(int16_t diaryReadOnly, int16_t& status) {
+bool EntryForm::Open(bool diaryReadOnly, int16_t& status) {
     platform::Dos& dos = s_.machine.dos();
     if (core::CountMatchingFiles(dos, diaryPath_) == 0) {
         int answer = 0;
         core::AskCreateMissingFile(tk_, diaryPath_, answer);
         if (answer != 1) return false;
-        status = 0;
+        status = core::STATUS_DONE;
     }
     CheckDiaryLayout(dos, diaryPath_, status);
-    if (status == STATUS_OLD_DIARY_LAYOUT) return false;
-    if (diaryReadOnly == 1) {
+    if (status == core::STATUS_OLD_DIARY_LAYOUT) return false;
+    if (diaryReadOnly) {
         const BoxRequest box{.Area = {9, 20, 15, 60},
                              .Colours = BoxColours::WhiteOnRed,
                              .Text = " The Norvane data-file has a| read-only status.||"
@@ -171,7 +171,7 @@ bool EntryForm::Open(int16_t diaryReadOnly, int16_t& status) {
     }
     ReadChoices();
     core::ControlInsertFlag(s_.machine, 0);
-    tk_.shared.InsertMode = 0;
+    tk_.shared.InsertMode = false;
     return true;
 }
 
@@ -209,12 +209,10 @@ void EntryForm::Build() {
     const int16_t dateFormat = tk_.shared.DateFormat;
     std::string date;
     if (tk_.shared.CalendarPickedDay > 1) {
-        int16_t year = 0, month = 0, day = 0;
-        core::DayNumberToDate(tk_.shared.CalendarPickedDay, year, month, day);
-        date = DayMonthText(day, month, dateFormat) + "/" + FourDigitYear(year);
+        const core::Date picked = core::DayNumberToDate(tk_.shared.CalendarPickedDay);
+        date = DayMonthText(picked.day, picked.month, dateFormat) + "/" + FourDigitYear(picked.year);
     } else {
-        int16_t day = 0, month = 0, year = 0;
-        core::GetToday(s_.machine.clock(), day, month, year);
+        const int16_t year = core::GetToday(s_.machine.clock()).year;
         date = std::string(dateFormat == -1 ? "dd/mm/" : "mm/dd/") + FourDigitYear(year);
     }
     toolkit::Controls& c = tk_.controls;
@@ -239,14 +237,14 @@ void EntryForm::Build() {
 
 void EntryForm::Leave(int16_t& status) {
     diary_.close();
-    if (saved_ == 1) {
-        status = 0;
+    if (saved_) {
+        status = core::STATUS_DONE;
         SortDiaryFile(s_, diaryPath_);
     }
     tk_.shared.CalendarPickedDay = 0;
 }
 
-void EntryForm::Run(int16_t diaryReadOnly, int16_t& status) {
+void EntryForm::Run(bool diaryReadOnly, int16_t& status) {
     if (!Open(diaryReadOnly, status)) return;
     Build();
     for (;;) {
@@ -278,8 +276,7 @@ void EntryForm::WaitForEvents() {
             if (FieldText(ENTRY_FREQUENCY_FIELD).find(kPermanent) != std::string::npos)
                 SetFieldText(ENTRY_FREQUENCY_FIELD, "Once");
             if (FieldText(ENTRY_DATE_FIELD).find(PINBOARD_MARKER) != std::string::npos) {
-                int16_t day = 0, month = 0, year = 0;
-                core::GetToday(s_.machine.clock(), day, month, year);
+                const int16_t year = core::GetToday(s_.machine.clock()).year;
                 SetFieldText(ENTRY_DATE_FIELD, "../../" + FourDigitYear(year));
             }
         }
@@ -558,13 +555,13 @@ void EntryForm::RunHelpChooser() {
 
 bool EntryForm::AlarmTextPasses(std::string alarm) {
     alarm = AlarmFieldText(alarm);
-    int16_t hourOk = -1, minuteOk = -1;
+    bool hourOk = true, minuteOk = true;
     ValidateAlarmTime(alarm, hourOk, minuteOk);
-    if (hourOk == 0) {
+    if (!hourOk) {
         RefuseAlarm("Hour wrong!!      ");
         return false;
     }
-    if (minuteOk == 0) {
+    if (!minuteOk) {
         RefuseAlarm("Minute wrong!!    ");
         return false;
     }
@@ -590,10 +587,9 @@ bool EntryForm::CheckAndConfirm() {
     std::string date = date_;
     if (date.find(PINBOARD_MARKER) != std::string::npos)
         date = dateFormat == -1 ? "31-12-2099" : "12-31-2099";
-    int16_t year = 0, month = 0, day = 0;
-    SplitDisplayDate(date, dateFormat, year, month, day);
-    dayNumber_ = core::DateToDayNumber(year, month, day);
-    if (ValidateDateViaDos(day, month, DateCheckYear(year)) == 255) {
+    const core::Date typed = SplitDisplayDate(date, dateFormat);
+    dayNumber_ = core::DateToDayNumber(typed);
+    if (ValidateDateViaDos(typed.day, typed.month, DateCheckYear(typed.year)) == 255) {
         s_.ui.PlayErrorTones();
         RefuseOnHint("This date is non-existent !!                ", ENTRY_DATE_FIELD);
         return false;
@@ -635,7 +631,7 @@ bool EntryForm::CheckAndConfirm() {
 
 void EntryForm::Save() {
     tk_.window.PopWindow(handle_);
-    saved_ = 1;
+    saved_ = true;
     DiaryRecord record;
     record.DayKey = MakeDayKey(dayNumber_);
     record.AlarmTime = alarm_;
@@ -662,7 +658,7 @@ void EntryForm::Save() {
 }  // namespace
 
 void EnterDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, const std::string& diaryFilePath,
-                      const std::string& configFilePath, int16_t diaryReadOnly,
+                      const std::string& configFilePath, bool diaryReadOnly,
                       int16_t& commandStatus, const InputHelp& help) {
     const InputHelp fieldHelp =
         help ? help : [&tk](int16_t topic) { core::ShowInputHelp(tk, topic); };

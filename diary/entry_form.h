@@ -27,11 +27,11 @@ inline constexpr int ENTRY_OK_BUTTON = 1, ENTRY_HELP_BUTTON = 2, ENTRY_SEARCH_BU
 using InputHelp = std::function<void(int16_t topic)>;
 
 // Diary > Entry. status becomes STATUS_OLD_DIARY_LAYOUT for a diary of the
-// previous layout, 0 after creating the file, a current layout test or a
-// save; otherwise it stays as it was. s.ui shows the boxes; help shows a
-// field's help, the program's input help when it is empty.
+// previous layout, STATUS_DONE after creating the file, a current layout
+// test or a save; otherwise it stays as it was. s.ui shows the boxes; help
+// shows a field's help, the program's input help when it is empty.
 void EnterDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, const std::string& diaryFilePath,
-                      const std::string& configFilePath, int16_t diaryReadOnly,
+                      const std::string& configFilePath, bool diaryReadOnly,
                       int16_t& commandStatus, const InputHelp& help = {});
 
 }  // namespace diary

@@ -75,9 +75,9 @@ void RunEditDialog(toolkit::Toolkit& tk, DiaryServices& s, const EditDialogShape
     for (bool first = true;; first = false) {
         if (!first && run.restoreEachAttempt) core::StoreFieldText(tk, EDIT_BOX_FIELD, run.value);
         EditBoxFocus focus;
-        int cancelled = 0;
+        bool cancelled = false;
         RunEditBoxLoop(tk, focus, cancelled, run.controlA);
-        if (cancelled != 0) break;
+        if (cancelled) break;
         const FieldAttempt a = run.attempt(tk.controls.GetEditFieldText(EDIT_BOX_FIELD));
         if (a.accepted) break;
         if (a.note.empty()) continue;
@@ -109,11 +109,11 @@ FieldAttempt RefuseWithBox(DiaryServices& s, const std::string& text) {
 }
 
 FieldAttempt TryText(DiaryServices& s, std::string& field, int width, const std::string& typed,
-                     int16_t& mark, const char* refusal) {
+                     bool& mark, const char* refusal) {
     const std::string value = toolkit::LeftTrimmed(typed.substr(0, static_cast<size_t>(width)));
     if (value.find_first_not_of(' ') == std::string::npos) return RefuseWithBox(s, refusal);
     field = FitText(value, width);
-    mark = 1;
+    mark = true;
     return Accepted();
 }
 
@@ -124,80 +124,74 @@ FieldAttempt TryText(DiaryServices& s, std::string& field, int width, const std:
 size_t FindDuplicateAlarmInRows(const std::vector<DiaryRow>& rows, int32_t dayNumber, size_t n,
                                 const std::string& alarm, int16_t dateFormat) {
     if (dayNumber < 0 || alarm == NO_ALARM) return 0;
-    int16_t year = 0, month = 0, day = 0;
-    core::DayNumberToDate(dayNumber, year, month, day);
+    const int16_t year = core::DayNumberToDate(dayNumber).year;
     for (size_t i = 1; i <= rows.size(); ++i) {
         if (i == n) continue;
         const DiaryRow& row = rows[i - 1];
-        int16_t rowYear = 0, rowMonth = 0, rowDay = 0;
-        SplitDisplayDate(row.DateText, dateFormat, rowYear, rowMonth, rowDay);
-        if (core::DateToDayNumber(year, rowMonth, rowDay) == dayNumber && row.AlarmTime != NO_ALARM &&
+        const core::Date own = SplitDisplayDate(row.DateText, dateFormat);
+        if (core::DateToDayNumber(year, own.month, own.day) == dayNumber && row.AlarmTime != NO_ALARM &&
             row.AlarmTime == alarm)
             return i;
     }
     return 0;
 }
 
-int16_t CheckDuplicateAlarmInRows(DiaryServices& s, const std::vector<DiaryRow>& rows,
-                                  int32_t dayNumber, size_t n, const std::string& alarm) {
+bool CheckDuplicateAlarmInRows(DiaryServices& s, const std::vector<DiaryRow>& rows,
+                               int32_t dayNumber, size_t n, const std::string& alarm) {
     const size_t clash = FindDuplicateAlarmInRows(rows, dayNumber, n, alarm, s.shared.DateFormat);
-    if (clash == 0) return -1;
+    if (clash == 0) return true;
     DiaryRecord other;
     other.Name = rows[clash - 1].Name;
     s.ui.PlayErrorTones();
     s.ui.ShowMessageBox(DuplicateAlarmBox(dayNumber, alarm, other, s.shared.DateFormat));
-    return 0;
+    return false;
 }
 
 FieldAttempt TryEventDate(DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                          const std::string& typed, int16_t& dateChanged) {
+                          const std::string& typed, bool& dateChanged) {
     DiaryRow& row = rows[n - 1];
     const std::string text = FitText(typed.substr(0, DATE_TEXT_WIDTH), DATE_TEXT_WIDTH);
     if (text.find_first_not_of(' ') == std::string::npos)
         return RefuseWithBox(s, "|You may not remove a date");
     // The year as typed is stored; a shifted year is only tested.
-    int16_t year = 0, month = 0, day = 0;
-    SplitDisplayDate(text, s.shared.DateFormat, year, month, day);
-    year = DateCheckYear(year);
-    if (ValidateDateViaDos(day, month, year) == 255)
+    core::Date tested = SplitDisplayDate(text, s.shared.DateFormat);
+    tested.year = DateCheckYear(tested.year);
+    if (ValidateDateViaDos(tested.day, tested.month, tested.year) == 255)
         return RefuseWithBox(s, "This date is non-existent !! ");
-    if (CheckDuplicateAlarmInRows(s, rows, core::DateToDayNumber(year, month, day), n,
-                                  row.AlarmTime) == 0)
+    if (!CheckDuplicateAlarmInRows(s, rows, core::DateToDayNumber(tested), n, row.AlarmTime))
         return {};
     row.DateText = text;
-    dateChanged = 1;
+    dateChanged = true;
     return Accepted();
 }
 
 FieldAttempt TryAlarmTime(DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                          const std::string& typed, int16_t& alarmTimeChanged) {
+                          const std::string& typed, bool& alarmTimeChanged) {
     DiaryRow& row = rows[n - 1];
     const int32_t rowDay = DisplayDateToDayNumber(row.DateText, s.shared.DateFormat);
     const std::string alarm = AlarmFieldText(typed);
-    int16_t hourOk = -1, minuteOk = -1;
+    bool hourOk = true, minuteOk = true;
     ValidateAlarmTime(alarm, hourOk, minuteOk);
-    if (hourOk == 0) return Note("Hour wrong!!      ", true);
-    if (minuteOk == 0) return Note("Minute wrong!!    ", false);
-    if (CheckDuplicateAlarmInRows(s, rows, rowDay, n, alarm) == 0) return {};
-    int16_t day = 0, month = 0, year = 0;
-    core::GetToday(s.machine.clock(), day, month, year);
-    if (rowDay == core::DateToDayNumber(year, month, day) && alarm != NO_ALARM) {
+    if (!hourOk) return Note("Hour wrong!!      ", true);
+    if (!minuteOk) return Note("Minute wrong!!    ", false);
+    if (!CheckDuplicateAlarmInRows(s, rows, rowDay, n, alarm)) return {};
+    if (rowDay == core::DateToDayNumber(core::GetToday(s.machine.clock())) && alarm != NO_ALARM) {
         if (CurrentAlarmClock(s.machine.clock()) >= alarm)
             return Note("Alarmtime has passed", false);
-        s.shared.AlarmListChanged = -1;
+        s.shared.AlarmListChanged = true;
     }
     row.AlarmTime = alarm;
-    alarmTimeChanged = 1;
+    alarmTimeChanged = true;
     return Accepted();
 }
 
 FieldAttempt TryEventName(DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                          const std::string& typed, int16_t& nameChanged) {
+                          const std::string& typed, bool& nameChanged) {
     return TryText(s, rows[n - 1].Name, NAME_WIDTH, typed, nameChanged, "|You may not remove a name");
 }
 
 FieldAttempt TryEventItem(DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                          const std::string& typed, int16_t& itemChanged) {
+                          const std::string& typed, bool& itemChanged) {
     return TryText(s, rows[n - 1].Item, ITEM_WIDTH, typed, itemChanged,
                    "|You may not remove an item");
 }
@@ -205,7 +199,7 @@ FieldAttempt TryEventItem(DiaryServices& s, std::vector<DiaryRow>& rows, size_t 
 // ---- The dialogs ----
 
 void ChangeEventDate(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                     int16_t& dateChanged) {
+                     bool& dateChanged) {
     RunEditDialog(tk, s, kDateShape,
                   {FitText(rows[n - 1].DateText, DATE_TEXT_WIDTH), true, false,
                    [&tk] { WriteAt(tk, 3, 26, tk.shared.DateFormat == -1 ? "dd/mm/yyyy" : "mm/dd/yyyy"); },
@@ -215,7 +209,7 @@ void ChangeEventDate(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRo
 }
 
 void ChangeAlarmTime(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                     int16_t& alarmTimeChanged) {
+                     bool& alarmTimeChanged) {
     RunEditDialog(tk, s, kAlarmShape,
                   {FitText(rows[n - 1].AlarmTime, ALARM_WIDTH), false, true, {},
                    [&](const std::string& typed) {
@@ -224,7 +218,7 @@ void ChangeAlarmTime(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRo
 }
 
 void ChangeEventName(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                     int16_t& nameChanged) {
+                     bool& nameChanged) {
     RunEditDialog(tk, s, kNameShape,
                   {toolkit::Trimmed(rows[n - 1].Name), true, true,
                    [&tk] { WriteAt(tk, kNameShape.buttonRow, kHintColumn, kControlAHint); },
@@ -234,7 +228,7 @@ void ChangeEventName(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRo
 }
 
 void ChangeEventItem(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                     int16_t& itemChanged) {
+                     bool& itemChanged) {
     RunEditDialog(tk, s, kItemShape,
                   {toolkit::Trimmed(rows[n - 1].Item), false, true,
                    [&tk] { WriteAt(tk, kItemShape.buttonRow, kHintColumn, kControlAHint); },
@@ -244,7 +238,7 @@ void ChangeEventItem(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRo
 }
 
 void ChooseFrequency(toolkit::Toolkit& tk, DiaryServices&, std::vector<DiaryRow>& rows, size_t n,
-                     int16_t& frequencyChanged) {
+                     bool& frequencyChanged) {
     using namespace toolkit;
     constexpr int kYearly = 6, kOnce = 7;
     Window& w = tk.window;
@@ -286,7 +280,7 @@ void ChooseFrequency(toolkit::Toolkit& tk, DiaryServices&, std::vector<DiaryRow>
     w.PopWindow(handle);
     if (!accepted) return;
     row.Frequency.assign(1, marked == kYearly ? 'J' : 'E');
-    frequencyChanged = 1;
+    frequencyChanged = true;
 }
 
 }  // namespace diary

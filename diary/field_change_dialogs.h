@@ -20,15 +20,15 @@ namespace diary {
 
 // The dialogs work on row n (1-based) of the rows.
 void ChangeEventDate(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                     int16_t& dateChanged);
+                     bool& dateChanged);
 void ChangeAlarmTime(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                     int16_t& alarmTimeChanged);
+                     bool& alarmTimeChanged);
 void ChangeEventName(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                     int16_t& nameChanged);
+                     bool& nameChanged);
 void ChangeEventItem(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                     int16_t& itemChanged);
+                     bool& itemChanged);
 void ChooseFrequency(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                     int16_t& frequencyChanged);
+                     bool& frequencyChanged);
 
 // ---- One attempt of a dialog: the checks of what the user typed ----
 
@@ -45,25 +45,26 @@ struct FieldAttempt {
 // shifted for the test alone, a missing year tested as 1980) and no other
 // row holds the row's alarm on that day and month.
 FieldAttempt TryEventDate(DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                          const std::string& typed, int16_t& dateChanged);
+                          const std::string& typed, bool& dateChanged);
 // A valid "hh:mm" (blanks: no alarm) that no other row holds on the row's
 // day and month and that has not passed when the row is today's; a later
 // alarm today sets AlarmListChanged.
 FieldAttempt TryAlarmTime(DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                          const std::string& typed, int16_t& alarmTimeChanged);
+                          const std::string& typed, bool& alarmTimeChanged);
 // Not blank; stored without its leading blanks.
 FieldAttempt TryEventName(DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                          const std::string& typed, int16_t& nameChanged);
+                          const std::string& typed, bool& nameChanged);
 FieldAttempt TryEventItem(DiaryServices& s, std::vector<DiaryRow>& rows, size_t n,
-                          const std::string& typed, int16_t& itemChanged);
+                          const std::string& typed, bool& itemChanged);
 
 // The row other than n whose day and month, in the year of the day number,
 // give that day and whose alarm is the given one ("00:00" never clashes);
 // 0 for none. Rows without a valid day and month (pinboard notes) never do.
 size_t FindDuplicateAlarmInRows(const std::vector<DiaryRow>& rows, int32_t dayNumber, size_t n,
                                 const std::string& alarm, int16_t dateFormat);
-// -1 when no other row clashes; 0 after the error tones and the clash box.
-int16_t CheckDuplicateAlarmInRows(DiaryServices& s, const std::vector<DiaryRow>& rows,
+// True when no other row clashes; false after the error tones and the clash
+// box.
+bool CheckDuplicateAlarmInRows(DiaryServices& s, const std::vector<DiaryRow>& rows,
                                   int32_t dayNumber, size_t n, const std::string& alarm);
 
 }  // namespace diary

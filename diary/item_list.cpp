@@ -3,6 +3,7 @@
 #include "diary/item_list.h"
 
 #include "core/file_services.h"
+#include "core/main_menu.h"
 #include "core/sort.h"
 #include "diary/diary_file.h"
 #include "toolkit/colour_schemes.h"
@@ -31,15 +32,15 @@ std::vector<std::string> DiaryItemList(std::string_view diaryBytes) {
 
 void ChooseDiaryItem(toolkit::Toolkit& tk, const std::string& diaryFilePath, std::string& item,
                      int16_t& status) {
-    status = ITEM_CHOSEN;
+    status = core::STATUS_DONE;
     platform::Dos& dos = tk.machine.dos();
     if (core::CountMatchingFiles(dos, diaryFilePath) == 0) {
-        status = ITEM_DIARY_MISSING;
+        status = core::STATUS_FILE_MISSING;
         return;
     }
     const std::string bytes = ReadDiaryFile(dos, diaryFilePath);
     if (WholeRecordCount(bytes.size()) == 0) {
-        status = ITEM_DIARY_EMPTY;
+        status = core::STATUS_FILE_EMPTY;
         return;
     }
     tk.window.PushWindow(kReadingWindow, toolkit::Rect{5, 27, 6, 50},
@@ -54,7 +55,7 @@ void ChooseDiaryItem(toolkit::Toolkit& tk, const std::string& diaryFilePath, std
     const int chosen =
         tk.boxes.PickFromList(list, static_cast<int>(list.size()), kListWidth, kStandardListColours);
     if (chosen == 0) {
-        status = ITEM_CANCELLED;
+        status = core::STATUS_CANCELLED;
         return;
     }
     item = list[static_cast<size_t>(chosen - 1)].substr(0, ITEM_WIDTH);

@@ -18,18 +18,13 @@ class Dos;
 
 namespace diary {
 
-inline constexpr int16_t ITEM_CHOSEN = 0;
-inline constexpr int16_t ITEM_DIARY_MISSING = 1;
-inline constexpr int16_t ITEM_DIARY_EMPTY = 2;
-inline constexpr int16_t ITEM_CANCELLED = 99;
-
 // The items of every whole record, upper-cased (a to z only) to 20
 // characters, sorted and each kept once.
 std::vector<std::string> DiaryItemList(std::string_view diaryBytes);
 
 // Lets the user pick an item. item := the chosen item (20 characters,
-// capitals, blank-padded); status := ITEM_CHOSEN, ITEM_DIARY_MISSING,
-// ITEM_DIARY_EMPTY or ITEM_CANCELLED (item unchanged).
+// capitals, blank-padded); status := STATUS_DONE, or STATUS_FILE_MISSING,
+// STATUS_FILE_EMPTY or STATUS_CANCELLED with the item unchanged.
 void ChooseDiaryItem(toolkit::Toolkit& tk, const std::string& diaryFilePath, std::string& item,
                      int16_t& status);
 

@@ -4,6 +4,7 @@
 
 #include "core/dates.h"
 #include "core/device_services.h"
+#include "core/main_menu.h"
 #include "core/message_box.h"
 #include "core/sort.h"
 #include "diary/item_list.h"
@@ -19,9 +20,7 @@ constexpr char kFormFeed = 12;
 constexpr int kLpt1 = 1;
 
 std::string FrequencyWord(const DiaryRecord& record) {
-    int16_t year = 0, month = 0, day = 0;
-    core::DayNumberToDate(record.DayNumber(), year, month, day);
-    if (year == PINBOARD_YEAR) return "Permanent";
+    if (core::DayNumberToDate(record.DayNumber()).year == PINBOARD_YEAR) return "Permanent";
     if (record.Frequency == "J") return "Yearly";
     if (record.Frequency == "E") return "Once";
     return record.Frequency;
@@ -63,7 +62,7 @@ std::string ItemReportText(std::string_view diaryBytes, std::string_view item, i
 
 void PrintDiaryReport(toolkit::Toolkit& tk, const std::string& diaryFilePath, int16_t& status) {
     platform::Machine& m = tk.machine;
-    if (core::IsPrinterReady(m, kLpt1) != -1) {
+    if (!core::IsPrinterReady(m, kLpt1)) {
         core::PlayErrorTones(tk);
         core::ShowMessageBox(tk, toolkit::TextMode::PlainLine, "| Printer not ready !",
                              toolkit::Rect{9, 25, 12, 50}, toolkit::GetSchemeWhiteOnRed(tk.shared),
@@ -71,9 +70,9 @@ void PrintDiaryReport(toolkit::Toolkit& tk, const std::string& diaryFilePath, in
         return;
     }
     std::string item;
-    int16_t chooser = ITEM_CHOSEN;
+    int16_t chooser = core::STATUS_DONE;
     ChooseDiaryItem(tk, diaryFilePath, item, chooser);
-    if (chooser != ITEM_CHOSEN) {
+    if (chooser != core::STATUS_DONE) {
         status = chooser;
         return;
     }

@@ -24,9 +24,9 @@ std::string ItemReportLine(const DiaryRecord& record, int16_t dateFormat);
 std::string ItemReportText(std::string_view diaryBytes, std::string_view item, int16_t dateFormat);
 
 // Diary-Reports > Print. A printer that is not ready gets a box and nothing
-// else happens. status takes the item chooser's status when that is not 0
-// and stays as it was otherwise. A print job the printer does not take in
-// full is a run-time failure.
+// else happens. status takes the item chooser's status when that is not
+// STATUS_DONE and stays as it was otherwise. A print job the printer does
+// not take in full is a run-time failure.
 void PrintDiaryReport(toolkit::Toolkit& tk, const std::string& diaryFilePath, int16_t& status);
 
 }  // namespace diary

@@ -67,7 +67,7 @@ private:
     int dayHandle_ = 0, calendarHandle_ = 0;
     int32_t today_ = 0;
     int32_t lastListed_ = 0;
-    int16_t leave_ = 0;
+    bool leave_ = false;
     int month_ = 1, year_ = 2000;
     MonthLayout layout_;
     int week_ = 0, weekday_ = 0;  // the highlighted cell
@@ -114,10 +114,9 @@ void MonthCalendar::OpenCalendarWindow() {
 }
 
 void MonthCalendar::DrawMonthGrid(int32_t dayNumber) {
-    int16_t year = 0, month = 0, day = 0;
-    core::DayNumberToDate(dayNumber, year, month, day);
-    year_ = year;
-    month_ = month;
+    const core::Date date = core::DayNumberToDate(dayNumber);
+    year_ = date.year;
+    month_ = date.month;
     layout_ = LayOutMonth(month_, year_);
     const MonthMarks marks = core::CountMatchingFiles(s_.machine.dos(), path_) != 0
                                  ? MarkMonth(ReadDiaryFile(s_.machine.dos(), path_), month_, year_)
@@ -150,7 +149,7 @@ void MonthCalendar::DrawMonthGrid(int32_t dayNumber) {
                 WriteMark(CalendarRow(week), CalendarColumn(weekday), marks.alarm[d]);
         }
     }
-    const int shown = std::min<int>(day, layout_.days);
+    const int shown = std::min<int>(date.day, layout_.days);
     week_ = layout_.WeekOf(shown);
     weekday_ = layout_.WeekdayOf(shown);
 }
@@ -190,7 +189,8 @@ void MonthCalendar::MoveTo(int week, int weekday, int daysWhenBlank) {
 
 void MonthCalendar::PickWithMouse() {
     toolkit::PointerHidden hidden(tk_.mouse);
-    int row = 0, column = 0, left = 0, right = 0;
+    int row = 0, column = 0;
+    bool left = false, right = false;
     tk_.mouse.ReadMouse(row, column, left, right);
     const int day = ReadDayUnderMouse(layout_, row, column);
     if (day == 0) return;
@@ -209,7 +209,7 @@ void MonthCalendar::ActOnEvent(int code) {
         case kPageUpButton: NewMonth(-1); break;
         case kPageDownButton: NewMonth(+1); break;
         case kHomeButton: ActOnEvent(EVENT_HOME); break;
-        case kEscButton: leave_ = -1; break;
+        case kEscButton: leave_ = true; break;
         case kEnterButton: OpenDayPage(); break;
         default: break;
         }
@@ -222,7 +222,7 @@ void MonthCalendar::ActOnEvent(int code) {
         OpenDayPage();
         break;
     case EVENT_ESCAPE:
-    case EVENT_MENU: leave_ = -1; break;
+    case EVENT_MENU: leave_ = true; break;
     case EVENT_ENTER: OpenDayPage(); break;
     case EVENT_UP:
         if (week_ == 0)
@@ -270,9 +270,7 @@ void MonthCalendar::Run() {
         if (answer != 1) return;
         platform::File::OpenOrCreate(dos, path_, platform::Share::DenyWrite).close();
     }
-    int16_t d = 0, m = 0, y = 0;
-    core::GetToday(s_.machine.clock(), d, m, y);
-    today_ = core::DateToDayNumber(y, m, d);
+    today_ = core::DateToDayNumber(core::GetToday(s_.machine.clock()));
     dayHandle_ = OpenDayWindow(tk_, today_);
     if (dayHandle_ == 0) return;
     tk_.shared.CalendarPickedDay = today_;
@@ -283,7 +281,7 @@ void MonthCalendar::Run() {
         return;
     }
     Redraw();
-    while (leave_ == 0) {
+    while (!leave_) {
         tk_.screen.SetAreaAttribute(Row(), Column() - 2, 1, 2, HIGHLIGHT_ATTRIBUTE);
         int cursor = 0, mode = 0;
         tk_.events.RunWindowEvents(0, 0, cursor, mode);

@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "core/device_services.h"
 #include "core/file_services.h"
+#include "core/main_menu.h"
 #include "diary/diary_rewrite.h"
 #include "platform/file.h"
 
@@ -100,7 +101,7 @@ void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
     platform::Dos& dos = s.machine.dos();
     if (!CheckDiaryBeforeReading(dos, diaryFilePath, status)) return;
     if (WholeRecordCount(ReadDiaryFile(dos, diaryFilePath).size()) < 1) {
-        status = 2;
+        status = core::STATUS_FILE_EMPTY;
         return;
     }
     // Stop (2) keeps the diary; Esc (0) sweeps like OK.
@@ -113,9 +114,7 @@ void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
     platform::File held = platform::File::Open(dos, diaryFilePath, platform::Access::ReadWrite,
                                                platform::Share::DenyWrite);
     const std::string bytes = held.readAll();
-    int16_t day = 0, month = 0, year = 0;
-    core::GetToday(s.machine.clock(), day, month, year);
-    const int32_t today = core::DateToDayNumber(year, month, day);
+    const int32_t today = core::DateToDayNumber(core::GetToday(s.machine.clock()));
 
     std::string kept;
     std::vector<std::string> history;

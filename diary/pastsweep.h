@@ -22,10 +22,11 @@ std::string PastsweepWorkPath(const std::string& historyFilePath);
 // time, name and item, 68 characters.
 std::string HistoryLine(const DiaryRecord& record, int16_t dateFormat);
 
-// Diary > Pastsweep. status: 0 done or stopped by the user, 1 the diary
-// missing, 2 empty, 4 of the previous layout (nothing swept). A work copy
-// left by a sweep that did not end means its history block may stand in
-// NORVAN.HIS already: a last block that is this run's lines, or their
+// Diary > Pastsweep. status: STATUS_DONE done or stopped by the user,
+// STATUS_FILE_MISSING the diary missing, STATUS_FILE_EMPTY empty,
+// STATUS_OLD_DIARY_LAYOUT of the previous layout (nothing swept). A work
+// copy left by a sweep that did not end means its history block may stand
+// in NORVAN.HIS already: a last block that is this run's lines, or their
 // beginning, is written over, not added to.
 void RunPastsweep(DiaryServices& s, const std::string& diaryFilePath,
                   const std::string& historyFilePath, int16_t& status);

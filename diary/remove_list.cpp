@@ -49,13 +49,11 @@ constexpr DiaryListLayout kLayout{"Remove", kButtons, kForward, kBack, kColumn};
 
 // A removed event of today whose alarm is still to come changes today's alarms.
 void NoteRemovedAlarm(DiaryServices& s, const DiaryRow& row) {
-    int16_t day = 0, month = 0, year = 0;
-    core::GetToday(s.machine.clock(), day, month, year);
     if (DisplayDateToDayNumber(row.DateText, s.shared.DateFormat) !=
-        core::DateToDayNumber(year, month, day))
+        core::DateToDayNumber(core::GetToday(s.machine.clock())))
         return;
     if (row.AlarmTime != NO_ALARM && CurrentAlarmClock(s.machine.clock()) < row.AlarmTime)
-        s.shared.AlarmListChanged = -1;
+        s.shared.AlarmListChanged = true;
 }
 
 }  // namespace
@@ -66,9 +64,9 @@ BoxRequest RemoveReadOnlyBox() {
 }
 
 bool RemoveEventByNumber(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRow>& rows,
-                         std::string& loaded, int16_t diaryReadOnly,
+                         std::string& loaded, bool diaryReadOnly,
                          const std::string& diaryFilePath) {
-    if (diaryReadOnly == 1) {
+    if (diaryReadOnly) {
         s.ui.PlayErrorTones();
         s.ui.PlayErrorTones();
         s.ui.ShowMessageBox(RemoveReadOnlyBox());
@@ -100,7 +98,7 @@ bool RemoveEventByNumber(toolkit::Toolkit& tk, DiaryServices& s, std::vector<Dia
 }
 
 void RemoveDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,
-                       const std::string& diaryFilePath, int16_t diaryReadOnly) {
+                       const std::string& diaryFilePath, bool diaryReadOnly) {
     std::string loaded;
     std::vector<DiaryRow> rows;
     if (!ReadDiaryForList(s, diaryFilePath, status, loaded, rows)) return;

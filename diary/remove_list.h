@@ -16,11 +16,12 @@ class Toolkit;
 
 namespace diary {
 
-// status: 0 done, 1 the diary missing, 2 empty, 4 of the previous layout.
-// A read-only diary (diaryReadOnly 1) is paged and searched but nothing is
+// status: STATUS_DONE done, STATUS_FILE_MISSING the diary missing,
+// STATUS_FILE_EMPTY empty, STATUS_OLD_DIARY_LAYOUT of the previous layout.
+// A read-only diary (diaryReadOnly set) is paged and searched but nothing is
 // removed.
 void RemoveDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,
-                       const std::string& diaryFilePath, int16_t diaryReadOnly);
+                       const std::string& diaryFilePath, bool diaryReadOnly);
 
 // Asks for a number and removes that row from the rows and the file after
 // the confirmation; loaded is the file as the list holds it. When another
@@ -28,7 +29,7 @@ void RemoveDiaryEvents(toolkit::Toolkit& tk, DiaryServices& s, int16_t& status,
 // loaded again. true when the list must draw its page again (a removal, a
 // refusal, the read-only box), false when the dialog was stopped.
 bool RemoveEventByNumber(toolkit::Toolkit& tk, DiaryServices& s, std::vector<DiaryRow>& rows,
-                         std::string& loaded, int16_t diaryReadOnly,
+                         std::string& loaded, bool diaryReadOnly,
                          const std::string& diaryFilePath);
 
 BoxRequest RemoveReadOnlyBox();

@@ -21,12 +21,15 @@ int16_t DigitAt(std::string_view text, size_t index) {
 bool Contains(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 
 // The day of an event in the window's reckoning, or nothing for a past
-// one-time event. Also gives the weekday code of that day.
+// one-time event. Also gives the record's own date and the weekday code of
+// that day.
 bool EventDayOf(const DiaryRecord& record, ReportMode mode, const platform::DosDate& today,
-                const ReportScanState& st, int16_t& recordYear, int16_t& recordMonth,
-                int16_t& recordDay, int32_t& eventDay, std::string& weekdayCode) {
+                const ReportScanState& st, core::Date& recordDate, int32_t& eventDay,
+                std::string& weekdayCode) {
     const int32_t ownDay = record.DayNumber();
-    core::DayNumberToDate(ownDay, recordYear, recordMonth, recordDay);
+    recordDate = core::DayNumberToDate(ownDay);
+    const int16_t recordYear = recordDate.year, recordMonth = recordDate.month,
+                  recordDay = recordDate.day;
     const int16_t thisYear = st.ThisYear;
     if (recordYear < thisYear && record.Frequency == "E") return false;
 
@@ -45,9 +48,9 @@ bool EventDayOf(const DiaryRecord& record, ReportMode mode, const platform::DosD
         if (st.ThisMonth == 1 && recordMonth == 12 && recordYear < thisYear)
             eventDay = core::DateToDayNumber(static_cast<int16_t>(thisYear - 1), 12, recordDay);
     }
-    int16_t weekday = 0;
-    core::WeekdayOfYearlyDate(today, recordMonth, recordDay, weekday, weekdayCode, eventDay,
-                              st.FirstOfYear, st.LastOfYear);
+    weekdayCode = core::WeekdayOfYearlyDate(today, recordMonth, recordDay, eventDay,
+                                            st.FirstOfYear, st.LastOfYear)
+                      .code;
     return true;
 }
 
@@ -80,10 +83,10 @@ void SetUpReportScan(std::string_view options, ReportMode mode, const platform::
     }
     if (st.LookAheadDigit > 0) st.LookAheadDays = st.LookAheadDigit;
 
-    int16_t weekday = 0;
-    std::string todayCode;
-    core::WeekdayOfYearlyDate(today, st.ThisMonth, static_cast<int16_t>(today.day), weekday,
-                              todayCode, st.Today, st.FirstOfYear, st.LastOfYear);
+    const std::string todayCode =
+        core::WeekdayOfYearlyDate(today, st.ThisMonth, static_cast<int16_t>(today.day), st.Today,
+                                  st.FirstOfYear, st.LastOfYear)
+            .code;
     if (!options.empty() && options.back() == 'Z') {
         st.ReportFromDay = st.Today;
     } else if (Contains(options, 'M') && todayCode == "mo") {
@@ -139,10 +142,11 @@ std::vector<ReportLine> SelectReportLines(std::string_view diaryBytes, ReportMod
     const int64_t n = WholeRecordCount(diaryBytes.size());
     for (int64_t i = 1; i <= n; ++i) {
         const DiaryRecord record = DiaryRecord::FromBytes(RecordBytes(diaryBytes, i));
-        int16_t year = 0, month = 0, day = 0;
+        core::Date date;
         int32_t eventDay = 0;
         std::string code;
-        if (!EventDayOf(record, mode, today, st, year, month, day, eventDay, code)) continue;
+        if (!EventDayOf(record, mode, today, st, date, eventDay, code)) continue;
+        const int16_t year = date.year, month = date.month, day = date.day;
 
         bool taken = false;
         switch (mode) {
@@ -307,7 +311,7 @@ ReportOutcome RunBootReport(DiaryServices& s, ReportRequest& req, ReportScanStat
     // out but a restart for a new date.
     req.ReporterContinued = s.ui.ShowBootReporter(report);
     if (s.machine.restartRequested()) return ReportOutcome::EndProgram;
-    if (req.ReporterContinued == -1) {
+    if (req.ReporterContinued) {
         req.OptionsText.clear();
         return ReportOutcome::ContinueInteractive;
     }

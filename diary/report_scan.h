@@ -118,7 +118,7 @@ struct ReportRequest {
     std::string ReportItemFilter;  // the upper-case item of the menu reports
     int16_t SelectedMenu = 0;
     int16_t SelectedMenuItem = 0;
-    int16_t ReporterContinued = 0;  // -1 after F3 in the reporter
+    bool ReporterContinued = false;  // set after F3 in the reporter
 };
 
 enum class ReportOutcome {

@@ -17,18 +17,16 @@ constexpr int kEnterButton = 1;
 }  // namespace
 
 void ShowTodayPage(toolkit::Toolkit& tk, const std::string& diaryFilePath, int16_t& status) {
-    status = 0;
+    status = core::STATUS_DONE;
     platform::Dos& dos = tk.machine.dos();
     if (!DiaryFileExists(dos, diaryFilePath)) {
-        status = 1;
+        status = core::STATUS_FILE_MISSING;
         return;
     }
     CheckDiaryLayout(dos, diaryFilePath, status);
-    if (status != 0) return;
+    if (status != core::STATUS_DONE) return;
 
-    int16_t d = 0, m = 0, y = 0;
-    core::GetToday(tk.machine.clock(), d, m, y);
-    tk.shared.CalendarPickedDay = core::DateToDayNumber(y, m, d);
+    tk.shared.CalendarPickedDay = core::DateToDayNumber(core::GetToday(tk.machine.clock()));
     const int handle = OpenDayShapedWindow(tk, kTodayArea, tk.shared.CalendarPickedDay, kDateColumn);
     if (handle == 0) return;
     tk.controls.AddButton(kEnterButton, toolkit::kStateDefault, "ENTER",

@@ -12,7 +12,8 @@ class Toolkit;
 
 namespace diary {
 
-// status: 0 shown, 1 diary missing, 4 the previous record layout (no window).
+// status: STATUS_DONE shown, STATUS_FILE_MISSING diary missing,
+// STATUS_OLD_DIARY_LAYOUT the previous record layout (no window).
 void ShowTodayPage(toolkit::Toolkit& tk, const std::string& diaryFilePath, int16_t& status);
 
 }  // namespace diary

@@ -213,7 +213,8 @@ void EventLoop::ReleaseAt(int row, int col) {
 }
 
 void EventLoop::HandleMouse(bool fieldFocused, int button) {
-    int row = 0, col = 0, left = 0, right = 0;
+    int row = 0, col = 0;
+    bool left = false, right = false;
     tk_.mouse.ReadMouse(row, col, left, right);
     if (!left) return;
     while (left && row != 1 && !eventSet_) {
@@ -286,9 +287,10 @@ void EventLoop::MoveOrResize(bool resize, int row, int col) {
     const std::string frame = style.substr(0, 9);
 
     int t = top, l = left, b = bottom, rt = right;
-    int r = row, c = col, down = -1, other = 0;
+    int r = row, c = col;
+    bool down = true, other = false;
     saveStrips(t, l, b, rt);
-    g.DrawFrame(t, l, b, rt, w.TitleFore, w.Back, frame, 0);
+    g.DrawFrame(t, l, b, rt, w.TitleFore, w.Back, frame, false);
     while (down) {
         mouse.ReadMouse(r, c, down, other);
         int nt, nl, nb, nr;
@@ -297,7 +299,7 @@ void EventLoop::MoveOrResize(bool resize, int row, int col) {
         restoreStrips(t, l, b, rt);
         t = nt, l = nl, b = nb, rt = nr;
         saveStrips(t, l, b, rt);
-        g.DrawFrame(t, l, b, rt, w.TitleFore, w.Back, frame, 0);
+        g.DrawFrame(t, l, b, rt, w.TitleFore, w.Back, frame, false);
     }
     restoreStrips(t, l, b, rt);
 
@@ -307,7 +309,7 @@ void EventLoop::MoveOrResize(bool resize, int row, int col) {
         w.Bottom = static_cast<int16_t>(b - 1);
         w.Right = static_cast<int16_t>(rt - 1);
         tk_.window.SaveUnderWindow(handle);
-        g.DrawFrame(t, l, b, rt, w.Fore, w.Back, frame, 0);
+        g.DrawFrame(t, l, b, rt, w.Fore, w.Back, frame, false);
         tk_.window.DrawWindowTitle();
     } else {
         w.Top = static_cast<int16_t>(t + 1);
@@ -349,7 +351,7 @@ void EventLoop::HandleKey(const std::string& key, bool fieldFocused) {
     if (code == 0) return;
     if (code == EVENT_CTRL_D || code == EVENT_CTRL_Y || code == EVENT_CTRL_V ||
         code == EVENT_CTRL_W)
-        tk_.shared.MemoChanged = -1;
+        tk_.shared.MemoChanged = true;
     SetEvent(code);
 }
 

@@ -39,7 +39,7 @@ bool FieldEditor::Begin(int id, int mode) {
     value_ = original_.substr(0, static_cast<size_t>(max_));
     active_ = true;
 
-    tk_.shared.InsertMode = static_cast<int16_t>(tk_.general.IsShiftFlagSet(kInsertBit));
+    tk_.shared.InsertMode = tk_.general.IsShiftFlagSet(kInsertBit);
     // A value that fills the field shows its end and one blank cell.
     first_ = Length() >= visible_ ? Length() - visible_ + 2 : 1;
     offset_ = 0;
@@ -59,7 +59,7 @@ void FieldEditor::PlaceTextCursor() {
 
 void FieldEditor::StartPass() {
     if (!active_) return;
-    tk_.shared.InsertMode = static_cast<int16_t>(tk_.general.IsShiftFlagSet(kInsertBit));
+    tk_.shared.InsertMode = tk_.general.IsShiftFlagSet(kInsertBit);
     PlaceTextCursor();
     tk_.machine.screen().setCursorLines(
         tk_.shared.InsertMode ? kBlockCursorStart : kLineCursorStart, kCursorEnd);
@@ -165,7 +165,7 @@ void FieldEditor::Backspace() {
             --offset_;
         }
     }
-    tk_.shared.MemoChanged = -1;
+    tk_.shared.MemoChanged = true;
     Draw();
 }
 
@@ -177,7 +177,7 @@ void FieldEditor::TypeCharacter(char c) {
     } typing(typing_);
     const int index = CursorIndex();
     if (tk_.shared.InsertMode) {
-        tk_.shared.MemoChanged = -1;
+        tk_.shared.MemoChanged = true;
         // A blank at the last allowed position is pushed along past it.
         const bool room =
             Length() < max_ ||
@@ -200,7 +200,7 @@ void FieldEditor::TypeCharacter(char c) {
     }
     tk_.window.PutScreenText(row_, col_ + offset_, std::string(1, mode_ == kEditPassword ? '*' : c),
                              fore_, back_);
-    if (mode_ != kEditPassword) tk_.shared.MemoChanged = -1;
+    if (mode_ != kEditPassword) tk_.shared.MemoChanged = true;
     MoveRight();
 }
 
@@ -219,17 +219,17 @@ int FieldEditor::HandleKey(const std::string& key) {
         case End: GoToEnd(); break;
         case Del:
             if (CursorIndex() <= Length()) value_.erase(static_cast<size_t>(CursorIndex() - 1), 1);
-            tk_.shared.MemoChanged = -1;
+            tk_.shared.MemoChanged = true;
             Draw();
             break;
         case CtrlEnd:
             if (CursorIndex() - 1 < Length()) value_.resize(static_cast<size_t>(CursorIndex() - 1));
-            tk_.shared.MemoChanged = -1;
+            tk_.shared.MemoChanged = true;
             Draw();
             break;
         case Ins:
             // The keyboard has switched its Insert state already.
-            tk_.shared.InsertMode = static_cast<int16_t>(tk_.general.IsShiftFlagSet(kInsertBit));
+            tk_.shared.InsertMode = tk_.general.IsShiftFlagSet(kInsertBit);
             return 21;
         default:  // PgUp and PgDn do nothing in a field
             break;

@@ -28,7 +28,7 @@ constexpr AltRun kAltRuns[] = {
 }  // namespace
 
 void General::DrawFrame(int top, int left, int bottom, int right, int fore, int back,
-                        const std::string& frame, int fill) {
+                        const std::string& frame, bool fill) {
     const std::string f = frame.size() > 8 ? frame : std::string(kDefaultFrame, 9);
     if (left < 1 || top < 2 || right > kCols || bottom > kRows || right - left < 2 ||
         bottom - top < 2)
@@ -41,7 +41,7 @@ void General::DrawFrame(int top, int left, int bottom, int right, int fore, int 
     con.Print(f[TopLeft] + std::string(inner, f[TopEdge]) + f[TopRight]);
     for (int row = top + 1; row < bottom; ++row) {
         con.Locate(row, left);
-        if (fill != 0) {
+        if (fill) {
             con.Print(f[LeftEdge] + std::string(inner, f[Fill]) + f[RightEdge]);
         } else {
             con.Print(std::string(1, f[LeftEdge]));
@@ -79,9 +79,9 @@ void General::ScrollArea(int& top, int& left, int& bottom, int& right, int lines
     tk_.machine.screen().scrollUp(top - 1, left - 1, bottom - 1, right - 1, lines & 0xFF, attr);
 }
 
-int General::IsShiftFlagSet(int bit) {
-    if (bit < 0 || bit > 7) return 0;
-    return (tk_.machine.shiftFlags() >> bit) & 1 ? -1 : 0;
+bool General::IsShiftFlagSet(int bit) {
+    if (bit < 0 || bit > 7) return false;
+    return ((tk_.machine.shiftFlags() >> bit) & 1) != 0;
 }
 
 std::string General::MapAltKeyToChar(const std::string& key) {

@@ -19,12 +19,12 @@ public:
     explicit General(Toolkit& tk) : tk_(tk) {}
 
     void DrawFrame(int top, int left, int bottom, int right, int fore, int back,
-                   const std::string& frame, int fill);
+                   const std::string& frame, bool fill);
     void SaveScreenArea(int top, int left, int bottom, int right, std::string& buffer);
     void RestoreScreenArea(int top, int left, const std::string& buffer);
     // Corners are put in order in the caller's variables.
     void ScrollArea(int& top, int& left, int& bottom, int& right, int lines, int colour);
-    int IsShiftFlagSet(int bit);
+    bool IsShiftFlagSet(int bit);
     // key: one character, or an extended key as a zero byte and the scan code.
     std::string MapAltKeyToChar(const std::string& key);
 

@@ -87,8 +87,8 @@ public:
     int DefineMenuEntry(int menu, int item, int state, const std::string& text, int accessPos);
     void ChangeMenuEntryState(int menu, int item, int state);
     void FlipItemCheckMark(int menu, int item);
-    void DisableMenuBar() { MenuBarActive = 0; }
-    void EnableMenuBar() { MenuBarActive = -1; }
+    void DisableMenuBar() { MenuBarActive = false; }
+    void EnableMenuBar() { MenuBarActive = true; }
     void SetMenuColours(int normalFore, int normalBack, int accessFore, int disabledFore,
                         int selectFore, int selectBack, int selectAccessFore);
     void LayoutMenuBar();
@@ -122,11 +122,11 @@ public:
     // two bytes; packed from the front, newest first; four zero bytes end it.
     std::string HotKeyTable = std::string(4 * kHotKeyCount, '\0');
     std::array<int16_t, 7> MenuColours{0, 7, 15, 8, 7, 0, 15};
-    int16_t MenuBarActive = -1;
+    bool MenuBarActive = true;
     MenuChoice PendingMenuChoice;
     MenuChoice CurrentMenuChoice;
-    // -1 while Alt has been seen up; 0 after the bar was entered by Alt.
-    int16_t AltTracking = -1;
+    // True while Alt has been seen up; false after the bar was entered by Alt.
+    bool AltTracking = true;
 
     // The menu whose title covers a column of row 1 (0 for none).
     int MenuAtColumn(int column) const;

@@ -208,7 +208,7 @@ void Menu::CloseDropDown(BarRun& run) {
 void Menu::WriteDesktopClock() {
     const SharedValues& v = tk_.shared;
     if (v.ClockSuppressed) return;
-    const ClockPlace place = DesktopClockPlace(v.ColourScreen != 0, v.ResidentAlarmPresent != 0);
+    const ClockPlace place = DesktopClockPlace(v.ColourScreen != 0, v.ResidentAlarmPresent);
     PointerHidden hidden(tk_.mouse);
     tk_.screen.WriteScreenText(place.row, place.column, ClockText(tk_.machine.clock().getTime()),
                                place.attribute);
@@ -228,14 +228,15 @@ std::string Menu::ReadKeyWithMenu() {
 
 void Menu::PollMenuTrigger() {
     if (tk_.general.IsShiftFlagSet(kAltBit)) {
-        if (AltTracking == -1) {
+        if (AltTracking) {
             RunMenuBar();
-            AltTracking = 0;
+            AltTracking = false;
         }
     } else {
-        AltTracking = -1;
+        AltTracking = true;
     }
-    int row = 0, column = 0, left = 0, right = 0;
+    int row = 0, column = 0;
+    bool left = false, right = false;
     tk_.mouse.ReadMouse(row, column, left, right);
     if (left && row == 1) RunBar(row, column, true);
 }
@@ -243,14 +244,15 @@ void Menu::PollMenuTrigger() {
 // ---- The bar ----
 
 void Menu::RunMenuBar() {
-    if (MenuBarActive != -1) return;
-    int row = 0, column = 0, left = 0, right = 0;
+    if (!MenuBarActive) return;
+    int row = 0, column = 0;
+    bool left = false, right = false;
     tk_.mouse.ReadMouse(row, column, left, right);
-    RunBar(row, column, left != 0);
+    RunBar(row, column, left);
 }
 
 void Menu::RunBar(int row, int column, bool leftDown) {
-    if (MenuBarActive != -1) return;
+    if (!MenuBarActive) return;
     BarRun run;
     if (leftDown) {
         run.mouseMode = true;
@@ -282,7 +284,7 @@ Menu::BarAction Menu::WaitForBarAction(BarRun& run, char& letter) {
     for (;;) {
         WriteDesktopClock();
         std::string key = KeyText(tk_.machine.readKeyNoWait());
-        bool altDown = tk_.general.IsShiftFlagSet(kAltBit) != 0;
+        bool altDown = tk_.general.IsShiftFlagSet(kAltBit);
         if (altDown) {
             if (!key.empty()) {
                 key = tk_.general.MapAltKeyToChar(key);
@@ -306,7 +308,8 @@ Menu::BarAction Menu::WaitForBarAction(BarRun& run, char& letter) {
             letter = Upper(key[0]);
             return BarAction::Letter;
         }
-        int row = 0, column = 0, left = 0, right = 0;
+        int row = 0, column = 0;
+    bool left = false, right = false;
         tk_.mouse.ReadMouse(row, column, left, right);
         if (left) {
             run.haveReading = true;
@@ -424,11 +427,12 @@ void Menu::ChooseLetterInDropDown(BarRun& run, char letter) {
 }
 
 void Menu::PassInMouseMode(BarRun& run) {
-    int row = 0, column = 0, left = 0, right = 0;
+    int row = 0, column = 0;
+    bool left = false, right = false;
     if (run.haveReading) {
         row = run.readRow;
         column = run.readColumn;
-        left = -1;
+        left = true;
         run.haveReading = false;
     } else {
         tk_.mouse.ReadMouse(row, column, left, right);

@@ -54,9 +54,9 @@ void Menu::ResetMenuTables() {
     for (auto& items : MenuItemTable)
         for (auto& it : items) it = MenuItemRecord{};
     tk_.mouse.ResetMouse();
-    AltTracking = -1;
+    AltTracking = true;
     HotKeyTable.assign(4 * kHotKeyCount, '\0');
-    MenuBarActive = -1;
+    MenuBarActive = true;
     MenuColours = {0, 7, 15, 8, 7, 0, 15};
 }
 
@@ -210,7 +210,7 @@ void Menu::RemoveHotKey(int menu, int item) {
 }
 
 void Menu::MatchHotKey(const std::string& key) {
-    if (MenuBarActive != -1) return;
+    if (!MenuBarActive) return;
     std::string k = NormalisedKey(key);
     if (k.empty()) return;
     for (int e = 0; e < kHotKeyCount; ++e) {

@@ -20,11 +20,11 @@ void Mouse::CallMouseInterrupt(int& ax, int& bx, int& cx, int& dx) {
     if (firstCall) {
         // The stand-in for the look at the interrupt vector: is a driver installed?
         if (!m_.mouseDriver().installed()) {
-            MousePresent = 0;
+            MousePresent = false;
             probed_ = true;
             return;
         }
-    } else if (MousePresent == 0) {
+    } else if (!MousePresent) {
         return;  // no driver, or one that answered its first call with AX = 0
     }
     platform::MouseRegs r{Word(ax), Word(bx), Word(cx), Word(dx)};
@@ -34,7 +34,7 @@ void Mouse::CallMouseInterrupt(int& ax, int& bx, int& cx, int& dx) {
     cx = Word(r.cx);
     dx = Word(r.dx);
     if (firstCall) {
-        MousePresent = ax != 0 ? -1 : 0;
+        MousePresent = ax != 0;
         probed_ = true;
     }
 }
@@ -54,15 +54,15 @@ void Mouse::ResetMouse() {
     CallMouseInterrupt(ax, bx, cx, dx);
 }
 
-void Mouse::ReadMouse(int& row, int& column, int& left, int& right) {
+void Mouse::ReadMouse(int& row, int& column, bool& left, bool& right) {
     // Without a driver the registers come back as they went in, so the
     // caller's row and column go through the same formula.
     int ax = 3, bx = 0, cx = column, dx = row;
     CallMouseInterrupt(ax, bx, cx, dx);
     row = PixelsToCell(dx);
     column = PixelsToCell(cx);
-    left = (bx & 1) ? -1 : 0;
-    right = (bx & 2) ? -1 : 0;
+    left = (bx & 1) != 0;
+    right = (bx & 2) != 0;
 }
 
 void Mouse::LimitMousePointer(int top, int left, int bottom, int right) {

@@ -18,12 +18,12 @@ public:
     void ShowMousePointer();
     void HideMousePointer();
     void ResetMouse();
-    // Text row and column (1-based); left and right -1 when down.
-    void ReadMouse(int& row, int& column, int& left, int& right);
+    // Text row and column (1-based); left and right true when down.
+    void ReadMouse(int& row, int& column, bool& left, bool& right);
     void LimitMousePointer(int top, int left, int bottom, int right);
     int ResetMouseDriver();
 
-    int16_t MousePresent = 0;
+    bool MousePresent = false;
 
 private:
     platform::Machine& m_;

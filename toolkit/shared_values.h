@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide values that the toolkit and the program share, one copy
-// each. Flags are 16-bit: -1 true, 0 false.
+// each. The configuration's flags are 16-bit, -1 true and 0 false, as
+// NORVAN.CFG stores them; the run-time flags are the program's own.
 
 #include <cstdint>
 
@@ -13,11 +14,11 @@ struct SharedValues {
     int16_t MakeAlarm = 0;      // hand today's alarms to the resident program
     int16_t DateFormat = 0;     // -1 day first, 0 month first
     // Run-time state.
-    int16_t ResidentAlarmPresent = 0;  // the resident alarm program was found
-    int16_t AlarmListChanged = 0;      // an alarm of today still to come changed
-    int16_t ClockSuppressed = 0;       // the desktop clock is not drawn
-    int16_t InsertMode = 0;            // edit fields insert
-    int16_t MemoChanged = 0;           // the memo text was changed since the editor opened
+    bool ResidentAlarmPresent = false;  // the resident alarm program was found
+    bool AlarmListChanged = false;      // an alarm of today still to come changed
+    bool ClockSuppressed = false;       // the desktop clock is not drawn
+    bool InsertMode = false;            // edit fields insert
+    bool MemoChanged = false;           // the memo text was changed since the editor opened
     int32_t CalendarPickedDay = 0;     // day number last picked in the calendar
 };
 

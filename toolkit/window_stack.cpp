@@ -132,7 +132,7 @@ void Window::PushWindow(int handle, Rect interior, ColourSet colours, int titleF
 
     SaveUnderWindow(handle);
     tk_.general.DrawFrame(top - 1, left - 1, bottom + 1, right + 1, colours.frameFore,
-                          colours.frameBack, style.substr(0, 9), -1);
+                          colours.frameBack, style.substr(0, 9), true);
     tk_.mouse.ShowMousePointer();
 
     TopWindowHandle = static_cast<int16_t>(handle);

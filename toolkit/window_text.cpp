@@ -182,7 +182,7 @@ void Window::DrawInnerFrame(int top, int left, int bottom, int right) {
     const WindowRecord* w = TopWindow();
     if (!w) return;
     tk_.general.DrawFrame(w->Top + top - 1, w->Left + left - 1, w->Top + bottom - 1,
-                          w->Left + right - 1, w->Fore, w->Back, kDefaultFrame, 0);
+                          w->Left + right - 1, w->Fore, w->Back, kDefaultFrame, false);
 }
 
 void WriteAt(Toolkit& tk, int row, int column, const std::string& text) {
@@ -200,7 +200,7 @@ void WriteOnTopLine(Toolkit& tk, int column, const std::string& text) {
 }
 
 void WriteInsertIndicator(Toolkit& tk, int column) {
-    WriteOnTopLine(tk, column, tk.shared.InsertMode == -1 ? "Insert= On " : "Insert= Off");
+    WriteOnTopLine(tk, column, tk.shared.InsertMode ? "Insert= On " : "Insert= Off");
 }
 
 }  // namespace toolkit

@@ -232,10 +232,10 @@ void Calculator::Open() {
     std::string& saved = tk_.window.ScreenBuffers[10][1];
     tk_.general.SaveScreenArea(kTop, kLeft, kBottom + 2, kRight + 2, saved);
     const int back = core::GetSchemeWhiteOnLightCyan(tk_.shared).textBack;
-    tk_.general.DrawFrame(kTop, kLeft, kBottom, kRight, 15, back, "", 1);
+    tk_.general.DrawFrame(kTop, kLeft, kBottom, kRight, 15, back, "", true);
     tk_.screen.PaintScreenAttribute(kTop + 1, kRight + 1, kBottom + 1, kRight + 2, kShadowAttribute);
     tk_.screen.PaintScreenAttribute(kBottom + 1, kLeft + 1, kBottom + 1, kRight + 2, kShadowAttribute);
-    tk_.general.DrawFrame(kDisplayRow - 1, kLeft + 1, kDisplayRow + 1, kRight - 1, 15, back, "", 0);
+    tk_.general.DrawFrame(kDisplayRow - 1, kLeft + 1, kDisplayRow + 1, kRight - 1, 15, back, "", false);
     tk_.screen.WriteScreenText(kDisplayRow, kMarkColumn, std::string(kDisplayWidth, ' '),
                                kDisplayAttribute);
     for (int i = 0; i < 4; ++i)
@@ -452,7 +452,8 @@ void RunCalculator(toolkit::Toolkit& tk, int16_t clockRow, int16_t clockColumn,
     for (;;) {
         tk.screen.WriteScreenText(clockRow, clockColumn, core::TimeOfDayText(tk), screenAttribute);
 
-        int row = 0, column = 0, left = 0, right = 0;
+        int row = 0, column = 0;
+        bool left = false, right = false;
         tk.mouse.ReadMouse(row, column, left, right);
         if (left) {
             if (row == 1) break;
@@ -485,7 +486,7 @@ void RunCalculator(toolkit::Toolkit& tk, int16_t clockRow, int16_t clockColumn,
         if (c == 'K' || c == 'H' || c == 'P' || c == 'I' || c == toolkit::keys::kTab) continue;
         if (c == 'M') {
             std::string next;
-            int16_t extended = 0;
+            bool extended = false;
             core::WaitKeyWithClock(tk, next, extended);
             if (extended) break;
             const char n = next.empty() ? '\0' : next[0];

@@ -60,12 +60,12 @@ public:
     // The diskette question, then the window with its heading; false when
     // the user stopped or no window could be opened.
     bool Open() {
-        int16_t answer = 0;
+        bool answer = false;
         ConfirmDiskette(tk_, answer,
                         command_ == Command::BackUp    ? "BACK-UP"
                         : command_ == Command::Restore ? "RESTORE"
                                                        : "TRANSFER");
-        if (answer != 0) return false;
+        if (answer) return false;
         handle_ = tk_.window.FindFreeWindowHandle();
         if (handle_ == 0) return false;
         const toolkit::ColourSet colours = tk_.window.StandardColours();
@@ -466,14 +466,14 @@ FileStamp ComputeFileStamp(const std::string& stamp) {
     return s;
 }
 
-void ConfirmDiskette(toolkit::Toolkit& tk, int16_t& answer, const std::string& word) {
+void ConfirmDiskette(toolkit::Toolkit& tk, bool& answer, const std::string& word) {
     std::string text = "Norvane 'Utilities'||Place the ";
     text += word;
     text += "-diskette in|drive A and press OK|";
     const int button = core::ShowMessageBox(tk, TextMode::Centred, text, toolkit::Rect{9, 15, 15, 65},
                                             core::GetSchemeWhiteOnLightGreen(tk.shared), "OK",
                                             "Stop");
-    answer = button == 1 ? 0 : -1;
+    answer = button != 1;
 }
 
 void BackUpDataFiles(toolkit::Toolkit& tk, const std::string& diaryFilePath,

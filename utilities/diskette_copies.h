@@ -46,8 +46,8 @@ struct FileStamp {
 FileStamp ComputeFileStamp(const std::string& stamp);
 
 // The green question "Place the <word>-diskette in drive A and press OK"
-// with the buttons OK and Stop: answer 0 for OK, -1 for Stop or Esc.
-void ConfirmDiskette(toolkit::Toolkit& tk, int16_t& answer, const std::string& word);
+// with the buttons OK and Stop: answer false for OK, true for Stop or Esc.
+void ConfirmDiskette(toolkit::Toolkit& tk, bool& answer, const std::string& word);
 
 // Copies each working file that exists to the diskette when it fits there,
 // counting the room of the copy it replaces.

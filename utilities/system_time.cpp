@@ -24,11 +24,11 @@ std::string CurrentTimeText(const platform::Clock& clock) {
 }
 
 std::string TodayText(const platform::Clock& clock, int16_t dateFormat) {
-    int16_t day = 0, month = 0, year = 0;
-    core::GetToday(clock, day, month, year);
-    const std::string dd = toolkit::TwoDigits(day % 100), mm = toolkit::TwoDigits(month % 100);
+    const core::Date today = core::GetToday(clock);
+    const std::string dd = toolkit::TwoDigits(today.day % 100);
+    const std::string mm = toolkit::TwoDigits(today.month % 100);
     char yyyy[8];
-    std::snprintf(yyyy, sizeof yyyy, "%04d", static_cast<int>(year));
+    std::snprintf(yyyy, sizeof yyyy, "%04d", static_cast<int>(today.year));
     return (dateFormat == -1 ? dd + "/" + mm : mm + "/" + dd) + "/" + yyyy;
 }
 
@@ -59,9 +59,9 @@ int CharactersValue(std::string_view text, size_t first, size_t count) {
     return value;
 }
 
-void SetSystemTimeAndDate(toolkit::Toolkit& tk, int16_t& dateSet) {
+void SetSystemTimeAndDate(toolkit::Toolkit& tk, bool& dateSet) {
     core::ControlInsertFlag(tk.machine, 0);
-    tk.shared.InsertMode = 0;
+    tk.shared.InsertMode = false;
 
     const int handle = tk.window.FindFreeWindowHandle();
     if (handle == 0) return;
@@ -118,13 +118,13 @@ void SetSystemTimeAndDate(toolkit::Toolkit& tk, int16_t& dateSet) {
                 const int first = CharactersValue(text, 1, 2);
                 const int second = CharactersValue(text, 4, 2);
                 const bool dayFirst = tk.shared.DateFormat == -1;
-                dateSet = -1;
+                dateSet = true;
                 if (DigitsInPlace(text, 10) &&
                     clock.setDate(year, dayFirst ? second : first, dayFirst ? first : second)) {
                     leave = true;
                 } else {
                     tk.machine.beep();
-                    dateSet = 0;
+                    dateSet = false;
                 }
             }
             break;
@@ -134,7 +134,7 @@ void SetSystemTimeAndDate(toolkit::Toolkit& tk, int16_t& dateSet) {
     }
 
     tk.window.PopWindow(handle);
-    if (tk.shared.ClockSuppressed != 0) {
+    if (tk.shared.ClockSuppressed) {
         tk.console.Locate(22, 1);
         core::HideCursor(tk.machine);
     }

@@ -18,8 +18,8 @@ namespace utilities {
 // gives 0.
 int CharactersValue(std::string_view text, size_t first, size_t count);
 
-// dateSet becomes -1 when DOS took a new date and 0 when it refused one;
-// otherwise it keeps the caller's value, so callers clear it first.
-void SetSystemTimeAndDate(toolkit::Toolkit& tk, int16_t& dateSet);
+// dateSet becomes true when DOS took a new date and false when it refused
+// one; otherwise it keeps the caller's value, so callers clear it first.
+void SetSystemTimeAndDate(toolkit::Toolkit& tk, bool& dateSet);
 
 }  // namespace utilities

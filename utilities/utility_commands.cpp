@@ -24,7 +24,7 @@ void InstallUtilityCommands(core::Program& program) {
         RestoreDataFiles(tk, diary, address, memo);
     };
     c.ShowUtilitiesHelp = [&tk] { ShowUtilitiesHelp(tk); };
-    c.SetSystemTimeAndDate = [&tk](int16_t& dateSet) { SetSystemTimeAndDate(tk, dateSet); };
+    c.SetSystemTimeAndDate = [&tk](bool& dateSet) { SetSystemTimeAndDate(tk, dateSet); };
     c.RunCalculator = [&tk](int16_t clockRow, int16_t clockColumn, int16_t screenAttribute) {
         RunCalculator(tk, clockRow, clockColumn, screenAttribute);
     };

@@ -105,7 +105,7 @@ struct MemoRig : testsupport::MachineRig {
     std::unique_ptr<toolkit::Toolkit> tk;
     addressbook::MemoEditorFiles files{"NRVADRES.FIL", "NRVMEMO.FIL", {"NRVADRES.FIL", "NRVMEMO.FIL"}};
     AddressRecord current;
-    int16_t freed = 0, menuChosen = 0;
+    bool freed = false, menuChosen = false;
 };
 
 }  // namespace memotest

@@ -237,7 +237,7 @@ TEST(AddressBrowserTest, MemoMarkAndMemoHooks) {
     rig.writeEntries({Person("Ann", "Lee"), Entry({{Name, "Memo"}}, -1, 3)});
     std::vector<int32_t> edited;
     rig.book->memo.EditMemo = [&](AddressRecord& entry, int32_t number, const std::string& a,
-                                  const std::string& m, int16_t& freed, int16_t&) {
+                                  const std::string& m, bool& freed, bool&) {
         EXPECT_EQ(a, "NRVADRES.FIL");
         EXPECT_EQ(m, "NRVMEMO.FIL");
         EXPECT_EQ(entry, rig.entries()[static_cast<size_t>(number - 1)]);
@@ -246,7 +246,7 @@ TEST(AddressBrowserTest, MemoMarkAndMemoHooks) {
         std::vector<AddressRecord> now = rig.entries();
         now[1] = Entry({{Name, "Memo"}});
         rig.writeEntries(now);
-        freed = -1;
+        freed = true;
     };
     int packed = 0;
     rig.book->memo.PackMemoFile = [&](const std::string&, const std::string&) { ++packed; };

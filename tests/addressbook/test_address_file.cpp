@@ -160,7 +160,7 @@ TEST(AddressFileTest, LayoutCheck) {
         {"empty", true, "", 0},
         {"current, no memo", true, current + current, 0},
         {"current, memo first", true, withMemo, 0},
-        {"old layout", true, old + old, STATUS_OLD_ADDRESS_LAYOUT},
+        {"old layout", true, old + old, core::STATUS_OLD_ADDRESS_LAYOUT},
         {"two entries and 200 bytes", true, current + current + current.substr(0, 200), 0},
     };
     for (const Case& c : cases) {

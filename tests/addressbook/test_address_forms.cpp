@@ -24,8 +24,8 @@ struct FormRig : addresstest::Rig {
     void Enter() { EnterAddresses(*book, "NRVADRES.FIL"); }
     // From field 2 to "Input OK" and press it.
     void SaveFromName() { backend->keys("Up Up Enter"); }
-    int16_t Change(int32_t number) {
-        int16_t status = 7;
+    bool Change(int32_t number) {
+        bool status = true;
         ChangeAddress(*book, "NRVADRES.FIL", number, status);
         return status;
     }
@@ -278,7 +278,7 @@ TEST(AddressChangeFormTest, WritesOnlyItsRecordAndKeepsTheMemoLink) {
     rig.backend->keys("Enter Home Ctrl-End Down Down Down Down Home Ctrl-End");
     rig.backend->text("Rome");
     rig.backend->keys("Up Up Up Up Up Up Enter");
-    EXPECT_EQ(rig.Change(2), 0);
+    EXPECT_FALSE(rig.Change(2));
     AddressRecord want = Entry({{FirstName, "Bob"}, {MailCity, "Rome"}}, -1, 9);
     EXPECT_EQ(rig.read(), addresstest::Bytes({a, want, c}));
     EXPECT_EQ(rig.book->data.CurrentRecord, want);
@@ -286,10 +286,10 @@ TEST(AddressChangeFormTest, WritesOnlyItsRecordAndKeepsTheMemoLink) {
 
 TEST(AddressChangeFormTest, OkUnchangedStopAndEsc) {
     const AddressRecord a = Person("Ann", "Lee"), b = Entry({{Name, "Cox"}}, -1, 2);
-    // The keys and the status they end the form with.
-    const TestCase<std::string, int16_t> cases[] = {
-        {"Up Enter", 0}, {"Up Tab Enter", -1}, {"X Esc", -1}};
-    testsupport::ForEachCase(cases, [&](const std::string& keys, int16_t status) {
+    // The keys and whether the form ends without saving.
+    const TestCase<std::string, bool> cases[] = {
+        {"Up Enter", false}, {"Up Tab Enter", true}, {"X Esc", true}};
+    testsupport::ForEachCase(cases, [&](const std::string& keys, bool status) {
         FormRig rig;
         rig.writeEntries({a, b});
         rig.book->data.CurrentRecord = b;
@@ -308,7 +308,7 @@ TEST(AddressChangeFormTest, FieldsLeftAsShownKeepEveryByte) {
     rig.backend->keys("Enter Enter Enter Enter Enter");  // on to the mailing city
     rig.backend->text("Rome");
     rig.backend->keys("Up Up Up Up Up Up Enter");
-    EXPECT_EQ(rig.Change(1), 0);
+    EXPECT_FALSE(rig.Change(1));
     AddressRecord want = odd;
     want.SetText(MailCity, "Rome");
     EXPECT_EQ(rig.read(), want.ToBytes());
@@ -329,7 +329,7 @@ TEST(AddressChangeFormTest, AnEntryMovedByAnotherUserIsNotOverwritten) {
         told = true;
         rig.backend->keys("Enter");
     });
-    EXPECT_EQ(rig.Change(1), -1);
+    EXPECT_TRUE(rig.Change(1));
     EXPECT_TRUE(told);
     EXPECT_EQ(rig.read(), addresstest::Bytes({bob, ann}));
     // The entry there now is what the browser goes on with.

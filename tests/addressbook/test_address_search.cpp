@@ -50,9 +50,9 @@ struct SearchRig : addresstest::Rig {
         SearchConditionList conditions;
         for (const auto& c : set) conditions[static_cast<size_t>(c.first - 1)] = c.second;
         int32_t current = 0;
-        int16_t found = 7, refind = 0;
+        bool found = true, refind = false;
         FindAddress(*book, kind, "NRVADRES.FIL", conditions, 6, current, found, refind);
-        if (found == 0) return 0;
+        if (!found) return 0;
         EXPECT_EQ(book->data.CurrentRecord, entries()[static_cast<size_t>(current - 1)]);
         return current;
     }
@@ -89,27 +89,27 @@ TEST(AddressSearchTest, RefindScansFromTheEntryAfterTheOneShown) {
     SearchConditionList conditions;
     conditions[Name - 1] = "smith";
     // The entry shown and whether it is a Refind: the entry found (0 for none).
-    const TestCase<std::tuple<int32_t, int16_t>, int32_t> cases[] = {
-        {{0, 0}, 3}, {{5, 0}, 3}, {{3, -1}, 7}, {{7, -1}, 0}, {{10, -1}, 0}};
+    const TestCase<std::tuple<int32_t, bool>, int32_t> cases[] = {
+        {{0, false}, 3}, {{5, false}, 3}, {{3, true}, 7}, {{7, true}, 0}, {{10, true}, 0}};
     testsupport::ForEachCase(cases, [&](const auto& input, int32_t expected) {
         const auto& [shown, asRefind] = input;
         int32_t current = shown;
-        int16_t found = 7, refind = asRefind;
+        bool found = expected == 0, refind = asRefind;
         FindAddress(*rig.book, kStringSearch, "NRVADRES.FIL", conditions, 10, current, found, refind);
-        EXPECT_EQ(found, expected ? -1 : 0);
+        EXPECT_EQ(found, expected != 0);
         EXPECT_EQ(current, expected ? expected : shown);
-        EXPECT_EQ(refind, 0);
+        EXPECT_FALSE(refind);
     });
 }
 
 TEST(AddressSearchTest, TheDialogTakesConditionsWithinTheirLengths) {
     // The keys from field 1: the Name and zip code conditions, and the status.
-    const TestCase<std::string, std::tuple<std::string, std::string, int16_t>> cases[] = {
-        {"Enter 'mit Up Up Enter", {"mit", "", -1}},
-        {"Enter Enter Enter Enter '123456789 Up Up Up Up Up Enter", {"", "123456", -1}},
-        {"Up Enter", {"", "", 0}},                    // all blank and OK
-        {"Enter 'mit Up Up Tab Enter", {"", "", 0}},  // Stop
-        {"Enter 'mit Esc", {"", "", 0}},
+    const TestCase<std::string, std::tuple<std::string, std::string, bool>> cases[] = {
+        {"Enter 'mit Up Up Enter", {"mit", "", true}},
+        {"Enter Enter Enter Enter '123456789 Up Up Up Up Up Enter", {"", "123456", true}},
+        {"Up Enter", {"", "", false}},                    // all blank and OK
+        {"Enter 'mit Up Up Tab Enter", {"", "", false}},  // Stop
+        {"Enter 'mit Esc", {"", "", false}},
     };
     testsupport::ForEachCase(cases, [](const std::string& keys, const auto& expected) {
         const auto& [name, zip, expectedStatus] = expected;
@@ -117,7 +117,7 @@ TEST(AddressSearchTest, TheDialogTakesConditionsWithinTheirLengths) {
         SearchConditionList conditions;
         conditions.fill("old");
         testsupport::Type(*rig.backend, keys);
-        int16_t status = 7;
+        bool status = !expectedStatus;
         AskSearchConditions(*rig.book, kSoundSearch, conditions, status);
         EXPECT_EQ(status, expectedStatus);
         EXPECT_EQ(conditions[Name - 1], name);

@@ -117,8 +117,8 @@ TEST(MemoEditor, TypedMemoIsSavedWithItsLink) {
               Memo(0, 2, {"Call back on Monday", "Gr\x81\xE1", "    !"}));
     EXPECT_EQ(rig.entry(1), WithMemo(kAnna, 2));
     EXPECT_EQ(rig.current, WithMemo(kAnna, 2));
-    EXPECT_EQ(rig.freed, 0);
-    EXPECT_EQ(rig.shared.MemoChanged, 0);
+    EXPECT_FALSE(rig.freed);
+    EXPECT_FALSE(rig.shared.MemoChanged);
 }
 
 // The leave rule: what is asked, saved and freed.
@@ -131,26 +131,26 @@ TEST(MemoEditor, LeaveRule) {
         bool asked;
         std::vector<MemoRecord> memos;
         bool linked;  // the entry owns a memo afterwards
-        int16_t freed;
+        bool freed;
     };
     const MemoRecord karl = Memo(0, 1, {"Karl's memo", "second line"});
     const MemoRecord karlFreed = Memo(-1, 1, {"Karl's memo", "second line"});
     const std::vector<Case> cases = {
         {"a new memo left blank after moving about", 1, "Down Down Up Enter Esc", "", false,
-         {karl}, false, 0},
+         {karl}, false, false},
         {"a new memo typed and erased asks; Yes writes nothing", 1, "x Ctrl-W Esc", "Yes", true,
-         {karl}, false, 0},
+         {karl}, false, false},
         {"Erase then Cancel&Exit asks; No keeps the memo", 2, "Erase Cancel", "No", true, {karl},
-         true, 0},
+         true, false},
         {"Erase then Cancel&Exit asks; Yes frees it", 2, "Erase Cancel", "Yes", true, {karlFreed},
-         false, -1},
+         false, true},
         {"Ctrl-S on a blank text saves and frees without asking", 1, "Ctrl-S", "", false,
-         {karl, Memo(-1, 2, {})}, false, -1},
+         {karl, Memo(-1, 2, {})}, false, true},
         {"Save&Exit ends without a question", 2, "x Save", "", false,
-         {Memo(0, 1, {"xarl's memo", "second line"})}, true, 0},
-        {"a changed memo left with No is not written", 2, "x Esc", "No", true, {karl}, true, 0},
+         {Memo(0, 1, {"xarl's memo", "second line"})}, true, false},
+        {"a changed memo left with No is not written", 2, "x Esc", "No", true, {karl}, true, false},
         {"a special character put in with Ctrl-A is a change", 1, "Ctrl-A Enter Esc", "Yes", true,
-         {karl, Memo(0, 2, {"\x80"})}, true, 0},
+         {karl, Memo(0, 2, {"\x80"})}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,7 +427,7 @@ TEST(MemoEditor, MenuChoiceEndsTheEditor) {
     core::BuildMainMenu(*rig.tk);
     rig.backend->keys("F2");
     rig.Edit(2);
-    EXPECT_EQ(rig.menuChosen, -1);
+    EXPECT_TRUE(rig.menuChosen);
     EXPECT_EQ(rig.memos()[0], Memo(0, 1, {"Karl's memo", "second line"}));
     EXPECT_EQ(rig.Dump().find("memo-field"), std::string::npos);
 }

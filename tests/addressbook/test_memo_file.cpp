@@ -43,10 +43,10 @@ struct MemoRig : memotest::MemoRig {
             out.push_back(entry(static_cast<int32_t>(n)));
         return out;
     }
-    void Save(AddressRecord& entry, int32_t number, const MemoLines& lines, int16_t& refused) {
+    void Save(AddressRecord& entry, int32_t number, const MemoLines& lines, bool& refused) {
         addressbook::SaveMemo(*tk, entry, number, "NRVADRES.FIL", "NRVMEMO.FIL", lines, refused);
     }
-    int16_t Free(AddressRecord& entry, int32_t number, int16_t& freed) {
+    bool Free(AddressRecord& entry, int32_t number, bool& freed) {
         return addressbook::FreeMemo(*tk, entry, number, "NRVADRES.FIL", "NRVMEMO.FIL", freed);
     }
     addressbook::PackOutcome Pack(
@@ -72,10 +72,10 @@ TEST(MemoSave, NewMemoResaveAndFreeByteForByte) {
     rig.writeEntries({Person("Anna", "Berg"), Person("Karl", "Lee")});
     rig.writeMemos({Memo(0, 1, "one"), Memo(-1, 2, "two"), Memo(0, 3, "three")});  // 2,874 bytes
     AddressRecord entry = Person("Karl", "Lee");
-    int16_t refused = 0;
+    bool refused = false;
     const MemoLines first = Lines(std::string("scrambled \0 and \xFF", 18), "last line");
     rig.Save(entry, 2, first, refused);
-    EXPECT_EQ(refused, 0);
+    EXPECT_FALSE(refused);
     // The new memo takes record 4, although record 2 is freed.
     ASSERT_EQ(rig.memos().size(), 4u);
     EXPECT_EQ(rig.memos()[3], (MemoRecord{0, 4, first}));
@@ -89,9 +89,9 @@ TEST(MemoSave, NewMemoResaveAndFreeByteForByte) {
     EXPECT_EQ(rig.memos()[3], (MemoRecord{0, 4, second}));
 
     // Freeing changes only the status; the entry loses its link.
-    int16_t freed = 0;
-    EXPECT_EQ(rig.Free(entry, 2, freed), 0);
-    EXPECT_EQ(freed, -1);
+    bool freed = false;
+    EXPECT_TRUE(rig.Free(entry, 2, freed));
+    EXPECT_TRUE(freed);
     EXPECT_EQ(rig.memos()[3], (MemoRecord{-1, 4, second}));
     EXPECT_EQ(rig.entries()[1], Person("Karl", "Lee"));
     EXPECT_EQ(rig.memos()[0], Memo(0, 1, "one"));
@@ -101,7 +101,7 @@ TEST(MemoSave, FirstMemoOfAMissingFileIsRecordOne) {
     MemoRig rig;
     rig.writeEntries({Person("Anna", "Berg")});
     AddressRecord entry = Person("Anna", "Berg");
-    int16_t refused = 0;
+    bool refused = false;
     rig.Save(entry, 1, Lines("hello"), refused);
     EXPECT_EQ(rig.memos(), (std::vector<MemoRecord>{{0, 1, Lines("hello")}}));
     EXPECT_EQ(rig.entries()[0], WithMemo(Person("Anna", "Berg"), 1));
@@ -117,7 +117,7 @@ TEST(MemoSave, ANewMemoTheDiskCannotHoldLeavesBothFiles) {
     const std::string addresses = rig.read(), memos = rig.read("NRVMEMO.FIL");
     platform::DosTestSeam(rig.dos()).setCapacity('C', rig.bytesUsed() + 724);
     AddressRecord entry = Person("Anna", "Berg");
-    int16_t refused = 0;
+    bool refused = false;
     int code = 0;
     try {
         rig.Save(entry, 1, Lines("hello"), refused);
@@ -144,15 +144,15 @@ TEST(MemoGuard, RefusesSaveAndFreeAfterAnotherUsersSort) {
         for (int op = 0; op < 3; ++op) {
             AddressRecord shown = anna;  // as the browser showed it at record 1
             rig.backend->keys("Enter");
-            int16_t refused = 0, freed = 0;
+            bool refused = false, freed = false;
             if (op == 0)
                 rig.Save(shown, 1, Lines("other"), refused);
             else if (op == 1)
-                EXPECT_EQ(rig.Free(shown, 1, freed), -1);
+                EXPECT_FALSE(rig.Free(shown, 1, freed));
             else  // the editor's check as it opens
-                EXPECT_EQ(addressbook::CheckAddressRecordUnchanged(*rig.tk, shown, "NRVADRES.FIL", 1), -1);
-            EXPECT_EQ(refused, op == 0 ? -1 : 0);
-            EXPECT_EQ(freed, 0);
+                EXPECT_FALSE(addressbook::CheckAddressRecordUnchanged(*rig.tk, shown, "NRVADRES.FIL", 1));
+            EXPECT_EQ(refused, op == 0);
+            EXPECT_FALSE(freed);
             EXPECT_EQ(rig.read(), addresses);
             EXPECT_EQ(rig.read("NRVMEMO.FIL"), memos);
             EXPECT_EQ(rig.machine->toneLog().size(), 2u * (op + 1));  // the error tones
@@ -200,16 +200,16 @@ TEST(MemoGuard, WhatEachGuardLetsThrough) {
             const bool passes = op == 0 ? c.save : op == 1 ? c.free : c.open;
             if (!passes) rig.backend->keys("Enter");  // the refusal box
             AddressRecord entry = c.loaded;
-            int16_t refused = 0, freed = 0, result = 0;
+            bool refused = false, freed = false, passed = false;
             if (op == 0) {
                 rig.Save(entry, 1, Lines("typed"), refused);
-                result = refused;
+                passed = !refused;
             } else if (op == 1) {
-                result = rig.Free(entry, 1, freed);
+                passed = rig.Free(entry, 1, freed);
             } else {
-                result = addressbook::CheckAddressRecordUnchanged(*rig.tk, entry, "NRVADRES.FIL", 1);
+                passed = addressbook::CheckAddressRecordUnchanged(*rig.tk, entry, "NRVADRES.FIL", 1);
             }
-            EXPECT_EQ(result, passes ? 0 : -1);
+            EXPECT_EQ(passed, passes);
             EXPECT_EQ(rig.machine->toneLog().size(), passes ? 0u : 2u);
             if (!passes || op == 2) {
                 EXPECT_EQ(rig.read(), addresses);
@@ -242,15 +242,15 @@ TEST(MemoLinks, LinkPastTheEndIsNeverWrittenThrough) {
         AddressRecord entry = WithMemo(Person("Anna", "Berg"), bad);
         EXPECT_EQ(addressbook::ReadMemoLines(rig.dos(), "NRVMEMO.FIL", entry),
                   addressbook::BlankMemoLines());
-        int16_t freed = 0;
-        EXPECT_EQ(rig.Free(entry, 1, freed), 0);
-        EXPECT_EQ(freed, 0) << bad;
+        bool freed = false;
+        EXPECT_TRUE(rig.Free(entry, 1, freed));
+        EXPECT_FALSE(freed) << bad;
         EXPECT_EQ(rig.memos(), (std::vector<MemoRecord>{Memo(0, 1, "one"), Memo(0, 2, "two")}));
         EXPECT_EQ(rig.entries()[0], Person("Anna", "Berg"));
 
         rig.writeEntries({WithMemo(Person("Anna", "Berg"), bad)});
         entry = WithMemo(Person("Anna", "Berg"), bad);
-        int16_t refused = 0;
+        bool refused = false;
         rig.Save(entry, 1, Lines("new"), refused);
         EXPECT_EQ(rig.memos().size(), 3u);
         EXPECT_EQ(rig.memos()[2], Memo(0, 3, "new"));
@@ -374,9 +374,9 @@ TEST(MemoPacking, InterruptedPackingIsCompletedLater) {
             // entry no longer points at the memo that was loaded.
             AddressRecord cleo = WithMemo(Person("Cleo", "Dahl"), 3);
             if (!c.oldFilesInUse) rig.backend->keys("Enter");  // the refusal box
-            int16_t refused = 0;
+            bool refused = false;
             rig.Save(cleo, 1, Lines("Cleo again"), refused);
-            EXPECT_EQ(refused, c.oldFilesInUse ? 0 : -1);
+            EXPECT_EQ(refused, !c.oldFilesInUse);
             if (!c.oldFilesInUse) {
                 rig.ExpectPacked();
                 continue;

@@ -253,13 +253,13 @@ TEST(WholeFilePaths, SearchHitsInTheirOrder) {
                 expected.push_back(r);
         std::vector<int32_t> hits;
         int32_t current = 0;
-        int16_t found = 0, refind = 0;
+        bool found = false, refind = false;
         for (;;) {
             FindAddress(*f.book, c.kind, "NRVADRES.FIL", conditions, f.count(), current, found, refind);
-            if (found != -1) break;
+            if (!found) break;
             hits.push_back(current);
             EXPECT_EQ(f.book->data.CurrentRecord, f.records[static_cast<size_t>(current - 1)]);
-            refind = -1;
+            refind = true;
         }
         EXPECT_EQ(hits, expected) << c.kind << " " << c.conditions.front().second;
         if (current < f.count()) {
@@ -295,10 +295,10 @@ TEST(WholeFilePaths, FileAfterARemoval) {
         rest.erase(rest.begin() + (removed - 1));
         f.book->data.CurrentRecord = f.records[static_cast<size_t>(removed - 1)];
         int32_t count = f.count(), current = removed;
-        int16_t status = 7, freed = 0;
+        bool status = true, freed = false;
         f.Play({{"Enter", nullptr}});
         RemoveAddress(*f.book, "NRVMEMO.FIL", "NRVADRES.FIL", count, current, status, freed);
-        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(status);
         EXPECT_TRUE(f.read() == addresstest::Bytes(rest)) << "record " << removed << " removed";
     }
 }

@@ -45,11 +45,10 @@ TEST(Dates, EveryDayFrom1900To2099MatchesTheCalendar) {
         const int32_t jdn = static_cast<int32_t>(d.time_since_epoch().count()) + kJdnOfEpoch;
 
         ASSERT_EQ(core::DateToDayNumber(y, m, dd), jdn) << y << "-" << m << "-" << dd;
-        int16_t ry = 0, rm = 0, rd = 0;
-        core::DayNumberToDate(jdn, ry, rm, rd);
-        ASSERT_EQ(ry, y) << jdn;
-        ASSERT_EQ(rm, m) << jdn;
-        ASSERT_EQ(rd, dd) << jdn;
+        const core::Date back = core::DayNumberToDate(jdn);
+        ASSERT_EQ(back.year, y) << jdn;
+        ASSERT_EQ(back.month, m) << jdn;
+        ASSERT_EQ(back.day, dd) << jdn;
         ASSERT_EQ(core::WeekdayOfDate(y, m, dd), static_cast<int>(weekday{d}.c_encoding()))
             << y << "-" << m << "-" << dd;
         ++checked;
@@ -76,7 +75,9 @@ TEST(Dates, DateToDayNumberEdgeCases) {
         {{1996, 1, 0}, -1},
         {{-1, 1, 1}, -1},
     };
-    testsupport::ExpectEach(cases, core::DateToDayNumber);
+    testsupport::ExpectEach(cases, [](int16_t y, int16_t m, int16_t d) {
+        return core::DateToDayNumber(y, m, d);
+    });
     EXPECT_EQ(core::DateToDayNumber(1995, 2, 29), core::DateToDayNumber(1995, 3, 1));
     EXPECT_EQ(core::DateToDayNumber(1996, 2, 31), core::DateToDayNumber(1996, 3, 2));
 }
@@ -89,19 +90,17 @@ TEST(Dates, DayNumberToDateEdgeCases) {
         {2378497, {1800, 1, 1}},
     };
     testsupport::ExpectEach(cases, [](int32_t n) {
-        int16_t y = 0, m = 0, d = 0;
-        core::DayNumberToDate(n, y, m, d);
-        return Ymd{y, m, d};
+        const core::Date date = core::DayNumberToDate(n);
+        return Ymd{date.year, date.month, date.day};
     });
     // Any key read from a damaged record converts without arithmetic overflow
     // (the sanitizer build checks); the largest 7-digit key still lands in a
     // real month.
     for (int32_t n : {INT32_MIN, -1, 0, 9999999, INT32_MAX}) {
-        int16_t y = 0, m = 0, d = 0;
-        core::DayNumberToDate(n, y, m, d);
+        const core::Date date = core::DayNumberToDate(n);
         if (n == 9999999) {
-            EXPECT_GE(m, 1);
-            EXPECT_LE(m, 12);
+            EXPECT_GE(date.month, 1);
+            EXPECT_LE(date.month, 12);
         }
     }
 }
@@ -139,18 +138,16 @@ TEST(Dates, LongDateInBothOrders) {
 TEST(Dates, TodayComesFromTheDosClock) {
     platform::HeadlessBackend backend(2000, 1, 1, 10, 0, 0);
     platform::Clock clock(backend);
-    int16_t d = 0, m = 0, y = 0;
-    core::GetToday(clock, d, m, y);
-    EXPECT_EQ(d, 1);
-    EXPECT_EQ(m, 1);
-    EXPECT_EQ(y, 2000);
+    const core::Date today = core::GetToday(clock);
+    EXPECT_EQ(today.day, 1);
+    EXPECT_EQ(today.month, 1);
+    EXPECT_EQ(today.year, 2000);
     EXPECT_EQ(core::FormatLongDate(clock, -1), "Saturday 01 January 2000");
     EXPECT_EQ(core::FormatLongDate(clock, 0), "Saturday January 01, 2000");
 
     // The offset that the system-time dialog sets moves today with it.
     clock.setOffsetSeconds(int64_t{86400} * 60);  // 1 March 2000
-    core::GetToday(clock, d, m, y);
-    EXPECT_EQ(core::DateToDayNumber(y, m, d), 2451605);
+    EXPECT_EQ(core::DateToDayNumber(core::GetToday(clock)), 2451605);
     EXPECT_EQ(core::FormatLongDate(clock, -1), "Wednesday 01 March 2000");
 }
 
@@ -171,19 +168,15 @@ TEST(Dates, WeekdayOfYearlyDateShiftsTheYearOutsideTheWindow) {
         {{1, 32, low}, {9, "XX"}},
     };
     testsupport::ExpectEach(cases, [&](int16_t m, int16_t d, int32_t dayNumber) {
-        int16_t w = -5;
-        std::string code = "??";
-        core::WeekdayOfYearlyDate(today, m, d, w, code, dayNumber, low, high);
-        return Weekday{w, code};
+        const core::WeekdayAndCode w = core::WeekdayOfYearlyDate(today, m, d, dayNumber, low, high);
+        return Weekday{w.weekday, w.code};
     });
 
     platform::HeadlessBackend backend(2026, 12, 27, 10, 0, 0);
     platform::Clock clock(backend);
-    int16_t w = 0;
-    std::string code;
-    core::WeekdayOfYearlyDate(clock, 12, 28, w, code, high - 3, low, high);
-    EXPECT_EQ(w, 1);
-    EXPECT_EQ(code, "mo");
+    const core::WeekdayAndCode w = core::WeekdayOfYearlyDate(clock, 12, 28, high - 3, low, high);
+    EXPECT_EQ(w.weekday, 1);
+    EXPECT_EQ(w.code, "mo");
 }
 
 TEST(Dates, WeekdayCodeOnlyAboveTheLimit) {

@@ -48,29 +48,29 @@ TEST(WaitTicks, CountsChangesOfTheTickCount) {
 
 TEST(IsPrinterReady, ReadyExactlyForAStatusWithoutErrorBits) {
     // A printer status byte and whether it is ready.
-    const TestCase<uint8_t, int16_t> cases[] = {{0x90, -1}, {0xD0, -1}, {0x10, -1}, {0x00, 0},
-                                                {0x01, 0},  {0x08, 0},  {0x30, 0},  {0x29, 0},
-                                                {0x92, 0},  {0x94, 0}};
+    const TestCase<uint8_t, bool> cases[] = {
+        {0x90, true},  {0xD0, true},  {0x10, true},  {0x00, false}, {0x01, false},
+        {0x08, false}, {0x30, false}, {0x29, false}, {0x92, false}, {0x94, false}};
     testsupport::ExpectEach(cases, core::IsReadyPrinterStatus);
 }
 
 TEST(IsPrinterReady, FollowsTheMachinesPrinter) {
     testsupport::TempDir out;
     Rig ready({{"NORVAN_PRINTER", out.file("lpt1.txt")}});
-    EXPECT_EQ(core::IsPrinterReady(ready.m(), 1), -1);
-    EXPECT_EQ(core::IsPrinterReady(ready.m(), 2), 0);
+    EXPECT_TRUE(core::IsPrinterReady(ready.m(), 1));
+    EXPECT_FALSE(core::IsPrinterReady(ready.m(), 2));
     Rig none;
-    EXPECT_EQ(core::IsPrinterReady(none.m(), 1), 0);
+    EXPECT_FALSE(core::IsPrinterReady(none.m(), 1));
     Rig unwritable({{"NORVAN_PRINTER", out.file("missing/dir/lpt1.txt")}});
-    EXPECT_EQ(core::IsPrinterReady(unwritable.m(), 1), 0);
+    EXPECT_FALSE(core::IsPrinterReady(unwritable.m(), 1));
 }
 
 TEST(ControlInsertFlag, SetsClearsOrOnlyReportsAndLeavesTheOtherBits) {
     // The shift flags before and the request: the result and the flags after.
-    const TestCase<std::tuple<uint8_t, int>, std::tuple<int16_t, uint8_t>> cases[] = {
-        {{0x80, 0}, {0, 0x00}},   {{0x00, 1}, {-1, 0x80}}, {{0x80, 2}, {-1, 0x80}},
-        {{0x00, 2}, {0, 0x00}},   {{0x80, -1}, {-1, 0x80}}, {{0x7F, 1}, {-1, 0xFF}},
-        {{0xFF, 0}, {0, 0x7F}},
+    const TestCase<std::tuple<uint8_t, int>, std::tuple<bool, uint8_t>> cases[] = {
+        {{0x80, 0}, {false, 0x00}}, {{0x00, 1}, {true, 0x80}}, {{0x80, 2}, {true, 0x80}},
+        {{0x00, 2}, {false, 0x00}}, {{0x80, -1}, {true, 0x80}}, {{0x7F, 1}, {true, 0xFF}},
+        {{0xFF, 0}, {false, 0x7F}},
     };
     testsupport::ForEachCase(cases, [](const auto& input, const auto& expected) {
         const auto& [before, n] = input;
@@ -84,11 +84,11 @@ TEST(ControlInsertFlag, SetsClearsOrOnlyReportsAndLeavesTheOtherBits) {
 
 TEST(ControlLockBits, WorkOnTheirOwnBits) {
     Rig r;
-    EXPECT_EQ(core::ControlCapsLock(r.m(), 1), -1);
-    EXPECT_EQ(core::ControlNumLock(r.m(), 1), -1);
-    EXPECT_EQ(core::ControlScrollLock(r.m(), 2), 0);
+    EXPECT_TRUE(core::ControlCapsLock(r.m(), 1));
+    EXPECT_TRUE(core::ControlNumLock(r.m(), 1));
+    EXPECT_FALSE(core::ControlScrollLock(r.m(), 2));
     EXPECT_EQ(r.m().shiftFlags(), 0x60);
-    EXPECT_EQ(core::ControlCapsLock(r.m(), 0), 0);
+    EXPECT_FALSE(core::ControlCapsLock(r.m(), 0));
     EXPECT_EQ(core::ReadShiftFlagsWord(r.m()), 0x20);
 }
 
@@ -198,7 +198,7 @@ TEST(FlushKeyboard, DropsWhatIsWaitingButNotWhatComesLater) {
     r.rig.backend->pause(3);
     r.rig.backend->keys("z");
     core::FlushKeyboard(r.m());
-    EXPECT_EQ(core::IsKeyWaiting(r.m()), 0);
+    EXPECT_FALSE(core::IsKeyWaiting(r.m()));
     EXPECT_EQ(r.m().readKey().ch, 'z');
 }
 
@@ -295,15 +295,15 @@ TEST(DeviceLibrary, PrintScreenSendsTheRowsUnlessDisabled) {
 TEST(DeviceLibrary, MouseStateIsSavedOnlyWithADriver) {
     Rig r;
     core::DeviceLibrary lib;
-    EXPECT_EQ(lib.RestoreMouseState(r.tk.mouse), 0);
+    EXPECT_FALSE(lib.RestoreMouseState(r.tk.mouse));
     r.tk.mouse.ResetMouse();
-    EXPECT_EQ(lib.SaveMouseState(r.tk.mouse), -1);
-    EXPECT_EQ(lib.RestoreMouseState(r.tk.mouse), -1);
+    EXPECT_TRUE(lib.SaveMouseState(r.tk.mouse));
+    EXPECT_TRUE(lib.RestoreMouseState(r.tk.mouse));
 
     Rig none;
     none.m().mouseDriver().setInstalled(false);
     core::DeviceLibrary other;
-    EXPECT_EQ(other.SaveMouseState(none.tk.mouse), 0);
+    EXPECT_FALSE(other.SaveMouseState(none.tk.mouse));
 }
 
 }  // namespace

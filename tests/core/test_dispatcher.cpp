@@ -57,14 +57,14 @@ struct DispatchRig : ProgramRig {
 
     void Wire() {
         core::ProgramCommands& c = p().commands;
-        c.EnterDiaryEvents = [&](const std::string& d, const std::string& cfg, int16_t ro,
+        c.EnterDiaryEvents = [&](const std::string& d, const std::string& cfg, bool ro,
                                  int16_t& s) {
             Called("EnterDiaryEvents", d + " " + cfg + " " + N(ro) + " " + Which(s), &s);
         };
-        c.ChangeDiaryEvents = [&](int16_t& s, const std::string& d, int16_t ro) {
+        c.ChangeDiaryEvents = [&](int16_t& s, const std::string& d, bool ro) {
             Called("ChangeDiaryEvents", Which(s) + " " + d + " " + N(ro), &s);
         };
-        c.RemoveDiaryEvents = [&](int16_t& s, const std::string& d, int16_t ro) {
+        c.RemoveDiaryEvents = [&](int16_t& s, const std::string& d, bool ro) {
             Called("RemoveDiaryEvents", Which(s) + " " + d + " " + N(ro), &s);
         };
         c.RunPastsweep = [&](const std::string& d, const std::string& h, int16_t& s) {
@@ -126,7 +126,7 @@ struct DispatchRig : ProgramRig {
         c.BackUpDataFiles = three("BackUpDataFiles");
         c.RestoreDataFiles = three("RestoreDataFiles");
         c.ShowUtilitiesHelp = [&] { Called("ShowUtilitiesHelp", ""); };
-        c.SetSystemTimeAndDate = [&](int16_t&) {
+        c.SetSystemTimeAndDate = [&](bool&) {
             Called("SetSystemTimeAndDate", "clock suppressed " + N(p().shared.ClockSuppressed));
         };
         c.RunCalculator = [&](int16_t row, int16_t col, int16_t attr) {
@@ -138,7 +138,7 @@ struct DispatchRig : ProgramRig {
         tk().menu.PendingMenuChoice = {int16_t(menu), int16_t(item)};
         core::DispatchMenuChoice(p());
     }
-    bool WentOnAtOnce() const { return program->QuitRequested == -1; }
+    bool WentOnAtOnce() const { return program->QuitRequested; }
 };
 
 TEST(Dispatcher, EveryItemReachesItsCommandWithItsArguments) {
@@ -184,11 +184,11 @@ TEST(Dispatcher, EveryItemReachesItsCommandWithItsArguments) {
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.menu) + "." + std::to_string(r.item));
         DispatchRig rig;
-        rig.p().shared.ClockSuppressed = -1;
+        rig.p().shared.ClockSuppressed = true;
         rig.Choose(r.menu, r.item);
         EXPECT_EQ(rig.log, r.calls);
         if (r.quits) {
-            EXPECT_EQ(rig.p().QuitRequested, -1);
+            EXPECT_TRUE(rig.p().QuitRequested);
         }
     }
 }
@@ -299,7 +299,7 @@ TEST(Dispatcher, NoticesShowTheirWholeText) {
 
 TEST(Dispatcher, PastsweepOnAReadOnlyDiaryIsRefused) {
     DispatchRig rig;
-    rig.p().files.DiaryReadOnly = 1;
+    rig.p().files.DiaryReadOnly = true;
     rig.p().DiaryToolStatus = 1;  // left by an earlier command
     Shot box;
     rig.backend->onEveryWait = [&] {
@@ -319,7 +319,7 @@ TEST(Dispatcher, PastsweepOnAReadOnlyDiaryIsRefused) {
 TEST(Dispatcher, FailedCommandRunsAgainAfterYes) {
     DispatchRig rig;
     int calls = 0;
-    rig.p().commands.ChangeDiaryEvents = [&](int16_t&, const std::string& d, int16_t) {
+    rig.p().commands.ChangeDiaryEvents = [&](int16_t&, const std::string& d, bool) {
         rig.log.push_back(d);
         if (++calls == 1) throw platform::RuntimeFailure(platform::FAIL_PERMISSION_DENIED);
     };
@@ -354,14 +354,14 @@ TEST(MainLoop, QuitEndAndTheirKeysEndTheLoop) {
         int code = -1;
         EXPECT_NO_THROW(code = rig.Run(std::string("Enter ") + keys));
         EXPECT_EQ(code, 0);
-        EXPECT_EQ(rig.p().QuitRequested, -1);
+        EXPECT_TRUE(rig.p().QuitRequested);
     }
 }
 
 TEST(MainLoop, ShortCutKeyRunsItsCommandFromTheDesktop) {
     ProgramRig rig(CoreAlone());
     std::vector<std::string> calls;
-    rig.p().commands.ChangeDiaryEvents = [&](int16_t&, const std::string& d, int16_t) {
+    rig.p().commands.ChangeDiaryEvents = [&](int16_t&, const std::string& d, bool) {
         calls.push_back("change " + d);
     };
     rig.p().commands.RunCalendar = [&](const std::string& d) { calls.push_back("calendar " + d); };

@@ -144,8 +144,8 @@ TEST(DiskSpace, FreeBytesAndTheRoomTestCountToTheByte) {
     r.file("NRVMEMO.FIL", std::string(10000, 'm'));
     // The drive's capacity: its free bytes, and whether the memo file
     // would fit once more.
-    const TestCase<uint64_t, std::tuple<int32_t, int16_t>> cases[] = {
-        {20005, {10005, -1}}, {20004, {10004, 0}}, {10000, {0, 0}}};
+    const TestCase<uint64_t, std::tuple<int32_t, bool>> cases[] = {
+        {20005, {10005, true}}, {20004, {10004, false}}, {10000, {0, false}}};
     testsupport::ForEachCase(cases, [&](uint64_t capacity, const auto& expected) {
         const auto& [freeBytes, room] = expected;
         platform::DosTestSeam(r.dos()).setCapacity('C', capacity);
@@ -165,9 +165,9 @@ TEST(CriticalErrors, AreRunTimeFailuresInTheUntrappedServices) {
     EXPECT_EQ(FailureCodeOf([&] { core::ReadFileAttributeWord(r.dos(), "A:\\NORVAN.FIL"); }), 71);
     EXPECT_EQ(FailureCodeOf([&] { core::ReadOrSetFileStamp(r.dos(), 0, stamp, "A:\\X"); }), 71);
     // The trapped ones answer with their failure result.
-    EXPECT_EQ(core::IsExistingDirectory(r.dos(), "A:\\"), 0);
-    EXPECT_EQ(core::IsExistingDirectory(r.dos(), "A:\\SUB"), 0);
-    EXPECT_EQ(core::IsExistingFile(r.dos(), "A:\\NORVAN.FIL"), 0);
+    EXPECT_FALSE(core::IsExistingDirectory(r.dos(), "A:\\"));
+    EXPECT_FALSE(core::IsExistingDirectory(r.dos(), "A:\\SUB"));
+    EXPECT_FALSE(core::IsExistingFile(r.dos(), "A:\\NORVAN.FIL"));
     r.file("NORVAN.FIL", "diary");
     EXPECT_EQ(core::CopyFileKeepDate(r.dos(), "NORVAN.FIL", "A:\\NORVAN.FIL"), -1);
 }
@@ -253,12 +253,13 @@ TEST(IsExistingDirectory, RootsDirectoriesAndEverythingElse) {
     Rig r;
     fs::create_directory(r.c.file("SUB"));
     r.file("FILE.TXT", "f");
-    const TestCase<std::string, int16_t> cases[] = {
-        {"\\", -1}, {"C:\\", -1}, {"c:/", -1}, {"C:x", -1},  // the third character is not looked at
-        {"SUB", -1}, {"C:\\sub", -1}, {"S*", -1}, {std::string("SUB\0junk", 8), -1},
-        {"A:\\", -1},  // a diskette in drive A
-        {"FILE.TXT", 0}, {"", 0}, {"MISSING", 0}, {"SUB\\", 0}, {"B:\\", 0}, {"1:\\", 0},
-        {"C:", 0}, {std::string(1024, 'S'), 0},
+    const TestCase<std::string, bool> cases[] = {
+        {"\\", true}, {"C:\\", true}, {"c:/", true},
+        {"C:x", true},  // the third character is not looked at
+        {"SUB", true}, {"C:\\sub", true}, {"S*", true}, {std::string("SUB\0junk", 8), true},
+        {"A:\\", true},  // a diskette in drive A
+        {"FILE.TXT", false}, {"", false}, {"MISSING", false}, {"SUB\\", false}, {"B:\\", false},
+        {"1:\\", false}, {"C:", false}, {std::string(1024, 'S'), false},
     };
     testsupport::ExpectEach(cases, [&](const std::string& path) {
         return core::IsExistingDirectory(r.dos(), path);
@@ -271,9 +272,9 @@ TEST(IsExistingFile, MatchesFilesButNotDirectories) {
     r.file("FILE.TXT", "f");
     r.file("SECRET.TXT", "s");
     r.setAttr("SECRET.TXT", platform::fileattr::Hidden | platform::fileattr::ReadOnly);
-    const TestCase<std::string, int16_t> cases[] = {
-        {"FILE.TXT", -1}, {"*.TXT", -1}, {"SECRET.TXT", -1}, {"SUB", 0},
-        {"MISSING", 0},   {"", 0},       {"\\", 0},
+    const TestCase<std::string, bool> cases[] = {
+        {"FILE.TXT", true}, {"*.TXT", true}, {"SECRET.TXT", true}, {"SUB", false},
+        {"MISSING", false}, {"", false},     {"\\", false},
     };
     testsupport::ExpectEach(cases, [&](const std::string& path) {
         return core::IsExistingFile(r.dos(), path);

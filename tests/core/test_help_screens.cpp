@@ -75,7 +75,7 @@ TEST(MainHelpTest, OkBackAndStopWalkThePages) {
     };
     for (const Case& c : cases) {
         Rig rig;
-        rig.values.ClockSuppressed = -1;  // the screen comes back as it was
+        rig.values.ClockSuppressed = true;  // the screen comes back as it was
         const std::string before = rig.Snapshot();
         EXPECT_EQ(Walk(rig, c.keys), c.pages) << c.name;
         EXPECT_EQ(rig.tk().window.WindowDepth, 0) << c.name;

@@ -34,11 +34,11 @@ TEST(KeyWaits, KeysComeBackAsCharacterAndFlag) {
     struct Case {
         const char* keys;
         std::string key;
-        int16_t extended;
+        bool extended;
     };
     const Case cases[] = {
-        {"Up", "H", -1},   {"a", "a", 0},         {"F1", ";", -1},      {"PgDn", "Q", -1},
-        {"End", "O", -1},  {"Enter", "\r", 0},     {"Esc", "\x1b", 0},
+        {"Up", "H", true},  {"a", "a", false},      {"F1", ";", true},      {"PgDn", "Q", true},
+        {"End", "O", true}, {"Enter", "\r", false}, {"Esc", "\x1b", false},
     };
     for (bool withTimeout : {true, false}) {
         for (const Case& k : cases) {
@@ -47,7 +47,7 @@ TEST(KeyWaits, KeysComeBackAsCharacterAndFlag) {
             r.backend->pause(3);
             r.backend->keys(k.keys);
             std::string key = "?";
-            int16_t extended = 5;
+            bool extended = !k.extended;
             if (withTimeout)
                 core::WaitKeyWithTimeout(r.tk(), key, extended);
             else
@@ -63,7 +63,7 @@ TEST(KeyWaits, TimeOfDayRunsInTheTopWindow) {
     r.backend->pause(40);  // about 2.2 seconds
     r.backend->text("k");
     std::string key;
-    int16_t extended = 0;
+    bool extended = false;
     core::WaitKeyWithClock(r.tk(), key, extended);
     EXPECT_EQ(r.Text(6, 11, 8), "10:00:02");
 }
@@ -99,10 +99,10 @@ TEST(KeyWaits, WaitKeyWithTimeoutGivesEnterAfterFiveMinutes) {
         }
         const int64_t start = r.Now();
         std::string key;
-        int16_t extended = 9;
+        bool extended = true;
         core::WaitKeyWithTimeout(r.tk(), key, extended);
         EXPECT_EQ(key, k.key);
-        EXPECT_EQ(extended, 0);
+        EXPECT_FALSE(extended);
         if (!k.jumpWithKey) {
             EXPECT_GE(r.Now() - start, limit);
             EXPECT_LT(r.Now() - start, limit + 2 * perPoll);
@@ -115,7 +115,7 @@ TEST(KeyWaits, WaitKeyWithClockHasNoLimit) {
     r.backend->pause(7000);  // over six minutes
     r.backend->text("k");
     std::string key;
-    int16_t extended = 0;
+    bool extended = false;
     core::WaitKeyWithClock(r.tk(), key, extended);
     EXPECT_EQ(key, "k");
 }
@@ -125,22 +125,22 @@ TEST(KeyWaits, ClockPlacementFollowsTheResidentProgram) {
         const char* name;
         std::optional<std::string> signature;
         int16_t colour;
-        int16_t present;
+        bool present;
         int attribute, row, column;
     };
     const Case cases[] = {
-        {"resident program, colour", std::string("NV"), -1, -1, 48, 25, 37},
-        {"resident program, monochrome", std::string("NV"), 0, -1, 112, 25, 37},
-        {"no resident program", std::nullopt, -1, 0, 48, 1, 73},
-        {"another program's signature", std::string("XY"), 0, 0, 112, 1, 73},
-        {"two zero bytes", std::string(2, '\0'), -1, 0, 48, 1, 73},
+        {"resident program, colour", std::string("NV"), -1, true, 48, 25, 37},
+        {"resident program, monochrome", std::string("NV"), 0, true, 112, 25, 37},
+        {"no resident program", std::nullopt, -1, false, 48, 1, 73},
+        {"another program's signature", std::string("XY"), 0, false, 112, 1, 73},
+        {"two zero bytes", std::string(2, '\0'), -1, false, 48, 1, 73},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Rig r;
         r.machine->forceTimerHandlerSignature(k.signature);
         r.values.ColourScreen = k.colour;
-        r.values.ResidentAlarmPresent = static_cast<int16_t>(k.present ? 0 : -1);
+        r.values.ResidentAlarmPresent = !k.present;
         int attribute = 0, row = 0, column = 0;
         core::GetClockPlacement(r.tk(), attribute, row, column);
         EXPECT_EQ(r.values.ResidentAlarmPresent, k.present);
@@ -149,7 +149,7 @@ TEST(KeyWaits, ClockPlacementFollowsTheResidentProgram) {
         EXPECT_EQ(column, k.column);
 
         // The wait writes the time there, probing afresh as it starts.
-        r.values.ResidentAlarmPresent = static_cast<int16_t>(k.present ? 0 : -1);
+        r.values.ResidentAlarmPresent = !k.present;
         r.backend->pause(20);
         r.backend->text("q");
         core::WaitKeyOrClick(r.tk());

@@ -251,17 +251,17 @@ TEST(StartUp, F3InTheBootReporterContinuesIntoTheInteractiveStart) {
     rig.p().commands.ScanDiaryForReport = [&] {
         ++scans;
         rig.WriteCfg(ConfigBytes(" 0 0-1 0"));  // read again on the way back
-        rig.p().ReporterContinued = -1;
+        rig.p().ReporterContinued = true;
         rig.p().files.OptionsText.clear();
     };
-    int16_t handedOver = 0;
-    rig.p().commands.HandOffAlarms = [&](const std::string&, const std::string&, int16_t rc) {
+    bool handedOver = false;
+    rig.p().commands.HandOffAlarms = [&](const std::string&, const std::string&, bool rc) {
         handedOver = rc;
     };
     EXPECT_EQ(rig.Run("Enter F10"), 0);
     EXPECT_EQ(scans, 1);
     EXPECT_EQ(rig.p().shared.ColourScreen, 0);
-    EXPECT_EQ(handedOver, -1);
+    EXPECT_TRUE(handedOver);
 }
 
 TEST(StartUp, SizeWarningOnlyForAWritableDiaryAndHandOffOnlyWithAlarms) {
@@ -284,7 +284,7 @@ TEST(StartUp, SizeWarningOnlyForAWritableDiaryAndHandOffOnlyWithAlarms) {
             calls.push_back("warn " + d);
         };
         rig.p().commands.HandOffAlarms = [&](const std::string& d, const std::string& a,
-                                             int16_t r) {
+                                             bool r) {
             calls.push_back("handoff " + d + " " + a + " " + std::to_string(r));
         };
         EXPECT_EQ(rig.Run("Enter F10"), 0);

@@ -195,28 +195,30 @@ TEST(SharedDialogs, RunFormDialogMovesTheFocusAndEnds) {
         int button, field;  // focus at the start
         const char* keys;
         int clickRow, clickCol;  // screen cell clicked after the keys, 0 for none
-        int endButton, endField, stop, code;
+        int endButton, endField;
+        bool stop;
+        int code;
     };
     const int OK = core::kFormOkButton, STOP = core::kFormStopButton;
     const Case cases[] = {
-        {"Enter on field 14 focuses Input OK", 0, 14, "Enter Esc", 0, 0, OK, 0, -1, 9},
-        {"Enter on a field moves on", 0, 3, "Enter Esc", 0, 0, 0, 4, -1, 9},
-        {"Up on field 1 focuses Input OK", 0, 1, "Up Esc", 0, 0, OK, 0, -1, 9},
-        {"Up on a field goes back", 0, 5, "Up Esc", 0, 0, 0, 4, -1, 9},
-        {"Up on a button focuses field 14", OK, 0, "Up Esc", 0, 0, 0, 14, -1, 9},
-        {"Down on Input OK focuses field 1", OK, 0, "Down Esc", 0, 0, 0, 1, -1, 9},
-        {"Down on Stop focuses field 1", STOP, 0, "Down Esc", 0, 0, 0, 1, -1, 9},
-        {"Down after field 14 focuses Input OK", 0, 14, "Down Esc", 0, 0, OK, 0, -1, 9},
-        {"Tab from Input OK to Stop", OK, 0, "Tab Esc", 0, 0, STOP, 0, -1, 9},
-        {"Shift-Tab from Stop to Input OK", STOP, 0, "Shift-Tab Esc", 0, 0, OK, 0, -1, 9},
-        {"Shift-Tab on a field moves on", 0, 6, "Shift-Tab Esc", 0, 0, 0, 7, -1, 9},
-        {"Ctrl-A on a button does nothing", OK, 0, "Ctrl-A Esc", 0, 0, OK, 0, -1, 9},
-        {"Enter on Input OK ends", OK, 0, "Enter", 0, 0, OK, 0, 0, 6},
-        {"Enter on Stop ends with stop", STOP, 0, "Enter", 0, 0, STOP, 0, -1, 6},
-        {"through the last field to Input OK", 0, 13, "Enter Enter Enter", 0, 0, OK, 0, 0, 6},
-        {"a click on field 7 focuses it", OK, 0, "", 10, 16, 0, 7, -1, 9},
-        {"a click on Input OK ends", 0, 4, "", 19, 8, 0, 4, 0, 1},
-        {"a click on Stop ends with stop", 0, 4, "", 19, 26, 0, 4, -1, 1},
+        {"Enter on field 14 focuses Input OK", 0, 14, "Enter Esc", 0, 0, OK, 0, true, 9},
+        {"Enter on a field moves on", 0, 3, "Enter Esc", 0, 0, 0, 4, true, 9},
+        {"Up on field 1 focuses Input OK", 0, 1, "Up Esc", 0, 0, OK, 0, true, 9},
+        {"Up on a field goes back", 0, 5, "Up Esc", 0, 0, 0, 4, true, 9},
+        {"Up on a button focuses field 14", OK, 0, "Up Esc", 0, 0, 0, 14, true, 9},
+        {"Down on Input OK focuses field 1", OK, 0, "Down Esc", 0, 0, 0, 1, true, 9},
+        {"Down on Stop focuses field 1", STOP, 0, "Down Esc", 0, 0, 0, 1, true, 9},
+        {"Down after field 14 focuses Input OK", 0, 14, "Down Esc", 0, 0, OK, 0, true, 9},
+        {"Tab from Input OK to Stop", OK, 0, "Tab Esc", 0, 0, STOP, 0, true, 9},
+        {"Shift-Tab from Stop to Input OK", STOP, 0, "Shift-Tab Esc", 0, 0, OK, 0, true, 9},
+        {"Shift-Tab on a field moves on", 0, 6, "Shift-Tab Esc", 0, 0, 0, 7, true, 9},
+        {"Ctrl-A on a button does nothing", OK, 0, "Ctrl-A Esc", 0, 0, OK, 0, true, 9},
+        {"Enter on Input OK ends", OK, 0, "Enter", 0, 0, OK, 0, false, 6},
+        {"Enter on Stop ends with stop", STOP, 0, "Enter", 0, 0, STOP, 0, true, 6},
+        {"through the last field to Input OK", 0, 13, "Enter Enter Enter", 0, 0, OK, 0, false, 6},
+        {"a click on field 7 focuses it", OK, 0, "", 10, 16, 0, 7, true, 9},
+        {"a click on Input OK ends", 0, 4, "", 19, 8, 0, 4, false, 1},
+        {"a click on Stop ends with stop", 0, 4, "", 19, 26, 0, 4, true, 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -226,7 +228,8 @@ TEST(SharedDialogs, RunFormDialogMovesTheFocusAndEnds) {
             r.backend->click(k.clickRow, k.clickCol);
             if (k.code == 9) r.backend->keys("Esc");
         }
-        int button = k.button, field = k.field, stop = 0;
+        int button = k.button, field = k.field;
+        bool stop = false;
         const int code = core::RunFormDialog(r.tk(), button, field, stop);
         EXPECT_EQ(button, k.endButton);
         EXPECT_EQ(field, k.endField);
@@ -253,7 +256,8 @@ TEST(SharedDialogs, RunFormDialogControlAPutsTheCharacterIntoTheField) {
         r.backend->keys("Right Ctrl-A");
         r.backend->keys(k.listKeys);
         r.backend->keys("Esc");
-        int button = 0, field = 2, stop = 0;
+        int button = 0, field = 2;
+        bool stop = false;
         core::RunFormDialog(r.tk(), button, field, stop);
         EXPECT_EQ(r.tk().controls.GetEditFieldText(2), k.text);
         const int slot = r.tk().controls.LookUpEditFieldSlot(2);
@@ -305,17 +309,17 @@ TEST(SharedDialogs, ChooseSpecialCharacter) {
 TEST(SharedDialogs, InsertCharacterAtCursor) {
     const std::string u = "129 81 \x81";
     // The text, the cursor and the insert flag: the text with the character.
-    const TestCase<std::tuple<std::string, int, int>, std::string> cases[] = {
-        {{"Muller", 1, 0}, std::string("M") + kUUmlaut + "ller"},
-        {{"Muller", 1, -1}, std::string("M") + kUUmlaut + "uller"},
-        {{"Muller", 0, 0}, std::string(1, kUUmlaut) + "uller"},
-        {{"Muller", 5, 0}, std::string("Mulle") + kUUmlaut},
-        {{"Muller", 6, 0}, std::string("Muller") + kUUmlaut},
-        {{"Muller", 6, 1}, std::string("Muller") + kUUmlaut},
-        {{"Muller", 20, 0}, std::string("Muller") + kUUmlaut},
-        {{"", 0, 0}, std::string(1, kUUmlaut)},
+    const TestCase<std::tuple<std::string, int, bool>, std::string> cases[] = {
+        {{"Muller", 1, false}, std::string("M") + kUUmlaut + "ller"},
+        {{"Muller", 1, true}, std::string("M") + kUUmlaut + "uller"},
+        {{"Muller", 0, false}, std::string(1, kUUmlaut) + "uller"},
+        {{"Muller", 5, false}, std::string("Mulle") + kUUmlaut},
+        {{"Muller", 6, false}, std::string("Muller") + kUUmlaut},
+        {{"Muller", 6, true}, std::string("Muller") + kUUmlaut},
+        {{"Muller", 20, false}, std::string("Muller") + kUUmlaut},
+        {{"", 0, false}, std::string(1, kUUmlaut)},
     };
-    testsupport::ExpectEach(cases, [&](std::string text, int cursor, int insert) {
+    testsupport::ExpectEach(cases, [&](std::string text, int cursor, bool insert) {
         core::InsertCharacterAtCursor(text, cursor, insert, u);
         return text;
     });

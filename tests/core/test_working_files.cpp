@@ -159,7 +159,7 @@ TEST(WorkingFiles, LocatorCases) {
         for (const std::string& f : k.files) r.Create(f);
         auto rig = r.Machine(k.tail, k.env);
         core::WorkingFiles w;
-        w.DiaryReadOnly = 7;
+        w.DiaryReadOnly = true;
         core::LocateWorkingFiles(*rig.machine, w);
         const Expected& e = k.expected;
         EXPECT_EQ(w.OptionsText, e.options);
@@ -170,7 +170,7 @@ TEST(WorkingFiles, LocatorCases) {
         EXPECT_EQ(w.DiaryFilePath, r.Expand(e.diary));
         EXPECT_EQ(w.AlarmFilePath, r.Expand(e.alarm));
         EXPECT_EQ(w.AddressFilePath, r.Expand(e.address));
-        EXPECT_EQ(w.DiaryReadOnly, 0);
+        EXPECT_FALSE(w.DiaryReadOnly);
     }
 }
 
@@ -194,17 +194,17 @@ TEST(WorkingFiles, ReadOnlyDiaryByAttributeWord) {
     struct Case {
         const char* name;
         int attr;  // -1: no diary file
-        int16_t expected;
+        bool expected;
     };
     const Case cases[] = {
-        {"read-only", ReadOnly, 1},
-        {"read-only + archive", ReadOnly | Archive, 1},
-        {"read-only + hidden", ReadOnly | Hidden, 1},
-        {"read-only + hidden + archive", ReadOnly | Hidden | Archive, 1},
-        {"read-only + system", ReadOnly | System, 0},
-        {"archive only", Archive, 0},
-        {"plain", 0, 0},
-        {"no diary file", -1, 0},
+        {"read-only", ReadOnly, true},
+        {"read-only + archive", ReadOnly | Archive, true},
+        {"read-only + hidden", ReadOnly | Hidden, true},
+        {"read-only + hidden + archive", ReadOnly | Hidden | Archive, true},
+        {"read-only + system", ReadOnly | System, false},
+        {"archive only", Archive, false},
+        {"plain", 0, false},
+        {"no diary file", -1, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -221,7 +221,7 @@ TEST(WorkingFiles, ReadOnlyDiaryByAttributeWord) {
         core::WorkingFiles w;
         core::LocateWorkingFiles(*rig.machine, w);
         EXPECT_EQ(w.DiaryReadOnly, k.expected);
-        int16_t flag = 9;
+        bool flag = !k.expected;
         core::IsFileReadOnly(*rig.machine, "D:\\TOOLS\\NORVAN.FIL", flag);
         EXPECT_EQ(flag, k.expected);
     }

@@ -63,7 +63,7 @@ public:
     }
     void CloseReportList() override { calls.push_back("close list"); }
     void ShowDiaryNotFound() override { calls.push_back("diary not found"); }
-    int16_t ShowBootReporter(diary::BootReport& report) override {
+    bool ShowBootReporter(diary::BootReport& report) override {
         calls.push_back("reporter");
         reporterLines = report.Lines;
         reporterAlarmCount = report.Alarms.Count;
@@ -86,7 +86,7 @@ public:
     std::deque<std::string> moreAnswers;
     size_t tonesAtNotice = 0;
     // The reporter.
-    int16_t reporterAnswer = 0;
+    bool reporterAnswer = false;
     std::string frqHostPath;
     std::vector<diary::ReportLine> reporterLines;
     int reporterAlarmCount = -1;

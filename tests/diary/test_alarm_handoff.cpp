@@ -30,19 +30,19 @@ std::string Entry(const std::string& alarm, const std::string& name) {
 
 TEST(AlarmHandOffTest, CollectsTodaysAlarmsStillToCome) {
     Rig rig;
-    rig.shared.AlarmListChanged = -1;
+    rig.shared.AlarmListChanged = true;
     rig.write("NORVAN.FIL",
               Rec(2025, 12, 27, "11:00", "Yearly of last year", "Birthday", "J") +
                   Today("00:00", "No alarm") + Today("09:59", "Passed") +
                   Today("10:00", "This minute") + Today("18:00", "Evening") +
                   Today("10:01", "Next minute") + Rec(2026, 12, 28, "11:00", "Tomorrow", "Diary", "E"));
-    HandOffAlarms(*rig.services, "NORVAN.FIL", "ALARMS.ALM", 0);
+    HandOffAlarms(*rig.services, "NORVAN.FIL", "ALARMS.ALM", false);
     EXPECT_EQ(rig.read("ALARMS.ALM"), Entry("10:01", "Next minute") + Entry("18:00", "Evening"));
 }
 
 TEST(AlarmHandOffTest, TwelveAlarmsLeaveTenWithTheLastInSlotTen) {
     Rig rig;
-    rig.shared.AlarmListChanged = -1;
+    rig.shared.AlarmListChanged = true;
     std::string diaryBytes, expected;
     for (int i = 1; i <= 12; ++i) {
         const std::string alarm = "10:" + std::string(i < 10 ? "0" : "") + std::to_string(i);
@@ -50,22 +50,22 @@ TEST(AlarmHandOffTest, TwelveAlarmsLeaveTenWithTheLastInSlotTen) {
         if (i <= 9 || i == 12) expected += Entry(alarm, "Alarm " + std::to_string(i));
     }
     rig.write("NORVAN.FIL", diaryBytes);
-    HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0);
+    HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", false);
     EXPECT_EQ(rig.read("~~~1.ALM"), expected);
 }
 
 TEST(AlarmHandOffTest, BoxByAlarmsResidentProgramAndReporter) {
     // The alarms written, the resident program and the reporter's F3: the
     // box's first line ("" for no box).
-    const TestCase<std::tuple<int16_t, int16_t, int16_t>, std::string> cases[] = {
-        {{0, 0, 0}, ""},
-        {{0, 0, -1}, ""},
-        {{0, -1, 0}, "You have removed all current alarm-events for"},
-        {{0, -1, -1}, "You have removed all current alarm-events for"},
-        {{1, 0, 0}, "You have set one or more Alarm-events for this"},
-        {{3, 0, -1}, ""},
-        {{1, -1, 0}, "You have changed or added one or more"},
-        {{2, -1, -1}, "You have changed or added one or more"},
+    const TestCase<std::tuple<int16_t, bool, bool>, std::string> cases[] = {
+        {{0, false, false}, ""},
+        {{0, false, true}, ""},
+        {{0, true, false}, "You have removed all current alarm-events for"},
+        {{0, true, true}, "You have removed all current alarm-events for"},
+        {{1, false, false}, "You have set one or more Alarm-events for this"},
+        {{3, false, true}, ""},
+        {{1, true, false}, "You have changed or added one or more"},
+        {{2, true, true}, "You have changed or added one or more"},
     };
     testsupport::ForEachCase(cases, [](const auto& input, const std::string& firstLine) {
         const auto& [written, resident, continued] = input;
@@ -79,7 +79,7 @@ TEST(AlarmHandOffTest, BoxByAlarmsResidentProgramAndReporter) {
         EXPECT_EQ(box->Colours, BoxColours::WhiteOnLightGreen);
         EXPECT_EQ(box->Area, (toolkit::Rect{8, 12, 16, 65}));
     });
-    EXPECT_EQ(HandOffBox(1, 0, 0)->Text,
+    EXPECT_EQ(HandOffBox(1, false, false)->Text,
               "You have set one or more Alarm-events for this|particular day.|"
               "Norvane currently has written all events|to the interface-file. Make sure you do not|"
               "forget to envoke Chimetta by 'CHIMETTA'.");
@@ -88,18 +88,18 @@ TEST(AlarmHandOffTest, BoxByAlarmsResidentProgramAndReporter) {
 TEST(AlarmHandOffTest, WhenNothingIsToBeDone) {
     struct Case {
         const char* label;
-        int16_t changed;
+        bool changed;
         bool diary;
         std::string diaryBytes;
-        int16_t resident;
+        bool resident;
         bool fileAfter;
         size_t boxes;
     } cases[] = {
-        {"no change of today's alarms", 0, true, Today("18:00", "Evening"), 0, true, 0},
-        {"diary missing", -1, false, "", -1, true, 0},
-        {"empty diary", -1, true, "", -1, false, 0},
-        {"all removed, resident", -1, true, Today("00:00", "No alarm"), -1, false, 1},
-        {"all removed, not resident", -1, true, Today("00:00", "No alarm"), 0, false, 0},
+        {"no change of today's alarms", false, true, Today("18:00", "Evening"), false, true, 0},
+        {"diary missing", true, false, "", true, true, 0},
+        {"empty diary", true, true, "", true, false, 0},
+        {"all removed, resident", true, true, Today("00:00", "No alarm"), true, false, 1},
+        {"all removed, not resident", true, true, Today("00:00", "No alarm"), false, false, 0},
     };
     for (const Case& c : cases) {
         Rig rig;
@@ -107,7 +107,7 @@ TEST(AlarmHandOffTest, WhenNothingIsToBeDone) {
         rig.shared.ResidentAlarmPresent = c.resident;
         rig.write("~~~1.ALM", Entry("12:00", "Old alarm"));
         if (c.diary) rig.write("NORVAN.FIL", c.diaryBytes);
-        HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0);
+        HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", false);
         EXPECT_EQ(rig.exists("~~~1.ALM"), c.fileAfter) << c.label;
         if (c.fileAfter) {
             EXPECT_EQ(rig.read("~~~1.ALM"), Entry("12:00", "Old alarm")) << c.label;
@@ -119,7 +119,7 @@ TEST(AlarmHandOffTest, WhenNothingIsToBeDone) {
 TEST(AlarmHandOffTest, HandOffFileThatCannotBeReplaced) {
     for (bool locked : {false, true}) {
         Rig rig;
-        rig.shared.AlarmListChanged = -1;
+        rig.shared.AlarmListChanged = true;
         const std::string diaryBytes = Today("18:00", "Evening");
         rig.write("NORVAN.FIL", diaryBytes);
         rig.write("~~~1.ALM", Entry("12:00", "Old alarm"));
@@ -130,7 +130,7 @@ TEST(AlarmHandOffTest, HandOffFileThatCannotBeReplaced) {
         }
         int code = 0;
         try {
-            HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0);
+            HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", false);
         } catch (const platform::RuntimeFailure& f) {
             code = f.code();
         }
@@ -145,15 +145,15 @@ TEST(AlarmHandOffTest, RunCutShortBeforeTheNewCollectionLeavesTheOldFile) {
     // The diary another user holds locked fails the exit writer's reading:
     // the hand-off file still holds the last collection, not nothing.
     Rig rig;
-    rig.shared.AlarmListChanged = -1;
+    rig.shared.AlarmListChanged = true;
     rig.write("NORVAN.FIL", Today("18:00", "Evening"));
     rig.write("~~~1.ALM", Entry("12:00", "Old alarm"));
     ASSERT_EQ(platform::DosTestSeam(rig.dos()).holdLockAsOtherUser("C:\\NORVAN.FIL"), 0);
-    EXPECT_THROW(HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0),
+    EXPECT_THROW(HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", false),
                  platform::RuntimeFailure);
     platform::DosTestSeam(rig.dos()).releaseOtherUserLocks();
     EXPECT_EQ(rig.read("~~~1.ALM"), Entry("12:00", "Old alarm"));
-    HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", 0);
+    HandOffAlarms(*rig.services, "NORVAN.FIL", "C:\\~~~1.ALM", false);
     EXPECT_EQ(rig.read("~~~1.ALM"), Entry("18:00", "Evening"));
 }
 

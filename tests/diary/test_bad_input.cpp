@@ -68,7 +68,7 @@ TEST(BadInputTest, ReportScanTakesEveryRecordAsItComes) {
 TEST(BadInputTest, BootRunAndHandOffLeaveTheDiary) {
     Rig rig;
     rig.shared.MakeAlarm = -1;
-    rig.shared.AlarmListChanged = -1;
+    rig.shared.AlarmListChanged = true;
     const std::string bytes = BadDiary();
     rig.write("NORVAN.FIL", bytes);
     ReportRequest req{"ZV9", "NORVAN.FIL", "NORVAN.FRQ", "C:\\~~~1.ALM", "", 0, 0, 0};

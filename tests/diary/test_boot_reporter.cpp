@@ -77,7 +77,7 @@ TEST(BootReporterTest, ShowsTheRowsOfZ3GroupedByItemAndEndsWithEnter) {
     // The DOS screen is back as it was, the work file holds today's marker.
     EXPECT_EQ(rig.Dump(), before);
     EXPECT_EQ(rig.read("NORVAN.FRQ"), kMarkerLine);
-    EXPECT_EQ(rig.program->ReporterContinued, 0);
+    EXPECT_FALSE(rig.program->ReporterContinued);
     EXPECT_FALSE(rig.machine->restartRequested());
 }
 
@@ -153,14 +153,14 @@ TEST(BootReporterTest, TheWaysOut) {
     struct Case {
         const char* name;
         const char* keys;  // after the reporter shows; "" waits for the time-out
-        int16_t continued;
+        bool continued;
         bool marker;
     } cases[] = {
-        {"Enter", "Enter", 0, true},
-        {"a key without a meaning", "p", 0, true},
-        {"five minutes without a key", "", 0, true},
+        {"Enter", "Enter", false, true},
+        {"a key without a meaning", "p", false, true},
+        {"five minutes without a key", "", false, true},
         // F3: the interactive program starts (the about box), F10 quits it.
-        {"F3", "F3 Enter F10", -1, true},
+        {"F3", "F3 Enter F10", true, true},
     };
     for (const Case& c : cases) {
         ProgramRig rig({.args = {"Z3"}});
@@ -170,9 +170,9 @@ TEST(BootReporterTest, TheWaysOut) {
         rig.backend->When("Your Personal Information Manager", [&] { desktop = true; });
         EXPECT_EQ(rig.Run(), 0) << c.name;
         EXPECT_EQ(rig.program->ReporterContinued, c.continued) << c.name;
-        EXPECT_EQ(desktop, c.continued == -1) << c.name;
-        if (c.continued == -1) {
-            EXPECT_EQ(rig.program->shared.ClockSuppressed, 0);
+        EXPECT_EQ(desktop, c.continued) << c.name;
+        if (c.continued) {
+            EXPECT_FALSE(rig.program->shared.ClockSuppressed);
         }
         EXPECT_EQ(rig.read("NORVAN.FRQ") == kMarkerLine, c.marker) << c.name;
     }

@@ -26,8 +26,8 @@ int32_t Day(int y, int m, int d) {
 // 27 December 2026, 10:00.
 struct FormRig : UiRig {
     FormRig() : UiRig({}, {}, true) { shared.SoundOn = 0; }
-    int16_t Run(int32_t day) {
-        int16_t saved = 7;
+    bool Run(int32_t day) {
+        bool saved = true;
         diary::EnterCalendarEvent(*tk, *services, day, "NORVAN.FIL", saved);
         return saved;
     }
@@ -57,14 +57,14 @@ TEST(CalendarEntryFormTest, AppendsAOneTimeAgendaEventAndSorts) {
         const char* typedName;
         const char* alarm;
         std::string record;
-        int16_t alarmListChanged;
+        bool alarmListChanged;
     } cases[] = {
         {"today, an alarm one minute ahead", Day(2026, 12, 27), "  Lunch with Bob", "1001",
-         Rec(2026, 12, 27, "10:01", "Lunch with Bob", "Agenda", "E"), -1},
+         Rec(2026, 12, 27, "10:01", "Lunch with Bob", "Agenda", "E"), true},
         {"today without an alarm", Day(2026, 12, 27), "Lunch", "",
-         Rec(2026, 12, 27, "00:00", "Lunch", "Agenda", "E"), 0},
+         Rec(2026, 12, 27, "00:00", "Lunch", "Agenda", "E"), false},
         {"another day with an alarm", Day(2027, 3, 1), "Dentist", "0830",
-         Rec(2027, 3, 1, "08:30", "Dentist", "Agenda", "E"), 0},
+         Rec(2027, 3, 1, "08:30", "Dentist", "Agenda", "E"), false},
     };
     for (const Case& c : cases) {
         FormRig rig;
@@ -75,7 +75,7 @@ TEST(CalendarEntryFormTest, AppendsAOneTimeAgendaEventAndSorts) {
             sorted = true;
             rig.backend->keys("Enter");
         });
-        EXPECT_EQ(rig.Run(c.day), 1) << c.name;
+        EXPECT_TRUE(rig.Run(c.day)) << c.name;
         EXPECT_TRUE(sorted) << c.name;
         const std::string earlier = kBefore.substr(63), later = kBefore.substr(0, 63);
         EXPECT_EQ(rig.read("NORVAN.FIL"),
@@ -93,7 +93,7 @@ TEST(CalendarEntryFormTest, TheEventTakesThePlaceOfACutShortRecord) {
     rig.write("NORVAN.FIL", kBefore + Rec(2026, 12, 29, "08:00", "Cut short", "Diary", "E").substr(0, 40));
     rig.Type("Lunch", "");
     rig.backend->When("Done reorganizing file", [&] { rig.backend->keys("Enter"); });
-    EXPECT_EQ(rig.Run(Day(2026, 12, 27)), 1);
+    EXPECT_TRUE(rig.Run(Day(2026, 12, 27)));
     EXPECT_EQ(rig.read("NORVAN.FIL"), kBefore.substr(63) +
                                           Rec(2026, 12, 27, "00:00", "Lunch", "Agenda", "E") +
                                           kBefore.substr(0, 63));
@@ -126,7 +126,7 @@ TEST(CalendarEntryFormTest, ControlAPutsAChosenLetterIntoTheName) {
     // The chooser's list, first line code 128; two down is code 130.
     rig.backend->When("128 80", [&] { rig.backend->keys("Down Down Enter Enter Enter"); });
     rig.backend->When("Done reorganizing file", [&] { rig.backend->keys("Enter"); });
-    EXPECT_EQ(rig.Run(Day(2026, 12, 28)), 1);
+    EXPECT_TRUE(rig.Run(Day(2026, 12, 28)));
     EXPECT_EQ(rig.read("NORVAN.FIL"), Rec(2026, 12, 28, "00:00", "Caf\x82", "Agenda", "E"));
 }
 
@@ -155,11 +155,11 @@ TEST(CalendarEntryFormTest, AlarmRefusalsKeepTheFormOpen) {
             if (std::string(c.message) == "you have already set") rig.backend->keys("Enter");
             rig.backend->keys("Esc");
         });
-        EXPECT_EQ(rig.Run(Day(2026, 12, 27)), 0) << c.name;
+        EXPECT_FALSE(rig.Run(Day(2026, 12, 27))) << c.name;
         EXPECT_TRUE(seen) << c.name;
         EXPECT_EQ(rig.Toned(100), c.tones) << c.name;
         EXPECT_EQ(rig.read("NORVAN.FIL"), yearly) << c.name;
-        EXPECT_EQ(rig.shared.AlarmListChanged, 0) << c.name;
+        EXPECT_FALSE(rig.shared.AlarmListChanged) << c.name;
     }
 }
 
@@ -167,10 +167,10 @@ TEST(CalendarEntryFormTest, ABlankNameWritesNothing) {
     FormRig rig;
     rig.write("NORVAN.FIL", kBefore);
     rig.Type("   ", "1100");
-    EXPECT_EQ(rig.Run(Day(2026, 12, 27)), 0);
+    EXPECT_FALSE(rig.Run(Day(2026, 12, 27)));
     EXPECT_EQ(rig.read("NORVAN.FIL"), kBefore);
     // The alarm check passed before the name was looked at.
-    EXPECT_EQ(rig.shared.AlarmListChanged, -1);
+    EXPECT_TRUE(rig.shared.AlarmListChanged);
     EXPECT_EQ(rig.tk->window.WindowDepth, 0);
 }
 
@@ -191,7 +191,7 @@ TEST(CalendarEntryFormTest, RefusalsBeforeTheFormOpens) {
             seen.push_back("help 2");
             rig.backend->keys("Enter");
         });
-        EXPECT_EQ(rig.Run(Day(2026, 12, 26)), 0);
+        EXPECT_FALSE(rig.Run(Day(2026, 12, 26)));
         EXPECT_EQ(seen, (std::vector<std::string>{"passed", "help 1", "help 2"}));
         EXPECT_TRUE(rig.Toned(100));
         EXPECT_EQ(rig.Dump().find("Diary-Entry"), std::string::npos);
@@ -205,7 +205,7 @@ TEST(CalendarEntryFormTest, RefusalsBeforeTheFormOpens) {
             seen = true;
             rig.backend->keys("Enter");
         });
-        EXPECT_EQ(rig.Run(Day(2026, 12, 27)), 0);
+        EXPECT_FALSE(rig.Run(Day(2026, 12, 27)));
         EXPECT_TRUE(seen);
         core::SetReadOnlyAttribute(rig.machine->dos(), 0, "NORVAN.FIL");
         EXPECT_EQ(rig.read("NORVAN.FIL"), kBefore);
@@ -222,7 +222,7 @@ TEST(CalendarEntryFormTest, RefusalsBeforeTheFormOpens) {
                 rig.backend->keys("Esc");
             });
         }
-        EXPECT_EQ(rig.Run(Day(2026, 12, 27)), 0);
+        EXPECT_FALSE(rig.Run(Day(2026, 12, 27)));
         EXPECT_EQ(form, ok);
         EXPECT_FALSE(rig.exists("NORVAN.FIL")) << ok;
     }
@@ -236,7 +236,7 @@ TEST(CalendarEntryFormTest, TheFormHasNoRecordLimitOfItsOwn) {
     rig.write("NORVAN.FIL", full);
     rig.Type("One more", "");
     rig.backend->When("Done reorganizing file", [&] { rig.backend->keys("Enter"); });
-    EXPECT_EQ(rig.Run(Day(2027, 1, 5)), 1);
+    EXPECT_TRUE(rig.Run(Day(2027, 1, 5)));
     const std::string after = rig.read("NORVAN.FIL");
     ASSERT_EQ(after.size(), full.size() + 63);
     EXPECT_EQ(after.substr(full.size()), Rec(2027, 1, 5, "00:00", "One more", "Agenda", "E"));

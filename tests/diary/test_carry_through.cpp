@@ -98,7 +98,7 @@ struct CarryRig : Rig {
     }
     std::vector<DiaryRow> rows;
     std::string loaded;
-    int16_t dateChanged = 0, alarmChanged = 0;
+    bool dateChanged = false, alarmChanged = false;
 };
 
 const std::string kMeeting = Rec(1995, 5, 1, "10:00", "Meeting", "Diary", "E");
@@ -109,7 +109,7 @@ TEST(WriteCarryThroughTest, RowsAndCopiesAreWrittenOnceInDayOrder) {
     CarryRig rig;
     rig.Load(kBirthday + kMeeting + kDentist);
     rig.rows[2].Name = "Dentist Smith";  // a change made in the list before
-    rig.alarmChanged = 1;
+    rig.alarmChanged = true;
 
     EXPECT_TRUE(rig.Carry(2, {CarryPeriod::Week, 1, Day(1995, 5, 1), Day(1995, 5, 31)}));
 
@@ -118,7 +118,7 @@ TEST(WriteCarryThroughTest, RowsAndCopiesAreWrittenOnceInDayOrder) {
               kBirthday + kMeeting + meeting(8) + meeting(15) +
                   Rec(1995, 5, 20, "08:00", "Dentist Smith", "Health", "E") + meeting(22) +
                   meeting(29));
-    EXPECT_EQ(rig.alarmChanged, 0);
+    EXPECT_FALSE(rig.alarmChanged);
     EXPECT_EQ(rig.ui->noticeBoxes, (std::vector<BoxRequest>{DoneReorganizingBox()}));
     EXPECT_EQ(rig.ui->statusTexts,
               (std::vector<std::string>{
@@ -136,12 +136,12 @@ TEST(WriteCarryThroughTest, NoCopyAfterADateChangeStillSorts) {
     CarryRig rig;
     rig.Load(kMeeting + kDentist);
     rig.rows[1].DateText = "02/04/1995";
-    rig.dateChanged = 1;
+    rig.dateChanged = true;
 
     EXPECT_TRUE(rig.Carry(1, {CarryPeriod::Month, 1, Day(1995, 5, 1), Day(1995, 5, 31)}));
 
     EXPECT_EQ(rig.read("NORVAN.FIL"), Rec(1995, 4, 2, "08:00", "Dentist", "Health", "E") + kMeeting);
-    EXPECT_EQ(rig.dateChanged, 0);
+    EXPECT_FALSE(rig.dateChanged);
     EXPECT_EQ(rig.ui->noticeBoxes.size(), 1u);
 }
 

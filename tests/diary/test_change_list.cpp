@@ -28,11 +28,11 @@ TEST(SaveChangeListTest, WritesOnceInTheOrderTheChangeAsks) {
         std::vector<std::string> calls;
     } cases[] = {
         {"nothing changed", {}, kLate + kEarly + kNext, {}},
-        {"a name: list order", {.NameChanged = 1},
+        {"a name: list order", {.NameChanged = true},
          Rec(1995, 5, 1, "18:00", "Dinner", "Diary", "E") + kEarly +
              Rec(1995, 5, 2, "00:00", "Dentist Smith", "Health", "E"),
          {"notice:Done reorganizing file"}},
-        {"an alarm: sorted", {.AlarmTimeChanged = 1},
+        {"an alarm: sorted", {.AlarmTimeChanged = true},
          kEarly + kLate + Rec(1995, 5, 2, "00:00", "Dentist Smith", "Health", "E"),
          {"status:Sorting and reorganizing file", "notice:Done reorganizing file",
           "close status"}},
@@ -60,7 +60,7 @@ TEST(SaveChangeListTest, AnotherUsersAppendIsNotThrownAway) {
     // Another user appends while the list is open.
     rig.write("NORVAN.FIL", kEarly + kLate + kNext);
 
-    SaveChangeList(*rig.services, rows, {.NameChanged = 1}, "NORVAN.FIL", loaded);
+    SaveChangeList(*rig.services, rows, {.NameChanged = true}, "NORVAN.FIL", loaded);
 
     EXPECT_EQ(rig.read("NORVAN.FIL"), kEarly + kLate + kNext);
     EXPECT_EQ(rig.ui->messageBoxes, (std::vector<BoxRequest>{DiaryChangedBox()}));
@@ -74,7 +74,7 @@ struct ChangeRig : uitest::UiRig {
         shared.DateFormat = -1;
         write("NORVAN.FIL", diary);
     }
-    int16_t Run(int16_t readOnly = 0) {
+    int16_t Run(bool readOnly = false) {
         int16_t status = 7;
         ChangeDiaryEvents(*tk, *services, status, "NORVAN.FIL", readOnly);
         return status;

@@ -50,15 +50,20 @@ TEST(DateCheckTest, TypedDatesAsTheFormTestsThem) {
 
 TEST(AlarmTimeTest, HourAndMinuteFlags) {
     // An alarm text: whether its hour and its minute are good.
-    const TestCase<std::string, std::tuple<int16_t, int16_t>> cases[] = {
-        {"00:00", {-1, -1}}, {"23:59", {-1, -1}}, {"12.30", {-1, -1}},  // the middle is not looked at
-        {"24:00", {0, -1}},  {"12:60", {-1, 0}},  {"9:30 ", {0, -1}},   {"99:99", {0, -1}},
-        {"ab:cd", {0, -1}},  {"12:ab", {-1, 0}},  {"", {0, -1}},        {"1", {0, -1}},
+    const TestCase<std::string, std::tuple<bool, bool>> cases[] = {
+        {"00:00", {true, true}},  {"23:59", {true, true}},
+        {"12.30", {true, true}},  // the middle is not looked at
+        {"24:00", {false, true}}, {"12:60", {true, false}}, {"9:30 ", {false, true}},
+        {"99:99", {false, true}}, {"ab:cd", {false, true}}, {"12:ab", {true, false}},
+        {"", {false, true}},      {"1", {false, true}},
     };
-    testsupport::ExpectEach(cases, [](const std::string& text) {
-        int16_t hour = 7, minute = 7;
+    testsupport::ForEachCase(cases, [](const std::string& text, const auto& expected) {
+        const auto& [hourOk, minuteOk] = expected;
+        // Each flag starts as the other answer, so that one left alone shows.
+        bool hour = !hourOk, minute = !minuteOk;
         ValidateAlarmTime(text, hour, minute);
-        return std::tuple{hour, minute};
+        EXPECT_EQ(hour, hourOk);
+        EXPECT_EQ(minute, minuteOk);
     });
 }
 
@@ -88,12 +93,12 @@ TEST(DuplicateAlarmTest, AgainstTheDiaryFile) {
         platform::File f = platform::File::Open(rig.dos(), "NORVAN.FIL", platform::Access::ReadWrite,
                                                 platform::Share::DenyWrite);
         const int64_t count = f.recordCount(DIARY_RECORD_LENGTH);
-        const int16_t result = CheckDuplicateAlarmInFile(*rig.services, f, count, may12, "08:00");
+        const bool result = CheckDuplicateAlarmInFile(*rig.services, f, count, may12, "08:00");
         if (*c.clash == '\0') {
-            EXPECT_EQ(result, -1) << c.label;
+            EXPECT_TRUE(result) << c.label;
             EXPECT_TRUE(rig.ui->calls.empty()) << c.label;
         } else {
-            EXPECT_EQ(result, 0) << c.label;
+            EXPECT_FALSE(result) << c.label;
             ASSERT_EQ(rig.ui->messageBoxes.size(), 1u) << c.label;
             EXPECT_EQ(rig.ui->calls.front(), "error tones");
             EXPECT_NE(rig.ui->messageBoxes[0].Text.find(diarytest::Pad(c.clash, 30)),
@@ -101,7 +106,7 @@ TEST(DuplicateAlarmTest, AgainstTheDiaryFile) {
                 << c.label;
         }
         // A record count of 0 reads nothing.
-        EXPECT_EQ(CheckDuplicateAlarmInFile(*rig.services, f, 0, may12, "08:00"), -1);
+        EXPECT_TRUE(CheckDuplicateAlarmInFile(*rig.services, f, 0, may12, "08:00"));
     }
 }
 

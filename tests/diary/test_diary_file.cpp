@@ -133,8 +133,8 @@ TEST(DiaryFileTest, CheckDiaryLayout) {
         {"missing", "", 7},
         {"five bytes", "24497", 7},
         {"current", Rec(1994, 12, 24, "08:00", "x", "Diary", "E"), 0},
-        {"no colon at byte 10", "2449711Christmas", STATUS_OLD_DIARY_LAYOUT},
-        {"six bytes", "244971", STATUS_OLD_DIARY_LAYOUT},
+        {"no colon at byte 10", "2449711Christmas", core::STATUS_OLD_DIARY_LAYOUT},
+        {"six bytes", "244971", core::STATUS_OLD_DIARY_LAYOUT},
     };
     for (const Case& c : cases) {
         Rig rig;

@@ -35,7 +35,7 @@ struct ListRig : UiRig {
         shared.DateFormat = -1;
         write("NORVAN.FIL", diary);
     }
-    int16_t Run(List list, int16_t readOnly = 0) {
+    int16_t Run(List list, bool readOnly = false) {
         int16_t status = 7;
         if (list == List::Remove)
             diary::RemoveDiaryEvents(*tk, *services, status, "NORVAN.FIL", readOnly);
@@ -325,12 +325,12 @@ TEST(RemoveListTest, ANumberOutOfRangeOrNotOkRemovesNothing) {
 TEST(RemoveListTest, RemovingTodaysComingAlarmChangesTodaysAlarms) {
     struct Case {
         std::string record;
-        int16_t changed;
+        bool changed;
     } cases[] = {
-        {Rec(2026, 12, 27, "18:00", "Later today", "Diary", "E"), -1},
-        {Rec(2026, 12, 27, "09:00", "Passed today", "Diary", "E"), 0},
-        {Rec(2026, 12, 27, "00:00", "No alarm", "Diary", "E"), 0},
-        {Rec(2026, 12, 28, "18:00", "Tomorrow", "Diary", "E"), 0},
+        {Rec(2026, 12, 27, "18:00", "Later today", "Diary", "E"), true},
+        {Rec(2026, 12, 27, "09:00", "Passed today", "Diary", "E"), false},
+        {Rec(2026, 12, 27, "00:00", "No alarm", "Diary", "E"), false},
+        {Rec(2026, 12, 28, "18:00", "Tomorrow", "Diary", "E"), false},
     };
     for (const Case& c : cases) {
         ListRig rig(c.record + Events(1));
@@ -377,7 +377,7 @@ TEST(DiaryListTest, AReadOnlyDiaryIsPagedButNotChanged) {
         rig.OnPage(11, 12, std::string("Home ") + c.keys);
         rig.OnText(c.refusal, "Enter");
         rig.OnPage(1, 10, "Esc");
-        EXPECT_EQ(rig.Run(c.list, 1), 0);
+        EXPECT_EQ(rig.Run(c.list, true), 0);
         EXPECT_EQ(rig.backend->PendingWatches(), 0u) << c.refusal;
         EXPECT_EQ(rig.read("NORVAN.FIL"), Events(12));
         int errorTones = 0;

@@ -70,7 +70,7 @@ struct EntryRig : UiRig {
         if (confirm) b.keys(confirm);
     }
 
-    int16_t Run(int16_t status = 7, int16_t readOnly = 0) {
+    int16_t Run(int16_t status = 7, bool readOnly = false) {
         diary::EnterDiaryEvents(*tk, *services, "NORVAN.FIL", "\\NORVAN.CFG", readOnly, status);
         return status;
     }
@@ -171,7 +171,7 @@ TEST(EntryFormTest, ChecksRefuseTheEvent) {
         // The date test sets no date on trial: the clock is as it was.
         EXPECT_EQ(rig.machine->clock().offsetSeconds(), 0) << c.name;
         EXPECT_EQ(rig.read("NORVAN.FIL"), "") << c.name;
-        EXPECT_EQ(rig.shared.AlarmListChanged, 0) << c.name;
+        EXPECT_FALSE(rig.shared.AlarmListChanged) << c.name;
     }
 }
 
@@ -180,7 +180,7 @@ TEST(EntryFormTest, AnAlarmLaterTodayMarksTheAlarmListAtTheCheck) {
     rig.Type(Typed{"Dentist", "Diary", "2712", false, "1001", true, false}, nullptr);
     rig.backend->When("Please check entry", [&] { rig.backend->keys("Tab Enter Esc"); });
     EXPECT_EQ(rig.Run(), 7);  // "Make Changes", then Esc: nothing saved
-    EXPECT_EQ(rig.shared.AlarmListChanged, -1);
+    EXPECT_TRUE(rig.shared.AlarmListChanged);
     EXPECT_EQ(rig.read("NORVAN.FIL"), "");
 }
 
@@ -233,14 +233,14 @@ TEST(EntryFormTest, OpeningRefusals) {
             seen = rig.Dump().find("Nothing can be added!") != std::string::npos;
             rig.backend->keys("Enter");
         });
-        EXPECT_EQ(rig.Run(7, 1), 0);
+        EXPECT_EQ(rig.Run(7, true), 0);
         EXPECT_TRUE(seen);
         EXPECT_TRUE(rig.Toned(100));
     }
     {  // the previous layout: status 4 for the dispatcher's notice, nothing shown here
         EntryRig rig;
         rig.write("NORVAN.FIL", std::string(63, 'x'));
-        EXPECT_EQ(rig.Run(), diary::STATUS_OLD_DIARY_LAYOUT);
+        EXPECT_EQ(rig.Run(), core::STATUS_OLD_DIARY_LAYOUT);
         EXPECT_EQ(rig.Dump().find_first_not_of(" \n"), std::string::npos);
     }
     for (const char* answer : {"Not OK", "OK"}) {  // a missing file

@@ -76,7 +76,7 @@ TEST(FieldChecksTest, EachDialogsChecks) {
         rig.shared.DateFormat = -1;
         std::vector<DiaryRow> rows = Rows();
         const std::vector<DiaryRow> before = rows;
-        int16_t mark = 0;
+        bool mark = false;
         FieldAttempt a;
         std::string* field = nullptr;
         switch (c.field) {
@@ -99,7 +99,7 @@ TEST(FieldChecksTest, EachDialogsChecks) {
         }
         const bool accepted = !c.stored.empty();
         EXPECT_EQ(a.accepted, accepted);
-        EXPECT_EQ(mark, accepted ? 1 : 0);
+        EXPECT_EQ(mark, accepted);
         if (accepted) {
             EXPECT_EQ(*field, c.stored);
             EXPECT_TRUE(rig.ui->messageBoxes.empty());
@@ -115,14 +115,14 @@ TEST(FieldChecksTest, EachDialogsChecks) {
 
 TEST(FieldChecksTest, AlarmsOfTodayChangeTodaysAlarms) {
     // A row and the alarm typed there: whether today's alarms changed.
-    const TestCase<std::tuple<size_t, std::string>, int16_t> cases[] = {
-        {{3, "18:00"}, -1}, {{3, "00:00"}, 0}, {{1, "18:00"}, 0}};
-    testsupport::ForEachCase(cases, [](const auto& input, int16_t changed) {
+    const TestCase<std::tuple<size_t, std::string>, bool> cases[] = {
+        {{3, "18:00"}, true}, {{3, "00:00"}, false}, {{1, "18:00"}, false}};
+    testsupport::ForEachCase(cases, [](const auto& input, bool changed) {
         const auto& [row, alarm] = input;
         Rig rig;
         rig.shared.DateFormat = -1;
         std::vector<DiaryRow> rows = Rows();
-        int16_t mark = 0;
+        bool mark = false;
         EXPECT_TRUE(TryAlarmTime(*rig.services, rows, row, alarm, mark).accepted);
         EXPECT_EQ(rig.shared.AlarmListChanged, changed);
     });
@@ -152,16 +152,16 @@ TEST(FieldChecksTest, DuplicateAlarmsInTheRows) {
 struct DialogRig : uitest::UiRig {
     DialogRig() { shared.DateFormat = -1; }
     std::vector<DiaryRow> rows = Rows();
-    int16_t mark = 0;
+    bool mark = false;
 };
 
 TEST(FieldDialogsTest, FrequencyChoice) {
     // A row and the keys in the choice: the row's frequency and the mark.
-    const TestCase<std::tuple<size_t, std::string>, std::tuple<std::string, int16_t>> cases[] = {
-        {{2, "Enter"}, {"J", 1}},  // Yearly again still counts as a change
-        {{2, "Down Enter"}, {"E", 1}},
-        {{1, "Up Enter"}, {"J", 1}},
-        {{1, "Esc"}, {"E", 0}},
+    const TestCase<std::tuple<size_t, std::string>, std::tuple<std::string, bool>> cases[] = {
+        {{2, "Enter"}, {"J", true}},  // Yearly again still counts as a change
+        {{2, "Down Enter"}, {"E", true}},
+        {{1, "Up Enter"}, {"J", true}},
+        {{1, "Esc"}, {"E", false}},
     };
     testsupport::ForEachCase(cases, [](const auto& input, const auto& expected) {
         const size_t row = std::get<0>(input);
@@ -196,7 +196,7 @@ TEST(FieldDialogsTest, DateDialogTriesAgainFromTheOldDate) {
         });
     ChangeEventDate(*rig.tk, *rig.services, rig.rows, 1, rig.mark);
     EXPECT_EQ(rig.rows[0].DateText, "14/05/1995");
-    EXPECT_EQ(rig.mark, 1);
+    EXPECT_TRUE(rig.mark);
 }
 
 TEST(FieldDialogsTest, ControlAPicksACharacterForTheName) {
@@ -211,16 +211,16 @@ TEST(FieldDialogsTest, ControlAPicksACharacterForTheName) {
         [&] { rig.backend->keys("Enter"); });
     ChangeEventName(*rig.tk, *rig.services, rig.rows, 1, rig.mark);
     EXPECT_EQ(rig.rows[0].Name, Pad("Meeting\x82", 30));
-    EXPECT_EQ(rig.mark, 1);
+    EXPECT_TRUE(rig.mark);
 }
 
 TEST(FieldDialogsTest, StopLeavesTheRowAndTheMark) {
     DialogRig rig;
-    rig.mark = 1;  // an earlier change of another row
+    rig.mark = true;  // an earlier change of another row
     rig.backend->When("Please change the item", [&] { rig.backend->text("Sports"); rig.backend->keys("Tab Enter"); });
     ChangeEventItem(*rig.tk, *rig.services, rig.rows, 1, rig.mark);
     EXPECT_EQ(rig.rows[0].Item, Pad("Diary", 20));
-    EXPECT_EQ(rig.mark, 1);
+    EXPECT_TRUE(rig.mark);
 }
 
 }  // namespace

@@ -133,11 +133,11 @@ TEST(ItemListTest, StatusesOfTheChooser) {
         int16_t status;
         const char* item;
     } cases[] = {
-        {"missing diary", nullptr, "", ITEM_DIARY_MISSING, "unchanged"},
-        {"empty diary", "", "", ITEM_DIARY_EMPTY, "unchanged"},
-        {"a fragment of a record", "2461400 0", "", ITEM_DIARY_EMPTY, "unchanged"},
-        {"cancelled", "full", "Esc", ITEM_CANCELLED, "unchanged"},
-        {"second entry", "full", "Down Enter", ITEM_CHOSEN, "DIARY               "},
+        {"missing diary", nullptr, "", core::STATUS_FILE_MISSING, "unchanged"},
+        {"empty diary", "", "", core::STATUS_FILE_EMPTY, "unchanged"},
+        {"a fragment of a record", "2461400 0", "", core::STATUS_FILE_EMPTY, "unchanged"},
+        {"cancelled", "full", "Esc", core::STATUS_CANCELLED, "unchanged"},
+        {"second entry", "full", "Down Enter", core::STATUS_DONE, "DIARY               "},
     };
     for (const Case& c : cases) {
         PrintRig rig;

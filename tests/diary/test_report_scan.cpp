@@ -237,12 +237,12 @@ TEST(BootReportTest, ReporterRowsThroughTheWorkFile) {
 TEST(BootReportTest, ContinuingFromTheReporter) {
     Rig rig(2026, 12, 30);
     rig.write("NORVAN.FIL", Rec(2026, 12, 30, "00:00", "Today", "Diary", "E"));
-    rig.ui->reporterAnswer = -1;
+    rig.ui->reporterAnswer = true;
     ReportRequest req{"ZV5", "NORVAN.FIL", "NORVAN.FRQ", "C:\\~~~1.ALM", "", 0, 0, 0};
     ReportScanState st;
     EXPECT_EQ(ScanDiaryForReport(*rig.services, req, st), ReportOutcome::ContinueInteractive);
     EXPECT_EQ(req.OptionsText, "");
-    EXPECT_EQ(req.ReporterContinued, -1);
+    EXPECT_TRUE(req.ReporterContinued);
     EXPECT_EQ(st.LookAheadDays, 5);  // for the menu reports of this run
 }
 

@@ -31,7 +31,7 @@ struct UiRig : testsupport::MachineRig {
         tk->window.ResetWindowTables();
         tk->menu.ResetMenuTables();
         screen = std::make_unique<diary::DiaryScreen>(
-            *tk, [this](int16_t& dateSet) { utilities::SetSystemTimeAndDate(*tk, dateSet); });
+            *tk, [this](bool& dateSet) { utilities::SetSystemTimeAndDate(*tk, dateSet); });
         services =
             std::make_unique<diary::DiaryServices>(diary::DiaryServices{*machine, shared, *screen});
     }

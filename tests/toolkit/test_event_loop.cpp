@@ -69,7 +69,7 @@ TEST(EventLoopKeys, KeyMapWithAndWithoutField) {
             r.input().keys("Esc");  // ends the call when the key sets nothing
             const int expected = field ? c.withField : c.withoutField;
             EXPECT_EQ(r.Run(0, field ? 1 : 0), expected ? expected : EVENT_ESCAPE);
-            EXPECT_EQ(r.values.MemoChanged != 0, field ? c.memoWith : c.memoWithout);
+            EXPECT_EQ(r.values.MemoChanged, field ? c.memoWith : c.memoWithout);
         }
     }
 }

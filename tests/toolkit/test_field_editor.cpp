@@ -146,7 +146,7 @@ TEST(FieldEditor, PasswordTypingLeavesMemoChangedAlone) {
         r.Script("abc{Enter}");
         int cursor = 0, m = mode;
         EXPECT_EQ(r.Run(0, 1, cursor, m), EVENT_ENTER);
-        EXPECT_EQ(r.values.MemoChanged, mode == kEditPassword ? 0 : -1) << mode;
+        EXPECT_EQ(r.values.MemoChanged, mode != kEditPassword) << mode;
     }
 }
 
@@ -157,7 +157,7 @@ TEST(FieldEditor, InsToggleSetsEventAndCursorShape) {
     r.Script("{Home}{Right}{Ins}");
     int cursor = 0, mode = 0;
     EXPECT_EQ(r.Run(0, 1, cursor, mode), EVENT_INSERT_TOGGLED);
-    EXPECT_EQ(r.values.InsertMode, -1);
+    EXPECT_TRUE(r.values.InsertMode);
     EXPECT_EQ(cursor, 1);
     EXPECT_FALSE(r.screen().cursorVisible());  // hidden when the call ends
 

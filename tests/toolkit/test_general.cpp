@@ -150,9 +150,9 @@ TEST(ScrollArea, ScrollsOrClearsInBlackOnTheColour) {
 
 TEST(IsShiftFlagSet, AnswersForBitsZeroToSevenOnly) {
     // The shift flags and a bit: whether it is set.
-    const TestCase<std::tuple<uint8_t, int>, int> cases[] = {
-        {{0x08, 3}, -1}, {{0xF7, 3}, 0},  {{0x80, 7}, -1}, {{0x01, 0}, -1},
-        {{0xFF, 8}, 0},  {{0xFF, -1}, 0}, {{0xFF, 16}, 0}};
+    const TestCase<std::tuple<uint8_t, int>, bool> cases[] = {
+        {{0x08, 3}, true},  {{0xF7, 3}, false},  {{0x80, 7}, true},  {{0x01, 0}, true},
+        {{0xFF, 8}, false}, {{0xFF, -1}, false}, {{0xFF, 16}, false}};
     testsupport::ExpectEach(cases, [](uint8_t flags, int bit) {
         Rig r;
         r.rig.machine->setShiftFlags(flags);

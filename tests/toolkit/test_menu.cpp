@@ -283,10 +283,13 @@ TEST_F(MenuTest, SwitchedOffBarReturnsKeysAsRead) {
 
 TEST_F(MenuTest, ClockGoesWhereAndHowTheSharedValuesSay) {
     struct Case {
-        int16_t colour, resident, suppressed;
+        int16_t colour;
+        bool resident, suppressed;
         int row, col, attr;
     };
-    const Case cases[] = {{-1, 0, 0, 1, 73, 0x30}, {0, 0, 0, 1, 73, 0x70}, {-1, -1, 0, 25, 37, 0x30}};
+    const Case cases[] = {{-1, false, false, 1, 73, 0x30},
+                          {0, false, false, 1, 73, 0x70},
+                          {-1, true, false, 25, 37, 0x30}};
     for (const Case& c : cases) {
         values.ColourScreen = c.colour;
         values.ResidentAlarmPresent = c.resident;
@@ -294,7 +297,7 @@ TEST_F(MenuTest, ClockGoesWhereAndHowTheSharedValuesSay) {
         EXPECT_EQ(Text(c.row, c.col, 8), "10:00:00");
         EXPECT_EQ(Attr(c.row, c.col), c.attr);
     }
-    values.ClockSuppressed = -1;
+    values.ClockSuppressed = true;
     rig.backend->advanceTicks(40);
     menu.WriteDesktopClock();
     EXPECT_EQ(Text(1, 73, 8), "10:00:00");
@@ -448,10 +451,10 @@ TEST_F(MenuTest, HoldingAltDoesNotEnterTheBarTwice) {
     EXPECT_EQ(menu.TakeMenuChoice(1), 1);
     rig.backend->keys("z");
     EXPECT_EQ(ReadUntilDone(), "z");  // Alt is still down: no new entry
-    EXPECT_EQ(menu.AltTracking, 0);
+    EXPECT_FALSE(menu.AltTracking);
     rig.backend->event(platform::KeyEvent::AltUp());
     menu.ReadKeyWithMenu();
-    EXPECT_EQ(menu.AltTracking, -1);
+    EXPECT_TRUE(menu.AltTracking);
 }
 
 struct MouseStep {

@@ -17,23 +17,24 @@ TEST(Mouse, WithoutADriverNothingIsEverCalledAndReadMouseConvertsItsArguments) {
     Rig r;
     r.driver().setInstalled(false);
     r.tk.mouse.ResetMouse();
-    EXPECT_EQ(r.tk.mouse.MousePresent, 0);
+    EXPECT_FALSE(r.tk.mouse.MousePresent);
     // A driver that appears later is never called.
     r.driver().setInstalled(true);
     r.tk.mouse.ShowMousePointer();
     EXPECT_EQ(r.driver().pointerCounter(), -1);
     r.rig.backend->mouse(10, 10, true);
-    int row = 0, column = 0, left = 5, right = 5;
+    int row = 0, column = 0;
+    bool left = true, right = true;
     r.tk.mouse.ReadMouse(row, column, left, right);
     EXPECT_EQ(row, 1);
     EXPECT_EQ(column, 1);
-    EXPECT_EQ(left, 0);
-    EXPECT_EQ(right, 0);
+    EXPECT_FALSE(left);
+    EXPECT_FALSE(right);
     row = 16, column = 8;
     r.tk.mouse.ReadMouse(row, column, left, right);
     EXPECT_EQ(row, 3);
     EXPECT_EQ(column, 2);
-    EXPECT_EQ(r.tk.mouse.MousePresent, 0);
+    EXPECT_FALSE(r.tk.mouse.MousePresent);
 }
 
 TEST(Mouse, ADriverWhoseFirstAnswerIsZeroIsNeverCalledAgain) {
@@ -41,7 +42,7 @@ TEST(Mouse, ADriverWhoseFirstAnswerIsZeroIsNeverCalledAgain) {
     int ax = 5, bx = 0, cx = 0, dx = 0;  // press count: AX comes back as the buttons, 0
     r.tk.mouse.CallMouseInterrupt(ax, bx, cx, dx);
     EXPECT_EQ(ax, 0);
-    EXPECT_EQ(r.tk.mouse.MousePresent, 0);
+    EXPECT_FALSE(r.tk.mouse.MousePresent);
     r.tk.mouse.ShowMousePointer();
     EXPECT_EQ(r.driver().pointerCounter(), -1);
 }
@@ -49,7 +50,7 @@ TEST(Mouse, ADriverWhoseFirstAnswerIsZeroIsNeverCalledAgain) {
 TEST(Mouse, AResetThatAnswersMakesTheDriverPresent) {
     Rig r;
     r.tk.mouse.ResetMouse();
-    EXPECT_EQ(r.tk.mouse.MousePresent, -1);
+    EXPECT_TRUE(r.tk.mouse.MousePresent);
     r.tk.mouse.ShowMousePointer();
     EXPECT_EQ(r.driver().pointerCounter(), 0);
     r.tk.mouse.HideMousePointer();
@@ -58,17 +59,18 @@ TEST(Mouse, AResetThatAnswersMakesTheDriverPresent) {
 
 TEST(Mouse, ReadMouseGivesTextCellsAndButtons) {
     // Where the mouse is and its buttons: the row, column and buttons read.
-    const TestCase<std::tuple<int, int, bool, bool>, std::tuple<int, int, int, int>> cases[] = {
-        {{1, 1, false, false}, {1, 1, 0, 0}},
-        {{25, 80, true, false}, {25, 80, -1, 0}},  // pixels (632, 192)
-        {{12, 40, false, true}, {12, 40, 0, -1}},
-        {{7, 3, true, true}, {7, 3, -1, -1}},
+    const TestCase<std::tuple<int, int, bool, bool>, std::tuple<int, int, bool, bool>> cases[] = {
+        {{1, 1, false, false}, {1, 1, false, false}},
+        {{25, 80, true, false}, {25, 80, true, false}},  // pixels (632, 192)
+        {{12, 40, false, true}, {12, 40, false, true}},
+        {{7, 3, true, true}, {7, 3, true, true}},
     };
     testsupport::ExpectEach(cases, [](int atRow, int atCol, bool leftDown, bool rightDown) {
         Rig r;
         r.tk.mouse.ResetMouse();
         r.rig.backend->mouse(atRow, atCol, leftDown, rightDown);
-        int row = 0, column = 0, left = 0, right = 0;
+        int row = 0, column = 0;
+        bool left = false, right = false;
         r.tk.mouse.ReadMouse(row, column, left, right);
         return std::tuple{row, column, left, right};
     });
@@ -83,7 +85,8 @@ TEST(Mouse, PositionsBetweenCellsRoundToTheNearest) {
         r.tk.mouse.ResetMouse();
         int ax = 4, bx = 0, cx = x, dx = y;
         r.tk.mouse.CallMouseInterrupt(ax, bx, cx, dx);
-        int row = 0, column = 0, left = 0, right = 0;
+        int row = 0, column = 0;
+        bool left = false, right = false;
         r.tk.mouse.ReadMouse(row, column, left, right);
         return std::tuple{column, row};
     });
@@ -102,7 +105,7 @@ TEST(Mouse, LimitMousePointerSetsPixelLimits) {
 TEST(Mouse, ResetMouseDriverGoesPastTheGate) {
     Rig r;
     EXPECT_EQ(r.tk.mouse.ResetMouseDriver(), -1);
-    EXPECT_EQ(r.tk.mouse.MousePresent, 0);  // no probe made
+    EXPECT_FALSE(r.tk.mouse.MousePresent);  // no probe made
     r.driver().setInstalled(false);
     EXPECT_EQ(r.tk.mouse.ResetMouseDriver(), 0);
 }

@@ -422,7 +422,7 @@ TEST(WindowStack, MovingAndResizingWithTheMouseStayWithinTheLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig r;
-        r.values.ClockSuppressed = -1;  // the clock on row 1 is not part of this
+        r.values.ClockSuppressed = true;  // the clock on row 1 is not part of this
         r.Open(1, 8, 20, 12, 40, toolkit::FrameKind::Single, "Move", {true, false, true, true});
         r.rig.backend->setPollBudget(5000);
         r.rig.backend->mouse(c.pressRow, c.pressCol, true);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "tests/diary/ui_rig.h"
@@ -43,12 +44,12 @@ TEST(SystemTimeTest, ShowsTheTimeAndTodayInTheConfiguredOrder) {
             date = r.Text(14, 34, 10);
             r.backend->keys("Esc");
         });
-        int16_t flag = 5;
+        bool flag = true;
         utilities::SetSystemTimeAndDate(*r.tk, flag);
         EXPECT_EQ(title, " System-time ");
         EXPECT_EQ(time, "10:00:00");
         EXPECT_EQ(date, dateFormat == -1 ? "27/12/2026" : "12/27/2026");
-        EXPECT_EQ(flag, 5);
+        EXPECT_TRUE(flag);
     }
 }
 
@@ -57,34 +58,37 @@ TEST(SystemTimeTest, ValuesDosTakesAndRefuses) {
         const char* name;
         int16_t dateFormat;
         const char* script;  // from the time field on
-        int16_t flag;        // 5: left as the caller set it
+        std::optional<bool> flag;  // none: left as the caller set it
         int beeps;
         int hour, minute;
         int year, month, day;
         bool offsetMoved;
     } cases[] = {
-        {"nothing changed", -1, "Enter Enter", 5, 0, 10, 0, 2026, 12, 27, false},
-        {"hour 25", -1, "250000 Enter Esc", 5, 1, 10, 0, 2026, 12, 27, false},
-        {"a new time, then Esc", -1, "235930 Enter Esc", 5, 0, 23, 59, 2026, 12, 27, true},
-        {"day first", -1, "Enter 31121999 Enter", -1, 0, 10, 0, 1999, 12, 31, true},
-        {"month first", 0, "Enter 12311999 Enter", -1, 0, 10, 0, 1999, 12, 31, true},
-        {"30 February", -1, "Enter 30021996 Enter Esc", 0, 1, 10, 0, 2026, 12, 27, false},
-        {"two-digit year", -1, "Enter 311299 Space Space Enter Esc", 0, 1, 10, 0, 2026, 12, 27,
-         false},
+        {"nothing changed", -1, "Enter Enter", std::nullopt, 0, 10, 0, 2026, 12, 27, false},
+        {"hour 25", -1, "250000 Enter Esc", std::nullopt, 1, 10, 0, 2026, 12, 27, false},
+        {"a new time, then Esc", -1, "235930 Enter Esc", std::nullopt, 0, 23, 59, 2026, 12, 27,
+         true},
+        {"day first", -1, "Enter 31121999 Enter", true, 0, 10, 0, 1999, 12, 31, true},
+        {"month first", 0, "Enter 12311999 Enter", true, 0, 10, 0, 1999, 12, 31, true},
+        {"30 February", -1, "Enter 30021996 Enter Esc", false, 1, 10, 0, 2026, 12, 27, false},
+        {"two-digit year", -1, "Enter 311299 Space Space Enter Esc", false, 1, 10, 0, 2026, 12,
+         27, false},
         // The cursor steps over the separators, so typed ones land in digit
         // places; such a text is refused rather than read as another value.
-        {"a time typed with its colons", -1, "23:59:30 Enter Esc", 5, 1, 10, 0, 2026, 12, 27, false},
-        {"a date typed with its slashes", -1, "Enter 31/12/1999 Enter Esc", 0, 1, 10, 0, 2026, 12, 27,
-         false},
+        {"a time typed with its colons", -1, "23:59:30 Enter Esc", std::nullopt, 1, 10, 0, 2026,
+         12, 27, false},
+        {"a date typed with its slashes", -1, "Enter 31/12/1999 Enter Esc", false, 1, 10, 0, 2026,
+         12, 27, false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    for (const bool start : {false, true}) {
         UiRig r;
         r.shared.DateFormat = c.dateFormat;
         const int64_t hostStart = r.backend->wallMicros();
         Feed(*r.backend, c.script);
-        int16_t flag = 5;
+        bool flag = start;
         utilities::SetSystemTimeAndDate(*r.tk, flag);
-        EXPECT_EQ(flag, c.flag) << c.name;
+        EXPECT_EQ(flag, c.flag.value_or(start)) << c.name;
         EXPECT_EQ(Beeps(*r.machine), c.beeps) << c.name;
         const platform::DosTime t = r.machine->clock().getTime();
         const platform::DosDate d = r.machine->clock().getDate();
@@ -99,9 +103,9 @@ TEST(SystemTimeTest, ValuesDosTakesAndRefuses) {
 
 TEST(SystemTimeTest, OnTheReportersScreenTheCursorIsParkedAndHidden) {
     UiRig r;
-    r.shared.ClockSuppressed = -1;
+    r.shared.ClockSuppressed = true;
     r.backend->keys("Esc");
-    int16_t flag = 0;
+    bool flag = false;
     utilities::SetSystemTimeAndDate(*r.tk, flag);
     const platform::Screen& s = r.machine->screen();
     EXPECT_EQ(s.cursorRow(), 21);
