@@ -23,7 +23,7 @@ std::string CurrentAlarmClock(const platform::Clock& clock) {
 
 void CollectTodayAlarm(const DiaryRecord& record, int32_t today, std::string_view now,
                        TodayAlarmTable& table) {
-    if (TextValue(record.DayKey) != static_cast<double>(today)) return;
+    if (ValueSkippingBlanks(record.DayKey) != static_cast<double>(today)) return;
     if (record.AlarmTime == NO_ALARM) return;
     if (!(now < std::string_view(record.AlarmTime))) return;
     table.Count = static_cast<int16_t>(std::min<int>(table.Count + 1, MAX_TODAY_ALARMS));

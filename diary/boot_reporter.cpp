@@ -153,7 +153,7 @@ int ReporterBackground(std::string_view commandTail, int16_t colourScreen) {
     const size_t c = commandTail.find('C');
     const std::string_view digits =
         c == std::string_view::npos ? commandTail.substr(0, 2) : commandTail.substr(c + 1, 2);
-    const double value = TextValue(digits);
+    const double value = ValueSkippingBlanks(digits);
     return value >= 1 && value <= 15 ? static_cast<int>(value) : 9;
 }
 

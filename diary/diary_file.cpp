@@ -13,7 +13,7 @@
 
 namespace diary {
 
-double TextValue(std::string_view text) {
+double ValueSkippingBlanks(std::string_view text) {
     size_t i = 0;
     auto skipBlanks = [&] {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -47,7 +47,7 @@ double TextValue(std::string_view text) {
 }
 
 int32_t RoundedValue(std::string_view text) {
-    const double v = std::nearbyint(TextValue(text));  // halves to even
+    const double v = std::nearbyint(ValueSkippingBlanks(text));  // halves to even
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
     if (!(v >= lo)) return std::numeric_limits<int32_t>::min();

@@ -40,11 +40,14 @@ inline constexpr int DAY_KEY_WIDTH = 7, ALARM_WIDTH = 5, NAME_WIDTH = 30, ITEM_W
 // ---- Small text helpers of the diary ----
 
 using toolkit::FitText;
-// The numeric value of a text as the number reader takes it: blanks are
-// skipped, then an optional sign, digits and a fraction; reading stops at
-// the first other character, and a text without digits is 0.
-double TextValue(std::string_view text);
-// The value rounded to a whole number (halves to even), kept in 32 bits.
+// The numeric value of a number as the diary's fields and the command tail
+// hold it, with blanks and tabs skipped wherever they stand ("1 2" is 12,
+// "- 5" is -5): an optional sign, digits and a fraction; reading stops at
+// the first other character, and a text without digits is 0. (The
+// calculator's display reads its number otherwise: a blank ends it.)
+double ValueSkippingBlanks(std::string_view text);
+// ValueSkippingBlanks rounded to a whole number (halves to even), kept in
+// 32 bits.
 int32_t RoundedValue(std::string_view text);
 using toolkit::UpperCase;
 // A-Z folded to a-z; nothing else changes.

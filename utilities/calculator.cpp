@@ -45,9 +45,12 @@ std::string PadLeft(const std::string& text, size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-// The value of a typed number: blanks, a sign, digits and one point, read
-// up to the first character that does not belong.
-double TextValue(const std::string& text) {
+// The value of the number a typed text starts with: leading blanks, a
+// sign, digits and one point, read up to the first character that does not
+// belong, a blank among them ("1 2" is 1), and converted to the nearest
+// double. (The diary's fields read theirs otherwise: blanks anywhere are
+// skipped.)
+double LeadingNumberValue(const std::string& text) {
     size_t i = text.find_first_not_of(' ');
     if (i == std::string::npos) return 0;
     std::string clean;
@@ -324,7 +327,7 @@ void Calculator::Digit(char digit) {
     }
     typed_ += digit;
     display_ = typed_;
-    input_ = TextValue(typed_);
+    input_ = LeadingNumberValue(typed_);
     Show();
 }
 
@@ -348,7 +351,7 @@ void Calculator::Point() {
     tk_.screen.WriteScreenText(kDisplayRow, kFieldColumn, PadLeft(typed_, 15) + " ",
                                kDisplayAttribute);
     ShowMemoryMark();
-    input_ = TextValue(typed_);
+    input_ = LeadingNumberValue(typed_);
 }
 
 void Calculator::Operator(const std::string& op) {
@@ -385,7 +388,7 @@ void Calculator::Backspace() {
     if (!tk_.machine.keyWaiting()) tk_.machine.beep();
     typed_ = WithoutBlanks(typed_);
     if (!typed_.empty()) typed_.pop_back();
-    input_ = TextValue(typed_);
+    input_ = LeadingNumberValue(typed_);
     display_ = typed_;
     Show();
 }

@@ -9,13 +9,13 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addressbook/memo_editor.h"
 #include "addressbook/memo_file.h"
 #include "tests/addressbook/address_rig.h"
-#include "tests/core/core_rig.h"
-#include "tests/support/test_support.h"
+#include "tests/support/machine_rig.h"
 #include "toolkit/toolkit.h"
 
 namespace addressbook {
@@ -55,15 +55,9 @@ inline AddressRecord WithMemo(AddressRecord r, int32_t pointer) {
     return r;
 }
 
-struct MemoRig : testsupport::DataFiles {
-    explicit MemoRig(std::map<std::string, std::string> env = {}) {
-        auto b = std::make_unique<coretest::WatchingBackend>(2026, 3, 5, 10, 0, 0);
-        backend = b.get();
-        machine = std::make_unique<platform::Machine>(
-            std::move(b),
-            platform::MachineSetup{dir.path(), std::move(env), {}, "/usr/local/bin/norvan"});
-        backend->setPollBudget(200000);
-        machine->mouseDriver().setInstalled(true);
+struct MemoRig : testsupport::MachineRig {
+    explicit MemoRig(std::map<std::string, std::string> env = {})
+        : MachineRig({.clock = {2026, 3, 5}, .env = std::move(env), .mouse = true}) {
         tk = std::make_unique<toolkit::Toolkit>(*machine, shared);
         tk->window.ResetWindowTables();
         tk->menu.ResetMenuTables();
@@ -101,19 +95,12 @@ struct MemoRig : testsupport::DataFiles {
         addressbook::EditMemo(*tk, current, number, files, freed, menuChosen);
     }
 
-    std::string Text(int row, int col, int len) const {
-        return platform::ScreenText(machine->screen(), row, col, len);
-    }
-    int Attr(int row, int col) const { return platform::ScreenAttr(machine->screen(), row, col); }
-    std::string Dump() const { return platform::ScreenDump(machine->screen()); }
     bool Toned(int frequency) const {
         for (const platform::ToneRecord& t : machine->toneLog())
             if (t.kind == platform::ToneRecord::Kind::Tone && t.frequency == frequency) return true;
         return false;
     }
 
-    coretest::WatchingBackend* backend = nullptr;
-    std::unique_ptr<platform::Machine> machine;
     toolkit::SharedValues shared;
     std::unique_ptr<toolkit::Toolkit> tk;
     addressbook::MemoEditorFiles files{"NRVADRES.FIL", "NRVMEMO.FIL", {"NRVADRES.FIL", "NRVMEMO.FIL"}};

@@ -6,31 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "addressbook/memo_file.h"
-#include "core/program.h"
 #include "platform/dos_test_seam.h"
-#include "programs/install_commands.h"
 #include "tests/addressbook/address_rig.h"
 #include "tests/addressbook/memo_rig.h"
+#include "tests/support/program_rig.h"
 
 namespace {
 
 using namespace addressbook;
 using addresstest::Person;
-
-struct ProgramRig : addresstest::Rig {
-    ProgramRig() {
-        program = std::make_unique<core::Program>(*machine);
-        programs::InstallProgramCommands(*program);
-        write("NORVAN.FIL", "");
-    }
-    // The keys after the about box; the test's own watches come after it.
-    void Start(const std::string& script) {
-        backend->When("Your Personal Information Manager",
-                      [this, script] { addresstest::Type(*backend, "Enter " + script); });
-    }
-    int Run() { return program->RunMainProgram(); }
-    std::unique_ptr<core::Program> program;
-};
+using testsupport::ProgramRig;
 
 TEST(AddressCommandsTest, EveryItemChecksTheLayoutFirst) {
     const std::string old = Person("JOHN", "SMITH").ToBytes().substr(6);
@@ -47,8 +32,9 @@ TEST(AddressCommandsTest, EveryItemChecksTheLayoutFirst) {
     };
     for (const Case& c : cases) {
         ProgramRig rig;
+        rig.write("NORVAN.FIL", "");
         if (c.present) rig.write("NRVADRES.FIL", c.bytes);
-        rig.Start(c.key);
+        rig.AfterAbout(c.key);
         bool noticed = false;
         rig.backend->When(c.notice, [&] {
             noticed = true;
@@ -58,7 +44,7 @@ TEST(AddressCommandsTest, EveryItemChecksTheLayoutFirst) {
         EXPECT_TRUE(noticed) << c.key;
         EXPECT_FALSE(rig.Shows("Input addresses")) << c.key;
         // A missing file is created empty; nothing else is written.
-        EXPECT_EQ(rig.read(), c.bytes) << c.key;
+        EXPECT_EQ(rig.read("NRVADRES.FIL"), c.bytes) << c.key;
     }
 }
 
@@ -66,10 +52,11 @@ TEST(AddressCommandsTest, EveryItemChecksTheLayoutFirst) {
 // entry form gives its read-only notice and the browser shows the entries.
 TEST(AddressCommandsTest, AReadOnlyFileIsReadButNotWritten) {
     ProgramRig rig;
-    rig.writeEntries({Person("Ann", "Lee")});
+    rig.write("NORVAN.FIL", "");
+    rig.write("NRVADRES.FIL", addresstest::Bytes({Person("Ann", "Lee")}));
     ASSERT_EQ(rig.dos().setAttributes("NRVADRES.FIL", platform::fileattr::ReadOnly), 0);
-    const std::string before = rig.read();
-    rig.Start("F7");
+    const std::string before = rig.read("NRVADRES.FIL");
+    rig.AfterAbout("F7");
     bool noticed = false, shown = false;
     rig.backend->When("The Norvane data-file is Read-only!", [&] {
         noticed = true;
@@ -83,26 +70,28 @@ TEST(AddressCommandsTest, AReadOnlyFileIsReadButNotWritten) {
     EXPECT_TRUE(noticed);
     EXPECT_TRUE(shown);
     EXPECT_FALSE(rig.Shows("Path/File acces error"));
-    EXPECT_EQ(rig.read(), before);
+    EXPECT_EQ(rig.read("NRVADRES.FIL"), before);
 }
 
 TEST(AddressCommandsTest, SortThroughTheMenu) {
     ProgramRig rig;
+    rig.write("NORVAN.FIL", "");
     const AddressRecord b = Person("Ann", "Baker"), a = Person("Bob", "Able");
-    rig.writeEntries({b, a});
-    rig.Start("Alt+A S");
+    rig.write("NRVADRES.FIL", addresstest::Bytes({b, a}));
+    rig.AfterAbout("Alt+A S");
     rig.backend->When("Indicate with space-bar or", [&] { rig.backend->keys("Down Space Enter"); });
     rig.backend->When("Ready!", [&] { rig.backend->keys("F10"); });
     EXPECT_EQ(rig.Run(), 0);
-    EXPECT_EQ(rig.read(), addresstest::Bytes({a, b}));
+    EXPECT_EQ(rig.read("NRVADRES.FIL"), addresstest::Bytes({a, b}));
     EXPECT_EQ(rig.backend->PendingWatches(), 0u);
 }
 
 TEST(AddressCommandsTest, ALockedFileGoesToTheErrorHandlerAndRunsAgain) {
     ProgramRig rig;
-    rig.writeEntries({Person("Ann", "Lee")});
+    rig.write("NORVAN.FIL", "");
+    rig.write("NRVADRES.FIL", addresstest::Bytes({Person("Ann", "Lee")}));
     ASSERT_EQ(platform::DosTestSeam(rig.dos()).holdLockAsOtherUser("NRVADRES.FIL"), 0);
-    rig.Start("F6");
+    rig.AfterAbout("F6");
     rig.backend->When("Permission denied, file locked", [&] {
         platform::DosTestSeam(rig.dos()).releaseOtherUserLocks();
         rig.backend->keys("Enter");  // "Yes"
@@ -114,7 +103,7 @@ TEST(AddressCommandsTest, ALockedFileGoesToTheErrorHandlerAndRunsAgain) {
     });
     EXPECT_EQ(rig.Run(), 0);
     EXPECT_TRUE(browsed);
-    EXPECT_EQ(rig.read(), Person("Ann", "Lee").ToBytes());
+    EXPECT_EQ(rig.read("NRVADRES.FIL"), Person("Ann", "Lee").ToBytes());
 }
 
 // A packing stopped after the memo file was replaced and before the links
@@ -141,10 +130,12 @@ TEST(AddressCommandsTest, AnInterruptedPackingIsFinishedBeforeTheDisketteCopies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         ProgramRig rig;
+        rig.write("NORVAN.FIL", "");
         testsupport::TempDir a;
         platform::DosTestSeam(rig.dos()).mapDrive('A', a.path());
-        rig.writeEntries({WithMemo(Person("Cleo", "Dahl"), 3), Person("Karl", "Lee"),
-                          WithMemo(Person("Anna", "Berg"), 1)});
+        rig.write("NRVADRES.FIL",
+                  addresstest::Bytes({WithMemo(Person("Cleo", "Dahl"), 3), Person("Karl", "Lee"),
+                                      WithMemo(Person("Anna", "Berg"), 1)}));
         rig.write("NRVMEMO.FIL", memoBytes({Memo(0, 1, {"Anna"}), Memo(-1, 2, {"freed"}),
                                             Memo(0, 3, {"Cleo"})}));
         struct Stop {};
@@ -159,7 +150,7 @@ TEST(AddressCommandsTest, AnInterruptedPackingIsFinishedBeforeTheDisketteCopies)
             testsupport::WriteFileBytes(a.file("NRVADRES.FIL"), diskEntries);
             testsupport::WriteFileBytes(a.file("NRVMEMO.FIL"), "");
         }
-        rig.Start(c.keys);
+        rig.AfterAbout(c.keys);
         rig.backend->When("-diskette in", [&] { rig.backend->keys("Enter"); });
         rig.backend->When("Press any key to finish", [&] { rig.backend->keys("Enter F10"); });
         EXPECT_EQ(rig.Run(), 0);
@@ -167,10 +158,10 @@ TEST(AddressCommandsTest, AnInterruptedPackingIsFinishedBeforeTheDisketteCopies)
             EXPECT_EQ(testsupport::ReadFileBytes(a.file("NRVADRES.FIL")),
                       addresstest::Bytes(packedEntries));
             EXPECT_EQ(testsupport::ReadFileBytes(a.file("NRVMEMO.FIL")), memoBytes(packedMemos));
-            EXPECT_EQ(rig.read(), addresstest::Bytes(packedEntries));
+            EXPECT_EQ(rig.read("NRVADRES.FIL"), addresstest::Bytes(packedEntries));
             EXPECT_FALSE(rig.exists("MEMOPACK.$$$"));
         } else {
-            EXPECT_EQ(rig.read(), diskEntries);
+            EXPECT_EQ(rig.read("NRVADRES.FIL"), diskEntries);
             EXPECT_EQ(rig.read("NRVMEMO.FIL"), "");
         }
     }

@@ -7,12 +7,14 @@
 #include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/addressbook/address_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using namespace addressbook;
 using addresstest::Entry;
 using addresstest::Rig;
+using testsupport::TestCase;
 
 TEST(AddressRecordTest, FieldsLieAtTheirOffsetsInTheirWidths) {
     AddressRecord r;
@@ -81,12 +83,13 @@ TEST(AddressRecordTest, EntryNameKeyTrimsOnlyTheFirstName) {
 }
 
 TEST(AddressFileTest, EntriesCountedByTheRoundedLength) {
-    struct Case {
-        int64_t length;
-        int32_t count;
-    } cases[] = {{0, 0}, {167, 0}, {168, 1}, {335, 1}, {502, 1}, {503, 2},
-                 {2 * 335 + 200, 3}, {2 * 335 + 167, 2}, {32767LL * 335, 32767}};
-    for (const Case& c : cases) EXPECT_EQ(AddressEntryCount(c.length), c.count) << c.length;
+    // A file length and the entries counted.
+    const TestCase<int64_t, int32_t> cases[] = {
+        {0, 0},   {167, 0},           {168, 1},           {335, 1},
+        {502, 1}, {503, 2},           {2 * 335 + 200, 3}, {2 * 335 + 167, 2},
+        {32767LL * 335, 32767},
+    };
+    testsupport::ExpectEach(cases, AddressEntryCount);
 }
 
 TEST(AddressFileTest, ReadsAndWritesWholeRecordsByNumber) {

@@ -10,12 +10,14 @@
 #include "platform/runtime_failure.h"
 #include "tests/addressbook/address_rig.h"
 #include "tests/support/golden_screen.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using namespace addressbook;
 using addresstest::Entry;
 using addresstest::Person;
+using testsupport::TestCase;
 
 struct FormRig : addresstest::Rig {
     FormRig() { writeEntries({}); }
@@ -172,25 +174,24 @@ TEST(AddressEntryFormTest, ABlankNameIsRefusedAndTheTextsStay) {
 }
 
 TEST(AddressEntryFormTest, FocusMovesAndWaysOut) {
-    struct Case {
-        const char* keys;  // typed after the name "Lee" in field 2
-        std::string first;  // the first name saved; "-" for nothing saved
-    } cases[] = {
-        {"Up Up Enter", ""},               // Up on field 1 focuses "Input OK"
-        {"Up Up Tab Enter", "-"},          // Tab on "Input OK" focuses "Stop"
-        {"Up Up Tab Tab Enter", ""},       // and again "Input OK"
-        {"Up Up Down X Up Enter", "X"},    // Down on a button focuses field 1
-        {"Enter Enter Esc", "-"},          // Esc with texts typed
+    // The keys typed after the name "Lee" in field 2: the first name saved
+    // ("-" for nothing saved).
+    const TestCase<std::string, std::string> cases[] = {
+        {"Up Up Enter", ""},             // Up on field 1 focuses "Input OK"
+        {"Up Up Tab Enter", "-"},        // Tab on "Input OK" focuses "Stop"
+        {"Up Up Tab Tab Enter", ""},     // and again "Input OK"
+        {"Up Up Down X Up Enter", "X"},  // Down on a button focuses field 1
+        {"Enter Enter Esc", "-"},        // Esc with texts typed
     };
-    for (const Case& c : cases) {
+    testsupport::ForEachCase(cases, [](const std::string& keys, const std::string& first) {
         FormRig rig;
         rig.backend->keys("Enter");
         rig.backend->text("Lee");
-        rig.backend->keys(c.keys);
+        rig.backend->keys(keys);
         rig.backend->keys("Esc");
         rig.Enter();
-        EXPECT_EQ(rig.read(), c.first == "-" ? "" : Person(c.first, "Lee").ToBytes()) << c.keys;
-    }
+        EXPECT_EQ(rig.read(), first == "-" ? "" : Person(first, "Lee").ToBytes());
+    });
 }
 
 TEST(AddressEntryFormTest, MissingAndReadOnlyFiles) {
@@ -285,18 +286,17 @@ TEST(AddressChangeFormTest, WritesOnlyItsRecordAndKeepsTheMemoLink) {
 
 TEST(AddressChangeFormTest, OkUnchangedStopAndEsc) {
     const AddressRecord a = Person("Ann", "Lee"), b = Entry({{Name, "Cox"}}, -1, 2);
-    struct Case {
-        const char* keys;
-        bool status;
-    } cases[] = {{"Up Enter", false}, {"Up Tab Enter", true}, {"X Esc", true}};
-    for (const Case& c : cases) {
+    // The keys and whether the form ends without saving.
+    const TestCase<std::string, bool> cases[] = {
+        {"Up Enter", false}, {"Up Tab Enter", true}, {"X Esc", true}};
+    testsupport::ForEachCase(cases, [&](const std::string& keys, bool status) {
         FormRig rig;
         rig.writeEntries({a, b});
         rig.book->data.CurrentRecord = b;
-        rig.backend->keys(c.keys);
-        EXPECT_EQ(rig.Change(2), c.status) << c.keys;
-        EXPECT_EQ(rig.read(), addresstest::Bytes({a, b})) << c.keys;
-    }
+        rig.backend->keys(keys);
+        EXPECT_EQ(rig.Change(2), status);
+        EXPECT_EQ(rig.read(), addresstest::Bytes({a, b}));
+    });
 }
 
 TEST(AddressChangeFormTest, FieldsLeftAsShownKeepEveryByte) {

@@ -3,31 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "addressbook/address_search.h"
 #include "tests/addressbook/address_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using namespace addressbook;
 using addresstest::Entry;
 using addresstest::Person;
+using testsupport::TestCase;
 
 TEST(SoundCodeTest, NumbersAndDigits) {
-    struct Case {
-        const char* text;
-        int32_t number;
-        const char* digits;
-    } cases[] = {
-        {"SMITH", 503019, "253"},    {"SMYTH", 503019, "253"},    {"ROBERT", 106318, "6163"},
-        {"RUPERT", 106318, "6163"},  {"ADAMS", 305201, "0352"},   {"JOHN SMITH", 510, "2525"},
-        {"S", 19, "2"},              {"CARL", 6403, "264"},       {"KARL", 6411, "264"},
-        {"", 0, ""},                 {" SMITH", 0, "253"},        {"1AB", 0, "01"},
-        {"@B", 100, "1"},            {"\x81" "BER", 0, "16"},     {"AAAA", 1, "0"},
+    // A text: its sound number and its sound digits.
+    const TestCase<std::string, std::tuple<int32_t, std::string>> cases[] = {
+        {"SMITH", {503019, "253"}},   {"SMYTH", {503019, "253"}},  {"ROBERT", {106318, "6163"}},
+        {"RUPERT", {106318, "6163"}}, {"ADAMS", {305201, "0352"}}, {"JOHN SMITH", {510, "2525"}},
+        {"S", {19, "2"}},             {"CARL", {6403, "264"}},     {"KARL", {6411, "264"}},
+        {"", {0, ""}},                {" SMITH", {0, "253"}},      {"1AB", {0, "01"}},
+        {"@B", {100, "1"}},           {"\x81" "BER", {0, "16"}},   {"AAAA", {1, "0"}},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ComputeSoundNumber(c.text), c.number) << c.text;
-        EXPECT_EQ(ComputeSoundDigits(c.text), c.digits) << c.text;
-    }
+    testsupport::ExpectEach(cases, [](const std::string& text) {
+        return std::tuple{ComputeSoundNumber(text), ComputeSoundDigits(text)};
+    });
     // A long word wraps in 32 bits instead of overflowing.
     EXPECT_EQ(ComputeSoundNumber("ABDLMRBDLMRBDLMR"),
               static_cast<int32_t>(static_cast<uint32_t>(134561345613456ULL * 100 + 1)));
@@ -87,46 +88,42 @@ TEST(AddressSearchTest, RefindScansFromTheEntryAfterTheOneShown) {
     rig.writeEntries(records);
     SearchConditionList conditions;
     conditions[Name - 1] = "smith";
-    struct Case {
-        int32_t current;
-        bool refind;
-        int32_t found;  // 0 for none
-    } cases[] = {{0, false, 3}, {5, false, 3}, {3, true, 7}, {7, true, 0}, {10, true, 0}};
-    for (const Case& c : cases) {
-        int32_t current = c.current;
-        bool found = c.found == 0, refind = c.refind;
+    // The entry shown and whether it is a Refind: the entry found (0 for none).
+    const TestCase<std::tuple<int32_t, bool>, int32_t> cases[] = {
+        {{0, false}, 3}, {{5, false}, 3}, {{3, true}, 7}, {{7, true}, 0}, {{10, true}, 0}};
+    testsupport::ForEachCase(cases, [&](const auto& input, int32_t expected) {
+        const auto& [shown, asRefind] = input;
+        int32_t current = shown;
+        bool found = expected == 0, refind = asRefind;
         FindAddress(*rig.book, kStringSearch, "NRVADRES.FIL", conditions, 10, current, found, refind);
-        EXPECT_EQ(found, c.found != 0) << c.current;
-        EXPECT_EQ(current, c.found ? c.found : c.current) << c.current;
-        EXPECT_FALSE(refind) << c.current;
-    }
+        EXPECT_EQ(found, expected != 0);
+        EXPECT_EQ(current, expected ? expected : shown);
+        EXPECT_FALSE(refind);
+    });
 }
 
 TEST(AddressSearchTest, TheDialogTakesConditionsWithinTheirLengths) {
-    struct Case {
-        const char* keys;  // from field 1
-        const char* name;
-        const char* zip;
-        bool status;
-    } cases[] = {
-        {"Enter 'mit Up Up Enter", "mit", "", true},
-        {"Enter Enter Enter Enter '123456789 Up Up Up Up Up Enter", "", "123456", true},
-        {"Up Enter", "", "", false},                    // all blank and OK
-        {"Enter 'mit Up Up Tab Enter", "", "", false},  // Stop
-        {"Enter 'mit Esc", "", "", false},
+    // The keys from field 1: the Name and zip code conditions, and the status.
+    const TestCase<std::string, std::tuple<std::string, std::string, bool>> cases[] = {
+        {"Enter 'mit Up Up Enter", {"mit", "", true}},
+        {"Enter Enter Enter Enter '123456789 Up Up Up Up Up Enter", {"", "123456", true}},
+        {"Up Enter", {"", "", false}},                    // all blank and OK
+        {"Enter 'mit Up Up Tab Enter", {"", "", false}},  // Stop
+        {"Enter 'mit Esc", {"", "", false}},
     };
-    for (const Case& c : cases) {
+    testsupport::ForEachCase(cases, [](const std::string& keys, const auto& expected) {
+        const auto& [name, zip, expectedStatus] = expected;
         addresstest::Rig rig;
         SearchConditionList conditions;
         conditions.fill("old");
-        addresstest::Type(*rig.backend, c.keys);
-        bool status = !c.status;
+        testsupport::Type(*rig.backend, keys);
+        bool status = !expectedStatus;
         AskSearchConditions(*rig.book, kSoundSearch, conditions, status);
-        EXPECT_EQ(status, c.status) << c.keys;
-        EXPECT_EQ(conditions[Name - 1], c.name) << c.keys;
-        EXPECT_EQ(conditions[MailZipCode - 1], c.zip) << c.keys;
-        EXPECT_EQ(conditions[FirstName - 1], "") << c.keys;
-    }
+        EXPECT_EQ(status, expectedStatus);
+        EXPECT_EQ(conditions[Name - 1], name);
+        EXPECT_EQ(conditions[MailZipCode - 1], zip);
+        EXPECT_EQ(conditions[FirstName - 1], "");
+    });
 }
 
 }  // namespace

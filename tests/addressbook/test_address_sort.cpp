@@ -5,18 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <tuple>
 
 #include "addressbook/address_sort.h"
 #include "addressbook/field_selection.h"
 #include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/addressbook/address_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using namespace addressbook;
 using addresstest::Entry;
 using addresstest::Person;
+using testsupport::TestCase;
 
 // The selection window's interior starts at screen row 4, column 34; list
 // line k stands on screen row 4 + k, from column 41.
@@ -57,7 +61,7 @@ TEST(FieldSelectionTest, RanksFollowTheOrderOfMarking) {
     };
     for (const Case& c : cases) {
         SelectionRig rig;
-        addresstest::Type(*rig.backend, std::string(c.keys) + " Enter");
+        testsupport::Type(*rig.backend, std::string(c.keys) + " Enter");
         rig.Select();
         EXPECT_EQ(rig.order, c.order) << c.keys;
         EXPECT_EQ(rig.count, c.count) << c.keys;
@@ -92,27 +96,23 @@ TEST(FieldSelectionTest, LinesShowTheRanks) {
 }
 
 TEST(FieldSelectionTest, WaysOut) {
-    struct Case {
-        const char* keys;
-        int16_t result;
-        int16_t count;
-    } cases[] = {
-        {"Space Enter", 0, 1},                 // Enter on OK
-        {"Space Tab Tab Enter", 0, 1},         // OK, Cancel, the list: Enter ends like OK
-        {"Space Tab Enter", -1, 1},            // Enter on Cancel
-        {"Space Left Enter", 0, 1},            // Left from OK: the list
-        {"Space Left Left Enter", -1, 1},      // and Cancel
-        {"Space Esc", -1, 1},
-        {"Enter", -1, 0},                      // nothing chosen
-        {"Space Space Enter", -1, 0},
+    // The keys: the result and the fields chosen.
+    const TestCase<std::string, std::tuple<int16_t, int16_t>> cases[] = {
+        {"Space Enter", {0, 1}},             // Enter on OK
+        {"Space Tab Tab Enter", {0, 1}},     // OK, Cancel, the list: Enter ends like OK
+        {"Space Tab Enter", {-1, 1}},        // Enter on Cancel
+        {"Space Left Enter", {0, 1}},        // Left from OK: the list
+        {"Space Left Left Enter", {-1, 1}},  // and Cancel
+        {"Space Esc", {-1, 1}},
+        {"Enter", {-1, 0}},                  // nothing chosen
+        {"Space Space Enter", {-1, 0}},
     };
-    for (const Case& c : cases) {
+    testsupport::ExpectEach(cases, [](const std::string& keys) {
         SelectionRig rig;
-        addresstest::Type(*rig.backend, c.keys);
+        testsupport::Type(*rig.backend, keys);
         rig.Select();
-        EXPECT_EQ(rig.result, c.result) << c.keys;
-        EXPECT_EQ(rig.count, c.count) << c.keys;
-    }
+        return std::tuple{rig.result, rig.count};
+    });
 }
 
 TEST(FieldSelectionTest, TheDefaultLookFollowsTheFocus) {

@@ -6,28 +6,32 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
+#include <tuple>
 
 #include "core/config.h"
 #include "core/main_menu.h"
 #include "platform/dos_test_seam.h"
-#include "tests/core/program_fixture.h"
+#include "tests/support/program_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
-using programtest::ConfigBytes;
-using programtest::CustomNames;
-using programtest::ProgramRig;
-using programtest::Shot;
+using testsupport::ConfigBytes;
+using testsupport::CoreAlone;
+using testsupport::CustomNames;
+using testsupport::ProgramRig;
+using testsupport::Shot;
+using testsupport::TestCase;
 
 TEST(ConfigRecordTest, FlagFieldsReadAsNumbers) {
-    const std::pair<std::string, int> cases[] = {
+    // A flag field and the number it reads as.
+    const TestCase<std::string, int> cases[] = {
         {"-1", -1},      {" 0", 0}, {"0 ", 0}, {"  ", 0}, {"12", 12}, {"1x", 1},
         {"ab", 0},       {"- ", 0}, {"+1", 1}, {".5", 0}, {".9", 1},  {std::string("\0\0", 2), 0},
         {"\xFF\xFE", 0}, {" 7", 7},
     };
-    for (const auto& [field, value] : cases) {
-        EXPECT_EQ(core::ReadFlagField(field), value) << "field '" << field << "'";
-    }
+    testsupport::ExpectEach(cases, core::ReadFlagField);
 }
 
 TEST(ConfigRecordTest, FreshRecordIsLaidOutByteForByte) {
@@ -48,27 +52,29 @@ TEST(ConfigRecordTest, FreshRecordIsLaidOutByteForByte) {
 }
 
 TEST(ConfigRead, WithoutAFileTheColourComesFromTheVideoAdapter) {
-    struct Case {
-        int mode, adapter;
-        int16_t colour, attribute;
-    };
-    for (const Case& c : {Case{3, 3, -1, 48}, Case{7, 7, 0, 112}, Case{7, 8, -1, 48}}) {
-        ProgramRig rig;
-        rig.machine->screen().setVideoMode(c.mode);
-        rig.machine->screen().setAdapterKind(c.adapter);
+    // The video mode and the adapter: the colour flag and the screen's
+    // attribute.
+    const TestCase<std::tuple<int, int>, std::tuple<int16_t, int16_t>> cases[] = {
+        {{3, 3}, {-1, 48}}, {{7, 7}, {0, 112}}, {{7, 8}, {-1, 48}}};
+    testsupport::ForEachCase(cases, [](const auto& screen, const auto& expected) {
+        const auto& [mode, adapter] = screen;
+        const auto& [colour, expectedAttribute] = expected;
+        ProgramRig rig(CoreAlone());
+        rig.machine->screen().setVideoMode(mode);
+        rig.machine->screen().setAdapterKind(adapter);
         toolkit::SharedValues& v = rig.p().shared;
         v.SoundOn = 0;
         v.MakeAlarm = 5;
         v.DateFormat = 6;
         int16_t attribute = 0;
         core::ReadConfig(rig.tk(), "\\NORVAN.CFG", attribute);
-        EXPECT_EQ(v.ColourScreen, c.colour) << "adapter " << c.adapter;
-        EXPECT_EQ(attribute, c.attribute);
+        EXPECT_EQ(v.ColourScreen, colour);
+        EXPECT_EQ(attribute, expectedAttribute);
         EXPECT_EQ(v.SoundOn, -1);
         EXPECT_EQ(v.MakeAlarm, 5);
         EXPECT_EQ(v.DateFormat, 6);
         EXPECT_FALSE(testsupport::FileExists(rig.CfgPath()));
-    }
+    });
 }
 
 // What the start-up leaves in the file and in memory, by what it found.
@@ -98,7 +104,7 @@ TEST(ConfigStartUp, FileIsKeptOrRecreatedBySize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramRig rig;
+        ProgramRig rig(CoreAlone());
         if (c.before) rig.WriteCfg(*c.before);
         ASSERT_EQ(rig.Run("Enter F10"), 0);
         EXPECT_EQ(rig.Cfg(), c.after);
@@ -114,7 +120,7 @@ TEST(ConfigStartUp, FileIsKeptOrRecreatedBySize) {
 // A link to nothing in place of NORVAN.CFG: the first start writes the file
 // in the link's place and creates nothing where the link points.
 TEST(ConfigStartUp, ALinkToNothingIsReplacedNotFollowed) {
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     testsupport::TempDir elsewhere;
     const std::string target = elsewhere.file("made-here");
     ASSERT_EQ(::symlink(target.c_str(), rig.CfgPath().c_str()), 0);
@@ -128,30 +134,26 @@ TEST(ConfigStartUp, ALinkToNothingIsReplacedNotFollowed) {
 
 // Each Config item by its access letter, from a file with its own item names.
 TEST(ConfigMenu, EachItemRewritesItsFlagAndKeepsTheNames) {
-    struct Case {
-        const char* keys;  // after Alt and "c"
-        std::string before, after;
+    // The keys after Alt and "c", and the flags before: the flags after.
+    const TestCase<std::tuple<std::string, std::string>, std::string> cases[] = {
+        {{"o", "-1-1-1 0"}, " 0-1-1 0"},             // Monochrome
+        {{"c", " 0-1-1 0"}, "-1-1-1 0"},             // Colour
+        {{"f", "-1-1-1 0"}, "-1 0-1 0"},             // Sound Off
+        {{"n", "-1 0-1 0"}, "-1-1-1 0"},             // Sound On
+        {{"e", "-1-1-1 0"}, "-1-1 0 0"},             // MakeNoAlarm
+        {{"m", "-1-1 0 0"}, "-1-1-1 0"},             // Make Alarm
+        {{"d Up Enter", "-1-1-1 0"}, "-1-1-1-1"},    // Date Format: day first
+        {{"d Down Enter", "-1-1-1-1"}, "-1-1-1 0"},  // month first
+        {{"d Enter", "-1-1-1-1"}, "-1-1-1-1"},       // preselected by the flag
+        {{"d Esc", "-1-1-1-1"}, "-1-1-1-1"},         // cancelled
     };
-    const Case cases[] = {
-        {"o", "-1-1-1 0", " 0-1-1 0"},             // Monochrome
-        {"c", " 0-1-1 0", "-1-1-1 0"},             // Colour
-        {"f", "-1-1-1 0", "-1 0-1 0"},             // Sound Off
-        {"n", "-1 0-1 0", "-1-1-1 0"},             // Sound On
-        {"e", "-1-1-1 0", "-1-1 0 0"},             // MakeNoAlarm
-        {"m", "-1-1 0 0", "-1-1-1 0"},             // Make Alarm
-        {"d Up Enter", "-1-1-1 0", "-1-1-1-1"},    // Date Format: day first
-        {"d Down Enter", "-1-1-1-1", "-1-1-1 0"},  // month first
-        {"d Enter", "-1-1-1-1", "-1-1-1-1"},       // preselected by the flag
-        {"d Esc", "-1-1-1-1", "-1-1-1-1"},         // cancelled
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.keys) + " on " + c.before);
-        ProgramRig rig;
-        rig.WriteCfg(CustomNames(c.before));
-        ASSERT_EQ(rig.Run(std::string("Enter Alt c ") + c.keys + " F10"), 0);
-        EXPECT_EQ(rig.Cfg(), CustomNames(c.after));
+    testsupport::ForEachCase(cases, [](const auto& input, const std::string& flags) {
+        const auto& [keys, before] = input;
+        ProgramRig rig(CoreAlone());
+        rig.WriteCfg(CustomNames(before));
+        ASSERT_EQ(rig.Run("Enter Alt c " + keys + " F10"), 0);
+        EXPECT_EQ(rig.Cfg(), CustomNames(flags));
         const toolkit::SharedValues& v = rig.p().shared;
-        const std::string flags = c.after;
         EXPECT_EQ(v.ColourScreen, core::ReadFlagField(flags.substr(0, 2)));
         EXPECT_EQ(v.SoundOn, core::ReadFlagField(flags.substr(2, 2)));
         EXPECT_EQ(v.MakeAlarm, core::ReadFlagField(flags.substr(4, 2)));
@@ -168,11 +170,11 @@ TEST(ConfigMenu, EachItemRewritesItsFlagAndKeepsTheNames) {
                 << "item " << first + 1;
         }
         EXPECT_EQ(menu.MenuItemTable[4][10].State, 1);
-    }
+    });
 }
 
 TEST(ConfigMenu, MonochromeRedrawsTheDesktopAndMovesTheCheckMark) {
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     rig.WriteCfg(CustomNames("-1-1-1 0"));
     Shot desktop, dropDown;
     rig.SnapshotAtHelpKey(desktop);
@@ -191,7 +193,7 @@ TEST(ConfigMenu, MonochromeRedrawsTheDesktopAndMovesTheCheckMark) {
 }
 
 TEST(ConfigMenu, DateFormatDialogShowsItsChoices) {
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     rig.WriteCfg(CustomNames("-1-1-1-1"));
     Shot dialog;
     rig.SnapshotWhenShown("Choose date-format", dialog);
@@ -206,7 +208,7 @@ TEST(ConfigMenu, DateFormatDialogShowsItsChoices) {
 
 // A file removed while the program runs is made anew by the next Config item.
 TEST(ConfigMenu, DeletedFileIsCreatedAnewWithDefaults) {
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     rig.WriteCfg(CustomNames("-1-1 0-1"));
     rig.p().commands.ShowMainHelp = [&] { std::remove(rig.CfgPath().c_str()); };
     ASSERT_EQ(rig.Run("Enter F1 Alt c f F10"), 0);
@@ -218,13 +220,13 @@ TEST(ConfigMenu, DeletedFileIsCreatedAnewWithDefaults) {
 // A file that another user locks while the program runs: the error box, and
 // Yes once it is free runs the Config item again from its start.
 TEST(ConfigMenu, LockedFileGoesThroughTheErrorBoxAndIsWrittenOnRetry) {
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     rig.WriteCfg(CustomNames("-1-1-1 0"));
     rig.p().commands.ShowMainHelp = [&] {
         ASSERT_EQ(platform::DosTestSeam(rig.machine->dos()).holdLockAsOtherUser("\\NORVAN.CFG"), 0);
     };
     Shot box;
-    rig.backend->onWait = [&] {
+    rig.backend->onEveryWait = [&] {
         if (box.empty() && Shot::Of(rig.screen()).Shows("Try again ?")) {
             box = Shot::Of(rig.screen());
             EXPECT_EQ(rig.Cfg(), CustomNames("-1-1-1 0"));

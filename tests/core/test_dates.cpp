@@ -5,16 +5,30 @@
 
 #include <chrono>
 #include <climits>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/dates.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
+#include "tests/support/table_cases.h"
+
+namespace platform {
+// A failing case shows its date.
+inline void PrintTo(const DosDate& d, std::ostream* os) {
+    *os << d.year << "-" << d.month << "-" << d.day << " (weekday " << d.weekday << ")";
+}
+}  // namespace platform
 
 namespace {
 
 using namespace std::chrono;
+using testsupport::TestCase;
+// Year, month and day; a weekday and its letters.
+using Ymd = std::tuple<int16_t, int16_t, int16_t>;
+using Weekday = std::tuple<int16_t, std::string>;
 
 // Julian Day Number of the Unix epoch day, 1 January 1970.
 constexpr int32_t kJdnOfEpoch = 2440588;
@@ -43,53 +57,42 @@ TEST(Dates, EveryDayFrom1900To2099MatchesTheCalendar) {
 }
 
 TEST(Dates, DateToDayNumberEdgeCases) {
-    struct Case {
-        int16_t y, m, d;
-        int32_t expected;
+    const TestCase<Ymd, int32_t> cases[] = {
+        {{96, 3, 5}, 2450148},       // a year below 100 is 1900 + year
+        {{1996, 3, 5}, 2450148},
+        {{0, 1, 1}, 2415021},        // 1 January 1900
+        {{99, 12, 31}, 2451544},     // 31 December 1999
+        {{100, 1, 1}, 1757585},      // 100 is taken as it stands
+        {{2000, 1, 1}, 2451545},
+        {{2099, 12, 31}, 2488069},
+        {{1800, 1, 1}, 2378497},
+        {{1995, 2, 29}, 2449778},    // = 1 March 1995
+        {{1996, 2, 31}, 2450145},    // = 2 March 1996
+        {{1996, 4, 31}, 2450205},    // = 1 May 1996
+        {{1996, 13, 1}, -1},
+        {{1996, 0, 1}, -1},
+        {{1996, 1, 32}, -1},
+        {{1996, 1, 0}, -1},
+        {{-1, 1, 1}, -1},
     };
-    const std::vector<Case> cases = {
-        {96, 3, 5, 2450148},       // a year below 100 is 1900 + year
-        {1996, 3, 5, 2450148},
-        {0, 1, 1, 2415021},        // 1 January 1900
-        {99, 12, 31, 2451544},     // 31 December 1999
-        {100, 1, 1, 1757585},      // 100 is taken as it stands
-        {2000, 1, 1, 2451545},
-        {2099, 12, 31, 2488069},
-        {1800, 1, 1, 2378497},
-        {1995, 2, 29, 2449778},    // = 1 March 1995
-        {1996, 2, 31, 2450145},    // = 2 March 1996
-        {1996, 4, 31, 2450205},    // = 1 May 1996
-        {1996, 13, 1, -1},
-        {1996, 0, 1, -1},
-        {1996, 1, 32, -1},
-        {1996, 1, 0, -1},
-        {-1, 1, 1, -1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(core::DateToDayNumber(c.y, c.m, c.d), c.expected)
-            << c.y << "-" << c.m << "-" << c.d;
-    }
+    testsupport::ExpectEach(cases, [](int16_t y, int16_t m, int16_t d) {
+        return core::DateToDayNumber(y, m, d);
+    });
     EXPECT_EQ(core::DateToDayNumber(1995, 2, 29), core::DateToDayNumber(1995, 3, 1));
     EXPECT_EQ(core::DateToDayNumber(1996, 2, 31), core::DateToDayNumber(1996, 3, 2));
 }
 
 TEST(Dates, DayNumberToDateEdgeCases) {
-    struct Case {
-        int32_t n;
-        int16_t y, m, d;
+    const TestCase<int32_t, Ymd> cases[] = {
+        {2488069, {2099, 12, 31}},
+        {2451545, {2000, 1, 1}},
+        {2415021, {1900, 1, 1}},
+        {2378497, {1800, 1, 1}},
     };
-    const std::vector<Case> cases = {
-        {2488069, 2099, 12, 31},
-        {2451545, 2000, 1, 1},
-        {2415021, 1900, 1, 1},
-        {2378497, 1800, 1, 1},
-    };
-    for (const Case& c : cases) {
-        const core::Date date = core::DayNumberToDate(c.n);
-        EXPECT_EQ(date.year, c.y) << c.n;
-        EXPECT_EQ(date.month, c.m) << c.n;
-        EXPECT_EQ(date.day, c.d) << c.n;
-    }
+    testsupport::ExpectEach(cases, [](int32_t n) {
+        const core::Date date = core::DayNumberToDate(n);
+        return Ymd{date.year, date.month, date.day};
+    });
     // Any key read from a damaged record converts without arithmetic overflow
     // (the sanitizer build checks); the largest 7-digit key still lands in a
     // real month.
@@ -103,42 +106,33 @@ TEST(Dates, DayNumberToDateEdgeCases) {
 }
 
 TEST(Dates, WeekdayNumbersAndCodes) {
-    struct Case {
-        int16_t y, m, d;
-        int16_t weekday;
-        const char* code;
+    // A date: its weekday and the weekday's letters.
+    const TestCase<Ymd, Weekday> cases[] = {
+        {{1996, 3, 5}, {2, "tu"}},   {{96, 3, 5}, {2, "tu"}},    {{2000, 1, 1}, {6, "sa"}},
+        {{1900, 1, 1}, {1, "mo"}},   {{0, 1, 1}, {1, "mo"}},     {{2024, 2, 29}, {4, "th"}},
+        {{2026, 12, 27}, {0, "su"}}, {{2025, 1, 1}, {3, "we"}},  {{2099, 12, 31}, {4, "th"}},
+        {{1996, 13, 1}, {9, "XX"}},  {{1996, 0, 1}, {9, "XX"}},  {{1996, 1, 32}, {9, "XX"}},
+        {{-1, 1, 1}, {9, "XX"}},
     };
-    const std::vector<Case> cases = {
-        {1996, 3, 5, 2, "tu"},  {96, 3, 5, 2, "tu"},    {2000, 1, 1, 6, "sa"},
-        {1900, 1, 1, 1, "mo"},  {0, 1, 1, 1, "mo"},     {2024, 2, 29, 4, "th"},
-        {2026, 12, 27, 0, "su"}, {2025, 1, 1, 3, "we"}, {2099, 12, 31, 4, "th"},
-        {1996, 13, 1, 9, "XX"}, {1996, 0, 1, 9, "XX"},  {1996, 1, 32, 9, "XX"},
-        {-1, 1, 1, 9, "XX"},
-    };
-    for (const Case& c : cases) {
-        const int16_t w = core::WeekdayOfDate(c.y, c.m, c.d);
-        EXPECT_EQ(w, c.weekday) << c.y << "-" << c.m << "-" << c.d;
-        EXPECT_EQ(core::WeekdayLetters(w), c.code) << c.y << "-" << c.m << "-" << c.d;
-    }
+    testsupport::ExpectEach(cases, [](int16_t y, int16_t m, int16_t d) {
+        const int16_t w = core::WeekdayOfDate(y, m, d);
+        return Weekday{w, core::WeekdayLetters(w)};
+    });
 }
 
 TEST(Dates, LongDateInBothOrders) {
-    struct Case {
-        platform::DosDate date;
-        int16_t format;
-        const char* expected;
+    // A date with its weekday, and the date format.
+    const TestCase<std::tuple<platform::DosDate, int16_t>, std::string> cases[] = {
+        {{{2000, 1, 1, 6}, -1}, "Saturday 01 January 2000"},
+        {{{2000, 1, 1, 6}, 0}, "Saturday January 01, 2000"},
+        {{{1996, 3, 5, 2}, -1}, "Tuesday 05 March 1996"},
+        {{{1996, 3, 5, 2}, 0}, "Tuesday March 05, 1996"},
+        {{{2026, 9, 30, 3}, 0}, "Wednesday September 30, 2026"},
+        {{{2026, 9, 30, 3}, 1}, "Wednesday September 30, 2026"},  // any value but -1
     };
-    const std::vector<Case> cases = {
-        {{2000, 1, 1, 6}, -1, "Saturday 01 January 2000"},
-        {{2000, 1, 1, 6}, 0, "Saturday January 01, 2000"},
-        {{1996, 3, 5, 2}, -1, "Tuesday 05 March 1996"},
-        {{1996, 3, 5, 2}, 0, "Tuesday March 05, 1996"},
-        {{2026, 9, 30, 3}, 0, "Wednesday September 30, 2026"},
-        {{2026, 9, 30, 3}, 1, "Wednesday September 30, 2026"},  // any value but -1
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(core::FormatLongDate(c.date, c.format), c.expected);
-    }
+    testsupport::ExpectEach(cases, [](const platform::DosDate& date, int16_t format) {
+        return core::FormatLongDate(date, format);
+    });
 }
 
 TEST(Dates, TodayComesFromTheDosClock) {
@@ -162,27 +156,21 @@ TEST(Dates, WeekdayOfYearlyDateShiftsTheYearOutsideTheWindow) {
     const platform::DosDate today{2026, 12, 27, 0};
     const int32_t low = core::DateToDayNumber(2026, 1, 1);
     const int32_t high = core::DateToDayNumber(2026, 12, 31);
-    struct Case {
-        int16_t m, d;
-        int32_t dayNumber;
-        int16_t weekday;
-        const char* code;
+    // Month, day and the day number of the date in the year it falls in:
+    // the weekday and its letters.
+    const TestCase<std::tuple<int16_t, int16_t, int32_t>, Weekday> cases[] = {
+        {{3, 5, core::DateToDayNumber(2026, 3, 5)}, {4, "th"}},       // 5 March 2026
+        {{1, 3, core::DateToDayNumber(2027, 1, 3)}, {0, "su"}},       // after the window: 2027
+        {{12, 30, core::DateToDayNumber(2025, 12, 30)}, {2, "tu"}},   // before it: 2025
+        {{2, 29, core::DateToDayNumber(2026, 2, 29)}, {0, "su"}},     // 29 Feb counts as 1 March
+        {{13, 1, low}, {9, "XX"}},
+        {{1, 0, low}, {9, "XX"}},
+        {{1, 32, low}, {9, "XX"}},
     };
-    const std::vector<Case> cases = {
-        {3, 5, core::DateToDayNumber(2026, 3, 5), 4, "th"},   // 5 March 2026
-        {1, 3, core::DateToDayNumber(2027, 1, 3), 0, "su"},   // after the window: 2027
-        {12, 30, core::DateToDayNumber(2025, 12, 30), 2, "tu"},  // before it: 2025
-        {2, 29, core::DateToDayNumber(2026, 2, 29), 0, "su"},  // 29 Feb counts as 1 March
-        {13, 1, low, 9, "XX"},
-        {1, 0, low, 9, "XX"},
-        {1, 32, low, 9, "XX"},
-    };
-    for (const Case& c : cases) {
-        const core::WeekdayAndCode w =
-            core::WeekdayOfYearlyDate(today, c.m, c.d, c.dayNumber, low, high);
-        EXPECT_EQ(w.weekday, c.weekday) << c.m << "-" << c.d;
-        EXPECT_EQ(w.code, c.code) << c.m << "-" << c.d;
-    }
+    testsupport::ExpectEach(cases, [&](int16_t m, int16_t d, int32_t dayNumber) {
+        const core::WeekdayAndCode w = core::WeekdayOfYearlyDate(today, m, d, dayNumber, low, high);
+        return Weekday{w.weekday, w.code};
+    });
 
     platform::HeadlessBackend backend(2026, 12, 27, 10, 0, 0);
     platform::Clock clock(backend);
@@ -192,23 +180,20 @@ TEST(Dates, WeekdayOfYearlyDateShiftsTheYearOutsideTheWindow) {
 }
 
 TEST(Dates, WeekdayCodeOnlyAboveTheLimit) {
-    struct Case {
-        int16_t limit, y, m, d;
-        const char* expected;
+    // The limit and a date.
+    const TestCase<std::tuple<int16_t, int16_t, int16_t, int16_t>, std::string> cases[] = {
+        {{1996, 1996, 3, 5}, "keep"},  // not above the limit: unchanged
+        {{1996, 1990, 3, 5}, "keep"},
+        {{1995, 1996, 3, 5}, "tu"},
+        {{1900, 1996, 13, 1}, "XX"},
+        {{1900, 1996, 1, 32}, "XX"},
+        {{1900, 2027, 1, 3}, "su"},
     };
-    const std::vector<Case> cases = {
-        {1996, 1996, 3, 5, "keep"},  // not above the limit: unchanged
-        {1996, 1990, 3, 5, "keep"},
-        {1995, 1996, 3, 5, "tu"},
-        {1900, 1996, 13, 1, "XX"},
-        {1900, 1996, 1, 32, "XX"},
-        {1900, 2027, 1, 3, "su"},
-    };
-    for (const Case& c : cases) {
+    testsupport::ExpectEach(cases, [](int16_t limit, int16_t y, int16_t m, int16_t d) {
         std::string code = "keep";
-        core::WeekdayCode(c.limit, c.y, c.m, c.d, code);
-        EXPECT_EQ(code, c.expected) << c.limit << " " << c.y << "-" << c.m << "-" << c.d;
-    }
+        core::WeekdayCode(limit, y, m, d, code);
+        return code;
+    });
 }
 
 TEST(Dates, NameTables) {

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/device_services.h"
 #include "platform/headless.h"
+#include "tests/support/table_cases.h"
 #include "tests/support/test_support.h"
 #include "toolkit/toolkit.h"
 
 using platform::Cell;
 using platform::ScreenText;
+using testsupport::TestCase;
 
 namespace {
 
@@ -44,13 +47,11 @@ TEST(WaitTicks, CountsChangesOfTheTickCount) {
 }
 
 TEST(IsPrinterReady, ReadyExactlyForAStatusWithoutErrorBits) {
-    struct Case {
-        uint8_t status;
-        bool expected;
-    } cases[] = {{0x90, true},  {0xD0, true},  {0x10, true},  {0x00, false}, {0x01, false},
-                 {0x08, false}, {0x30, false}, {0x29, false}, {0x92, false}, {0x94, false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(core::IsReadyPrinterStatus(c.status), c.expected) << std::hex << int(c.status);
+    // A printer status byte and whether it is ready.
+    const TestCase<uint8_t, bool> cases[] = {
+        {0x90, true},  {0xD0, true},  {0x10, true},  {0x00, false}, {0x01, false},
+        {0x08, false}, {0x30, false}, {0x29, false}, {0x92, false}, {0x94, false}};
+    testsupport::ExpectEach(cases, core::IsReadyPrinterStatus);
 }
 
 TEST(IsPrinterReady, FollowsTheMachinesPrinter) {
@@ -65,22 +66,20 @@ TEST(IsPrinterReady, FollowsTheMachinesPrinter) {
 }
 
 TEST(ControlInsertFlag, SetsClearsOrOnlyReportsAndLeavesTheOtherBits) {
-    struct Case {
-        uint8_t before;
-        int n;
-        bool result;
-        uint8_t after;
-    } cases[] = {
-        {0x80, 0, false, 0x00}, {0x00, 1, true, 0x80}, {0x80, 2, true, 0x80},
-        {0x00, 2, false, 0x00}, {0x80, -1, true, 0x80}, {0x7F, 1, true, 0xFF},
-        {0xFF, 0, false, 0x7F},
+    // The shift flags before and the request: the result and the flags after.
+    const TestCase<std::tuple<uint8_t, int>, std::tuple<bool, uint8_t>> cases[] = {
+        {{0x80, 0}, {false, 0x00}}, {{0x00, 1}, {true, 0x80}}, {{0x80, 2}, {true, 0x80}},
+        {{0x00, 2}, {false, 0x00}}, {{0x80, -1}, {true, 0x80}}, {{0x7F, 1}, {true, 0xFF}},
+        {{0xFF, 0}, {false, 0x7F}},
     };
-    for (const Case& c : cases) {
+    testsupport::ForEachCase(cases, [](const auto& input, const auto& expected) {
+        const auto& [before, n] = input;
+        const auto& [result, after] = expected;
         Rig r;
-        r.m().setShiftFlags(c.before);
-        EXPECT_EQ(core::ControlInsertFlag(r.m(), c.n), c.result) << int(c.before) << " n " << c.n;
-        EXPECT_EQ(r.m().shiftFlags(), c.after) << int(c.before) << " n " << c.n;
-    }
+        r.m().setShiftFlags(before);
+        EXPECT_EQ(core::ControlInsertFlag(r.m(), n), result);
+        EXPECT_EQ(r.m().shiftFlags(), after);
+    });
 }
 
 TEST(ControlLockBits, WorkOnTheirOwnBits) {
@@ -119,11 +118,10 @@ TEST(Chirp, PlaysTheChimeAndNothingElse) {
 }
 
 TEST(MakeAttribute, PutsBackgroundHighAndTheBlinkBitForForegroundsFrom16) {
-    struct Case {
-        int fore, back, expected;
-    } cases[] = {{7, 1, 0x17}, {15, 15, 0xFF}, {17, 0, 0x81}, {31, 4, 0xCF}, {4, 23, 0x74}};
-    for (const Case& c : cases)
-        EXPECT_EQ(core::MakeAttribute(c.fore, c.back), c.expected) << c.fore << "/" << c.back;
+    // Foreground and background: the attribute.
+    const TestCase<std::tuple<int, int>, int> cases[] = {
+        {{7, 1}, 0x17}, {{15, 15}, 0xFF}, {{17, 0}, 0x81}, {{31, 4}, 0xCF}, {{4, 23}, 0x74}};
+    testsupport::ExpectEach(cases, core::MakeAttribute);
 }
 
 TEST(ClearToLineEnd, BlanksTheRestOfTheRowAndOptionallyTheRowsBelow) {
@@ -144,28 +142,26 @@ TEST(ClearToLineEnd, BlanksTheRestOfTheRowAndOptionallyTheRowsBelow) {
 TEST(ScrollRectangle, MovesContentsInAllFourDirectionsInsideTheRectangle) {
     // Rows 2 to 4 hold "abcdef", "ghijkl", "mnopqr" from column 1; the
     // rectangle is rows 2 to 4, columns 2 to 5.
-    struct Case {
-        int direction, count;
-        std::vector<std::string> rows;
-    } cases[] = {
-        {0, 1, {"ahijkf", "gnopql", "m    r"}},
-        {1, 1, {"a    f", "gbcdel", "mhijkr"}},
-        {2, 2, {"ade  f", "gjk  l", "mpq  r"}},
-        {3, 2, {"a  bcf", "g  hil", "m  nor"}},
-        {2, 0, {"a    f", "g    l", "m    r"}},  // a count of 0 clears
-        {0, 9, {"a    f", "g    l", "m    r"}},  // so does one past the rectangle
+    // The direction and the count: rows 2 to 4 after the scroll.
+    const TestCase<std::tuple<int, int>, std::vector<std::string>> cases[] = {
+        {{0, 1}, {"ahijkf", "gnopql", "m    r"}},
+        {{1, 1}, {"a    f", "gbcdel", "mhijkr"}},
+        {{2, 2}, {"ade  f", "gjk  l", "mpq  r"}},
+        {{3, 2}, {"a  bcf", "g  hil", "m  nor"}},
+        {{2, 0}, {"a    f", "g    l", "m    r"}},  // a count of 0 clears
+        {{0, 9}, {"a    f", "g    l", "m    r"}},  // so does one past the rectangle
     };
     const std::vector<std::string> before = {"abcdef", "ghijkl", "mnopqr"};
-    for (const Case& c : cases) {
+    testsupport::ExpectEach(cases, [&](int direction, int count) {
         Rig r;
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 6; ++col)
                 r.screen().setChar(row + 1, col, uint8_t(before[size_t(row)][size_t(col)]));
-        core::ScrollRectangle(r.tk, c.direction, {2, 2, 4, 5}, c.count, 0x07);
-        for (int row = 0; row < 3; ++row)
-            EXPECT_EQ(ScreenText(r.screen(), row + 2, 1, 6), c.rows[size_t(row)])
-                << "direction " << c.direction << " count " << c.count << " row " << row + 2;
-    }
+        core::ScrollRectangle(r.tk, direction, {2, 2, 4, 5}, count, 0x07);
+        std::vector<std::string> rows;
+        for (int row = 2; row <= 4; ++row) rows.push_back(ScreenText(r.screen(), row, 1, 6));
+        return rows;
+    });
     Rig flat;
     const std::string screen = platform::ScreenDump(flat.screen());
     core::ScrollRectangle(flat.tk, 0, {3, 1, 3, 80}, 0, 0x70);   // top = bottom: refused
@@ -207,27 +203,23 @@ TEST(FlushKeyboard, DropsWhatIsWaitingButNotWhatComesLater) {
 }
 
 TEST(ParseCodeNumber, TakesTheFirstTenLettersAndDigits) {
-    struct Case {
-        std::string text;
-        int32_t expected;
-    } cases[] = {
+    const TestCase<std::string, int32_t> cases[] = {
         {"", 0}, {"7", 7}, {"A1", 161}, {"a-1", 161}, {"z", 41},
         {"12345678901", 1234567890}, {"1 2 3 4 5 6 7 8 9 0 9", 1234567890},
         {"ZZZZZZZZZZ", -1689084705},  // 45,555,555,551 cut to 32 bits
     };
-    for (const Case& c : cases) EXPECT_EQ(core::ParseCodeNumber(c.text), c.expected) << c.text;
+    testsupport::ExpectEach(cases, core::ParseCodeNumber);
 }
 
 TEST(FindTextInArray, CountsFromTheLowerIndex) {
     const std::vector<std::string> a = {"zero", "one", "two", "one"};
-    struct Case {
-        std::string text;
-        int upper, lower, expected;
-    } cases[] = {{"one", 3, 0, 2}, {"one", 3, 2, 2}, {"two", 1, 0, 0}, {"one", 0, 1, -1},
-                 {"zero", 10, 0, 1}, {"x", 10, 0, 0}, {"one", 3, -5, 7}};
-    for (const Case& c : cases)
-        EXPECT_EQ(core::FindTextInArray(c.text, c.upper, c.lower, a), c.expected)
-            << c.text << " " << c.upper << " " << c.lower;
+    // A text and the upper and lower index: what the search gives.
+    const TestCase<std::tuple<std::string, int, int>, int> cases[] = {
+        {{"one", 3, 0}, 2},   {{"one", 3, 2}, 2}, {{"two", 1, 0}, 0}, {{"one", 0, 1}, -1},
+        {{"zero", 10, 0}, 1}, {{"x", 10, 0}, 0},  {{"one", 3, -5}, 7}};
+    testsupport::ExpectEach(cases, [&](const std::string& text, int upper, int lower) {
+        return core::FindTextInArray(text, upper, lower, a);
+    });
 }
 
 TEST(DeviceLibrary, RandomBetweenStaysInRangeAndRepeatsAfterTheSameSeed) {

@@ -9,12 +9,13 @@
 #include "core/main_menu.h"
 #include "core/program_exit.h"
 #include "platform/runtime_failure.h"
-#include "tests/core/program_fixture.h"
+#include "tests/support/program_rig.h"
 
 namespace {
 
-using programtest::ProgramRig;
-using programtest::Shot;
+using testsupport::CoreAlone;
+using testsupport::ProgramRig;
+using testsupport::Shot;
 
 // A program at its desktop with every command hook writing what it got
 // into a log. A hook named in `leave` sets its status to that value; every
@@ -24,7 +25,7 @@ struct DispatchRig : ProgramRig {
     std::vector<std::string> log;
     std::map<std::string, int16_t> leave;
 
-    DispatchRig() {
+    DispatchRig() : ProgramRig(CoreAlone()) {
         core::WorkingFiles& f = p().files;
         f.DiaryFilePath = "DIARY";
         f.ConfigFilePath = "\\NORVAN.CFG";
@@ -238,7 +239,7 @@ TEST(Dispatcher, StatusesBecomeNoticesAndDecideWhatComesNext) {
         rig.leave[c.hook] = c.status;
         rig.p().CommandStatus = c.commandStatusBefore;
         Shot box;
-        rig.backend->onWait = [&] {
+        rig.backend->onEveryWait = [&] {
             if (box.empty()) box = Shot::Of(rig.screen());
         };
         rig.backend->keys("Enter");
@@ -280,7 +281,7 @@ TEST(Dispatcher, NoticesShowTheirWholeText) {
         DispatchRig rig;
         rig.leave["ChangeDiaryEvents"] = c.status;
         Shot box;
-        rig.backend->onWait = [&] {
+        rig.backend->onEveryWait = [&] {
             if (box.empty()) box = Shot::Of(rig.screen());
         };
         rig.backend->keys("Enter");
@@ -301,7 +302,7 @@ TEST(Dispatcher, PastsweepOnAReadOnlyDiaryIsRefused) {
     rig.p().files.DiaryReadOnly = true;
     rig.p().DiaryToolStatus = 1;  // left by an earlier command
     Shot box;
-    rig.backend->onWait = [&] {
+    rig.backend->onEveryWait = [&] {
         if (box.empty()) box = Shot::Of(rig.screen());
     };
     rig.backend->keys("Enter");
@@ -323,7 +324,7 @@ TEST(Dispatcher, FailedCommandRunsAgainAfterYes) {
         if (++calls == 1) throw platform::RuntimeFailure(platform::FAIL_PERMISSION_DENIED);
     };
     Shot box;
-    rig.backend->onWait = [&] {
+    rig.backend->onEveryWait = [&] {
         if (box.empty()) box = Shot::Of(rig.screen());
     };
     rig.backend->keys("Enter");
@@ -349,7 +350,7 @@ TEST(MainLoop, QuitEndAndTheirKeysEndTheLoop) {
     for (const char* keys :
          {"F10", "Ctrl-Q", "Alt q Enter", "Alt q e", "Alt d n", "Alt d Up Enter"}) {
         SCOPED_TRACE(keys);
-        ProgramRig rig;
+        ProgramRig rig(CoreAlone());
         int code = -1;
         EXPECT_NO_THROW(code = rig.Run(std::string("Enter ") + keys));
         EXPECT_EQ(code, 0);
@@ -358,7 +359,7 @@ TEST(MainLoop, QuitEndAndTheirKeysEndTheLoop) {
 }
 
 TEST(MainLoop, ShortCutKeyRunsItsCommandFromTheDesktop) {
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     std::vector<std::string> calls;
     rig.p().commands.ChangeDiaryEvents = [&](int16_t&, const std::string& d, bool) {
         calls.push_back("change " + d);

@@ -12,17 +12,16 @@
 #include "platform/file.h"
 #include "platform/runtime_failure.h"
 #include "tests/core/core_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using coretest::Rig;
+using testsupport::TestCase;
 
 TEST(ErrorHandler, TextsOfTheCodes) {
-    struct Case {
-        int code;
-        std::string text;
-    };
-    const std::vector<Case> cases = {
+    // A failure code and the text the box gives it.
+    const TestCase<int, std::string> cases[] = {
         {7, "Out Of Memory"},
         {14, "Out of String Space"},
         {24, "Device Timeout"},
@@ -52,7 +51,7 @@ TEST(ErrorHandler, TextsOfTheCodes) {
         {-3, "Unexpected error : Code -3"},
         {32767, "Unexpected error : Code  32767"},
     };
-    for (const Case& k : cases) EXPECT_EQ(core::RuntimeErrorText(k.code), k.text) << k.code;
+    testsupport::ExpectEach(cases, core::RuntimeErrorText);
 }
 
 // A step that opens two windows and then the diary file, which another user

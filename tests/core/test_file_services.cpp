@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/file_services.h"
@@ -15,10 +16,12 @@
 #include "platform/dos_test_seam.h"
 #include "platform/headless.h"
 #include "platform/runtime_failure.h"
+#include "tests/support/table_cases.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
+using testsupport::TestCase;
 using testsupport::WriteFileBytes;
 
 namespace {
@@ -109,16 +112,15 @@ TEST(SumMatchingFileSizes, AddsSizesAndRefusesOverlongPatterns) {
     for (int i = 0; i < 27; ++i) deep += ".\\";
     deep += "NORVAN.CFG";
     ASSERT_EQ(deep.size(), 64u);
-    struct Case {
-        std::string pattern;
-        int32_t expected;
-    } cases[] = {
+    // A pattern and the bytes of the files it matches.
+    const TestCase<std::string, int32_t> cases[] = {
         {"NORVAN.CFG", 148}, {"*.DAT", 1024}, {"*.XYZ", 0}, {"", 0},
         {deep, 148},
         {"\\" + deep, 0},  // 65 characters
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(core::SumMatchingFileSizes(r.dos(), c.pattern), c.expected) << c.pattern;
+    testsupport::ExpectEach(cases, [&](const std::string& pattern) {
+        return core::SumMatchingFileSizes(r.dos(), pattern);
+    });
 }
 
 // A host path is this machine's own name for a file: a deep host directory
@@ -140,17 +142,17 @@ TEST(FileServices, HostPathsLongerThanADosPathAreRead) {
 TEST(DiskSpace, FreeBytesAndTheRoomTestCountToTheByte) {
     Rig r;
     r.file("NRVMEMO.FIL", std::string(10000, 'm'));
-    struct Case {
-        uint64_t capacity;
-        int32_t free;
-        bool room;
-    } cases[] = {{20005, 10005, true}, {20004, 10004, false}, {10000, 0, false}};
-    for (const Case& c : cases) {
-        platform::DosTestSeam(r.dos()).setCapacity('C', c.capacity);
-        EXPECT_EQ(core::ReadDiskFreeBytes(r.dos(), 3), c.free);
-        EXPECT_EQ(core::ReadDiskFreeBytes(r.dos(), 0), c.free);
-        EXPECT_EQ(core::HasDiskRoomFor(r.dos(), "NRVMEMO.FIL"), c.room) << c.capacity;
-    }
+    // The drive's capacity: its free bytes, and whether the memo file
+    // would fit once more.
+    const TestCase<uint64_t, std::tuple<int32_t, bool>> cases[] = {
+        {20005, {10005, true}}, {20004, {10004, false}}, {10000, {0, false}}};
+    testsupport::ForEachCase(cases, [&](uint64_t capacity, const auto& expected) {
+        const auto& [freeBytes, room] = expected;
+        platform::DosTestSeam(r.dos()).setCapacity('C', capacity);
+        EXPECT_EQ(core::ReadDiskFreeBytes(r.dos(), 3), freeBytes);
+        EXPECT_EQ(core::ReadDiskFreeBytes(r.dos(), 0), freeBytes);
+        EXPECT_EQ(core::HasDiskRoomFor(r.dos(), "NRVMEMO.FIL"), room);
+    });
     EXPECT_EQ(core::ReadDiskFreeBytes(r.dos(), 2), -1);  // no drive B:
 }
 
@@ -189,20 +191,17 @@ TEST(ReadFileAttributeWord, GivesTheWordOrMinusOne) {
 
 TEST(ReadOrSetFileStamp, ReadsTheStampTextInTwoSecondSteps) {
     Rig r;
-    struct Case {
-        int y, mo, d, h, mi, s;
-        std::string expected;
-    } cases[] = {
-        {2001, 3, 5, 14, 7, 9, "05/03/01 14:07:08"},
-        {1998, 12, 31, 23, 59, 59, "31/12/98 23:59:58"},
-        {1980, 1, 1, 0, 0, 0, "01/01/80 00:00:00"},
-        {2000, 2, 29, 9, 5, 1, "29/02/00 09:05:00"},
+    // A file's local date and time: the stamp text read.
+    const TestCase<std::tuple<int, int, int, int, int, int>, std::string> cases[] = {
+        {{2001, 3, 5, 14, 7, 9}, "05/03/01 14:07:08"},
+        {{1998, 12, 31, 23, 59, 59}, "31/12/98 23:59:58"},
+        {{1980, 1, 1, 0, 0, 0}, "01/01/80 00:00:00"},
+        {{2000, 2, 29, 9, 5, 1}, "29/02/00 09:05:00"},
     };
-    for (const Case& c : cases) {
-        const std::string host = r.file("STAMP.TXT", "s");
-        SetLocalMtime(host, c.y, c.mo, c.d, c.h, c.mi, c.s);
-        EXPECT_EQ(StampOf(r.dos(), "STAMP.TXT"), c.expected);
-    }
+    testsupport::ExpectEach(cases, [&](int y, int mo, int d, int h, int mi, int sec) {
+        SetLocalMtime(r.file("STAMP.TXT", "s"), y, mo, d, h, mi, sec);
+        return StampOf(r.dos(), "STAMP.TXT");
+    });
 }
 
 TEST(ReadOrSetFileStamp, LeavesTheTextAloneOnFailureAndKeepsWhatFollows) {
@@ -213,41 +212,37 @@ TEST(ReadOrSetFileStamp, LeavesTheTextAloneOnFailureAndKeepsWhatFollows) {
     EXPECT_EQ(core::ReadOrSetFileStamp(r.dos(), 0, longer, "STAMP.TXT"), 0);
     EXPECT_EQ(longer, "05/03/01 14:07:08...");
 
-    struct Case {
-        int mode;
-        std::string path;
-        size_t length;
-        int16_t result;
-    } cases[] = {
-        {0, "STAMP.TXT", 16, -1},   // shorter than 17: refused
-        {0, "MISSING.TXT", 17, 2},  // the attributes cannot be read
-        {0, "", 17, 2},
-        {1, "STAMP.TXT", 16, -1},
+    // The mode, the path and the length of the text: the result.
+    const TestCase<std::tuple<int, std::string, size_t>, int16_t> cases[] = {
+        {{0, "STAMP.TXT", 16}, -1},   // shorter than 17: refused
+        {{0, "MISSING.TXT", 17}, 2},  // the attributes cannot be read
+        {{0, "", 17}, 2},
+        {{1, "STAMP.TXT", 16}, -1},
     };
-    for (const Case& c : cases) {
-        std::string stamp(c.length, '#');
-        EXPECT_EQ(core::ReadOrSetFileStamp(r.dos(), c.mode, stamp, c.path), c.result) << c.path;
-        EXPECT_EQ(stamp, std::string(c.length, '#')) << c.path;
-    }
+    testsupport::ForEachCase(cases, [&](const auto& input, int16_t result) {
+        const auto& [mode, path, length] = input;
+        std::string stamp(length, '#');
+        EXPECT_EQ(core::ReadOrSetFileStamp(r.dos(), mode, stamp, path), result);
+        EXPECT_EQ(stamp, std::string(length, '#'));
+    });
     EXPECT_EQ(StampOf(r.dos(), "STAMP.TXT"), "05/03/01 14:07:08");  // mode 1 refused: unchanged
 }
 
 TEST(ReadOrSetFileStamp, SetsTheStampFromTheText) {
     Rig r;
     r.file("STAMP.TXT", "s");
-    struct Case {
-        std::string set, read;
-    } cases[] = {
+    // The stamp text set and the one read back.
+    const TestCase<std::string, std::string> cases[] = {
         {"24/12/79 18:30:17", "24/12/79 18:30:16"},  // 79 is 2079; the second halved
         {"01/06/80 07:00:00", "01/06/80 07:00:00"},  // 80 is 1980
         {"15/08/99 12:34:56", "15/08/99 12:34:56"},
     };
-    for (const Case& c : cases) {
-        std::string stamp = c.set;
-        EXPECT_EQ(core::ReadOrSetFileStamp(r.dos(), 1, stamp, "STAMP.TXT"), 0) << c.set;
-        EXPECT_EQ(stamp, c.set);
-        EXPECT_EQ(StampOf(r.dos(), "STAMP.TXT"), c.read);
-    }
+    testsupport::ForEachCase(cases, [&](const std::string& set, const std::string& read) {
+        std::string stamp = set;
+        EXPECT_EQ(core::ReadOrSetFileStamp(r.dos(), 1, stamp, "STAMP.TXT"), 0);
+        EXPECT_EQ(stamp, set);
+        EXPECT_EQ(StampOf(r.dos(), "STAMP.TXT"), read);
+    });
     r.setAttr("STAMP.TXT", platform::fileattr::ReadOnly);
     std::string stamp = "01/01/90 00:00:00";
     EXPECT_EQ(core::ReadOrSetFileStamp(r.dos(), 1, stamp, "STAMP.TXT"),
@@ -258,10 +253,7 @@ TEST(IsExistingDirectory, RootsDirectoriesAndEverythingElse) {
     Rig r;
     fs::create_directory(r.c.file("SUB"));
     r.file("FILE.TXT", "f");
-    struct Case {
-        std::string path;
-        bool expected;
-    } cases[] = {
+    const TestCase<std::string, bool> cases[] = {
         {"\\", true}, {"C:\\", true}, {"c:/", true},
         {"C:x", true},  // the third character is not looked at
         {"SUB", true}, {"C:\\sub", true}, {"S*", true}, {std::string("SUB\0junk", 8), true},
@@ -269,8 +261,9 @@ TEST(IsExistingDirectory, RootsDirectoriesAndEverythingElse) {
         {"FILE.TXT", false}, {"", false}, {"MISSING", false}, {"SUB\\", false}, {"B:\\", false},
         {"1:\\", false}, {"C:", false}, {std::string(1024, 'S'), false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(core::IsExistingDirectory(r.dos(), c.path), c.expected) << c.path.substr(0, 20);
+    testsupport::ExpectEach(cases, [&](const std::string& path) {
+        return core::IsExistingDirectory(r.dos(), path);
+    });
 }
 
 TEST(IsExistingFile, MatchesFilesButNotDirectories) {
@@ -279,13 +272,13 @@ TEST(IsExistingFile, MatchesFilesButNotDirectories) {
     r.file("FILE.TXT", "f");
     r.file("SECRET.TXT", "s");
     r.setAttr("SECRET.TXT", platform::fileattr::Hidden | platform::fileattr::ReadOnly);
-    struct Case {
-        std::string path;
-        bool expected;
-    } cases[] = {{"FILE.TXT", true}, {"*.TXT", true}, {"SECRET.TXT", true}, {"SUB", false},
-                 {"MISSING", false}, {"", false},     {"\\", false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(core::IsExistingFile(r.dos(), c.path), c.expected) << c.path;
+    const TestCase<std::string, bool> cases[] = {
+        {"FILE.TXT", true}, {"*.TXT", true}, {"SECRET.TXT", true}, {"SUB", false},
+        {"MISSING", false}, {"", false},     {"\\", false},
+    };
+    testsupport::ExpectEach(cases, [&](const std::string& path) {
+        return core::IsExistingFile(r.dos(), path);
+    });
 }
 
 TEST(CopyFileKeepDate, CopiesBytesDateAndAttributes) {
@@ -325,21 +318,20 @@ TEST(CopyFileKeepDate, FailuresLeaveNoPartialFileAndTheOldDestinationIntact) {
     WriteFileBytes(r.a.file("OLD.FIL"), "the old back-up");
     ASSERT_EQ(platform::DosTestSeam(r.dos()).holdLockAsOtherUser("LOCKED.FIL"), platform::DOS_OK);
     platform::DosTestSeam(r.dos()).setCapacity('A', 4000 + 15);  // the old back-up and 4,000 bytes more
-    struct Case {
-        std::string source, destination;
-    } cases[] = {
-        {"MISSING.FIL", "NEW.FIL"},
-        {"", "NEW.FIL"},
-        {"NORVAN.FIL", ""},
-        {"LOCKED.FIL", "NEW.FIL"},      // held by another user
-        {"NORVAN.FIL", "RO.FIL"},       // read-only destination
-        {"NORVAN.FIL", "A:\\NEW.FIL"},  // the diskette fills up
-        {"NORVAN.FIL", "A:\\OLD.FIL"},  // the same over an existing back-up
-        {"NORVAN.FIL", "\\NODIR\\NEW.FIL"},
+    // A source and a destination: the copy fails.
+    const TestCase<std::tuple<std::string, std::string>, int16_t> cases[] = {
+        {{"MISSING.FIL", "NEW.FIL"}, -1},
+        {{"", "NEW.FIL"}, -1},
+        {{"NORVAN.FIL", ""}, -1},
+        {{"LOCKED.FIL", "NEW.FIL"}, -1},      // held by another user
+        {{"NORVAN.FIL", "RO.FIL"}, -1},       // read-only destination
+        {{"NORVAN.FIL", "A:\\NEW.FIL"}, -1},  // the diskette fills up
+        {{"NORVAN.FIL", "A:\\OLD.FIL"}, -1},  // the same over an existing back-up
+        {{"NORVAN.FIL", "\\NODIR\\NEW.FIL"}, -1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(core::CopyFileKeepDate(r.dos(), c.source, c.destination), -1)
-            << c.source << " -> " << c.destination;
+    testsupport::ExpectEach(cases, [&](const std::string& source, const std::string& destination) {
+        return core::CopyFileKeepDate(r.dos(), source, destination);
+    });
     EXPECT_FALSE(testsupport::FileExists(r.c.file("NEW.FIL")));
     EXPECT_FALSE(testsupport::FileExists(r.a.file("NEW.FIL")));
     EXPECT_EQ(ReadFileBytes(r.c.file("RO.FIL")), "kept");
@@ -350,19 +342,20 @@ TEST(CopyFileKeepDate, FailuresLeaveNoPartialFileAndTheOldDestinationIntact) {
 }
 
 TEST(SplitWord, GivesHighAndLowByte) {
-    struct Case {
-        int value, high, low;
-    } cases[] = {{0x2A05, 42, 5}, {0x9F41, 159, 65}, {-1, 255, 255}, {0, 0, 0}, {0x1FF00, 255, 0}};
-    for (const Case& c : cases) {
+    // A value: its high and low byte, into int and into int16_t alike.
+    const TestCase<int, std::tuple<int, int>> cases[] = {
+        {0x2A05, {42, 5}}, {0x9F41, {159, 65}}, {-1, {255, 255}}, {0, {0, 0}}, {0x1FF00, {255, 0}}};
+    testsupport::ForEachCase(cases, [](int value, const auto& expected) {
+        const auto& [expectedHigh, expectedLow] = expected;
         int high = -9, low = -9;
-        core::SplitWord(c.value, high, low);
-        EXPECT_EQ(high, c.high) << c.value;
-        EXPECT_EQ(low, c.low) << c.value;
+        core::SplitWord(value, high, low);
+        EXPECT_EQ(high, expectedHigh);
+        EXPECT_EQ(low, expectedLow);
         int16_t h16 = -9, l16 = -9;
-        core::SplitWord(c.value, h16, l16);
-        EXPECT_EQ(h16, c.high);
-        EXPECT_EQ(l16, c.low);
-    }
+        core::SplitWord(value, h16, l16);
+        EXPECT_EQ(h16, expectedHigh);
+        EXPECT_EQ(l16, expectedLow);
+    });
 }
 
 TEST(FurtherFileServices, AttributeBitsOwnPathAndHandles) {

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "core/help_screens.h"
 #include "tests/core/core_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using coretest::Rig;
+using testsupport::TestCase;
 
 // A line that only its page shows.
 const char* const kPageMarks[] = {"Usage :",
@@ -154,36 +157,32 @@ TEST(MemoInfoTest, AKeyOrAClickCloses) {
 }
 
 TEST(InputHelpTest, EachTopicInItsBox) {
-    struct Case {
-        int16_t topic;
-        const char* first;  // the box's first line of text
-    } cases[] = {
+    // A topic and the box's first line of text.
+    const TestCase<int16_t, std::string> cases[] = {
         {0, "Clicking the < HELP > button with"}, {1, " Help-screen Input Name"},
         {2, "Help-screen Input Item"},            {3, "Help-screen Input Date"},
         {4, "Help-screen Frequency"},             {5, "Help-screen Alarm"},
         {9, "Clicking the < HELP > button with"},
     };
-    for (const Case& c : cases) {
+    testsupport::ForEachCase(cases, [](int16_t topic, const std::string& first) {
         Rig rig;
         std::string box;
-        rig.backend->When(c.first, [&] {
+        rig.backend->When(first, [&] {
             box = rig.Dump();
             rig.backend->keys("Enter");
         });
-        EXPECT_EQ(core::ShowInputHelp(rig.tk(), c.topic), 1) << c.topic;
+        EXPECT_EQ(core::ShowInputHelp(rig.tk(), topic), 1);
         // The box: rows 5 to 21, columns 30 to 70; the first text row is 5
         // (topic 0 starts with an empty line).
-        const int row = c.topic >= 1 && c.topic <= 5 ? 5 : 6;
-        EXPECT_EQ(box.substr(static_cast<size_t>((row - 1) * 81 + 29), std::string(c.first).size()),
-                  c.first)
-            << c.topic;
-        if (c.topic == 1 || c.topic == 2) {
-            EXPECT_NE(box.find(" layout like : \x94\x84\xA4"), std::string::npos) << c.topic;
+        const int row = topic >= 1 && topic <= 5 ? 5 : 6;
+        EXPECT_EQ(box.substr(static_cast<size_t>((row - 1) * 81 + 29), first.size()), first);
+        if (topic == 1 || topic == 2) {
+            EXPECT_NE(box.find(" layout like : \x94\x84\xA4"), std::string::npos);
         }
-        if (c.topic == 3) {
+        if (topic == 3) {
             EXPECT_NE(box.find(" DD-MM-YYYY (default) or MM-DD-YYYY."), std::string::npos);
         }
-    }
+    });
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "core/message_box.h"
+#include "tests/support/table_cases.h"
 #include "tests/toolkit/dialog_fixture.h"
 
 namespace {
 
 using dialogtest::DialogRig;
+using testsupport::TestCase;
 using namespace toolkit;
 
 using SchemeFn = toolkit::ColourSet (*)(const SharedValues&);
@@ -73,25 +76,22 @@ TEST(MessageBox, EverySchemeInColourAndMonochrome) {
 }
 
 TEST(MessageBox, EscChoosesTheLastCancel) {
-    struct Case {
-        std::string b1, b2, b3;
-        int result;
-    } cases[] = {
-        {"OK", "Cancel", "", 2}, {"OK", "Stop", "", 0}, {"Cancel", "No", "Cancel", 3},
-        {"", "", "", 0},         {"CaNcEl", "", "", 1}, {"Yes", "No", "Cancel", 3},
+    // The three buttons: what Esc answers.
+    const TestCase<std::tuple<std::string, std::string, std::string>, int> cases[] = {
+        {{"OK", "Cancel", ""}, 2}, {{"OK", "Stop", ""}, 0}, {{"Cancel", "No", "Cancel"}, 3},
+        {{"", "", ""}, 0},         {{"CaNcEl", "", ""}, 1}, {{"Yes", "No", "Cancel"}, 3},
     };
-    for (const Case& c : cases) {
+    testsupport::ForEachCase(cases, [](const auto& buttons, int result) {
+        const auto& [b1, b2, b3] = buttons;
         DialogRig r;
-        EXPECT_EQ(Box(r, "Esc", c.b1, c.b2, c.b3), c.result) << c.b1 << "/" << c.b2 << "/" << c.b3;
+        EXPECT_EQ(Box(r, "Esc", b1, b2, b3), result);
         EXPECT_EQ(r.tk.window.WindowDepth, 0);
-    }
+    });
 }
 
 TEST(MessageBox, KeysMoveTheFocus) {
-    struct Case {
-        const char* keys;
-        int result;
-    } cases[] = {
+    // The keys: the button chosen of "Yes", "No" and "Maybe".
+    const TestCase<std::string, int> cases[] = {
         {"Enter", 1},
         {"Space", 1},
         {"Left Enter", 3},
@@ -101,10 +101,10 @@ TEST(MessageBox, KeysMoveTheFocus) {
         {"Shift-Tab Shift-Tab Enter", 2},
         {"Up Down Home F1 x Enter", 1},
     };
-    for (const Case& c : cases) {
+    testsupport::ExpectEach(cases, [](const std::string& keys) {
         DialogRig r;
-        EXPECT_EQ(Box(r, c.keys, "Yes", "No", "Maybe"), c.result) << c.keys;
-    }
+        return Box(r, keys, "Yes", "No", "Maybe");
+    });
 }
 
 TEST(MessageBox, ClickChoosesAButton) {
@@ -159,20 +159,21 @@ TEST(MessageBox, LinesAreWrittenFromTheFirstRow) {
 }
 
 TEST(MessageBox, RefusedRectangles) {
-    struct Case {
-        int top, left, bottom, right;
-    } cases[] = {{1, 20, 14, 50},  {10, 0, 14, 50},  {10, 20, 26, 50},
-                 {10, 20, 14, 81}, {10, 20, 11, 50}, {2, 1, 25, 80}};
-    for (const Case& c : cases) {
+    // Top, left, bottom and right of a box that does not fit: it gives 0.
+    const TestCase<std::tuple<int, int, int, int>, int> cases[] = {
+        {{1, 20, 14, 50}, 0},  {{10, 0, 14, 50}, 0},  {{10, 20, 26, 50}, 0},
+        {{10, 20, 14, 81}, 0}, {{10, 20, 11, 50}, 0}, {{2, 1, 25, 80}, 0},
+    };
+    testsupport::ForEachCase(cases, [](const auto& corners, int result) {
+        const auto& [top, left, bottom, right] = corners;
         DialogRig r;
         r.input().keys("Enter");
         EXPECT_EQ(core::ShowMessageBox(r.tk, toolkit::TextMode::PlainLine, "x",
-                                       toolkit::Rect{c.top, c.left, c.bottom, c.right},
+                                       toolkit::Rect{top, left, bottom, right},
                                        toolkit::ColourSet{0, 7, 0, 7}),
-                  0)
-            << c.top << "," << c.left << "," << c.bottom << "," << c.right;
+                  result);
         EXPECT_EQ(r.tk.window.WindowDepth, 0);
-    }
+    });
 }
 
 TEST(MessageBox, NoFreeWindow) {

@@ -9,17 +9,19 @@
 #include <filesystem>
 #include <regex>
 
+#include "core/config.h"
 #include "core/main_menu.h"
 #include "platform/dos_test_seam.h"
 #include "platform/process.h"
-#include "tests/core/program_fixture.h"
+#include "tests/support/program_rig.h"
 
 namespace {
 
-using programtest::ConfigBytes;
-using programtest::CustomNames;
-using programtest::ProgramRig;
-using programtest::Shot;
+using testsupport::ConfigBytes;
+using testsupport::CustomNames;
+using testsupport::CoreAlone;
+using testsupport::ProgramRig;
+using testsupport::Shot;
 
 std::vector<int> Tones(const platform::Machine& m) {
     std::vector<int> out;
@@ -35,7 +37,7 @@ bool ScreenIsCleared(const platform::Screen& s) {
 }
 
 TEST(StartUp, FirstStartShowsAboutBoxThenDesktopAndEndsCleared) {
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     Shot about, desktop;
     rig.SnapshotWhenShown("Your Personal Information Manager", about);
     rig.SnapshotAtHelpKey(desktop);
@@ -121,7 +123,7 @@ TEST(StartUp, MenuBarHoldsSevenMenusWithLettersAndCheckMarks) {
         {7, 0, "Quit", 1, 1},
         {7, 1, "ExitToDos  F10", 1, 1},
     };
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     ASSERT_EQ(rig.Run("Enter F10"), 0);
     const toolkit::Menu& menu = rig.tk().menu;
     for (const Entry& e : table) {
@@ -170,7 +172,7 @@ TEST(StartUp, ClockAndBannerFollowTheResidentProgram) {
         bool banner;
     };
     for (const Case& c : {Case{std::nullopt, 1, 73, false}, Case{"NV", 25, 37, true}}) {
-        ProgramRig rig;
+        ProgramRig rig(CoreAlone());
         rig.machine->forceTimerHandlerSignature(c.signature);
         Shot desktop;
         rig.SnapshotAtHelpKey(desktop);
@@ -189,7 +191,7 @@ TEST(StartUp, ClockAndBannerFollowTheResidentProgram) {
 }
 
 TEST(StartUp, MonochromeAndSilentConfigurationGiveMonochromeDesktopWithoutTones) {
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     rig.WriteCfg(CustomNames(" 0 0 0 0"));
     Shot desktop;
     rig.SnapshotAtHelpKey(desktop);
@@ -220,7 +222,7 @@ TEST(StartUp, ReportOptionBranchesIntoTheDiaryHooks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
-        ProgramRig rig(c.args);
+        ProgramRig rig(CoreAlone(c.args));
         std::string reached;
         int16_t alarmsDuringReport = 99;
         rig.p().commands.ScanDiaryForReport = [&] {
@@ -243,7 +245,7 @@ TEST(StartUp, ReportOptionBranchesIntoTheDiaryHooks) {
 }
 
 TEST(StartUp, F3InTheBootReporterContinuesIntoTheInteractiveStart) {
-    ProgramRig rig({"Z"});
+    ProgramRig rig(CoreAlone({"Z"}));
     rig.WriteCfg(ConfigBytes("-1 0-1 0"));
     int scans = 0;
     rig.p().commands.ScanDiaryForReport = [&] {
@@ -270,7 +272,7 @@ TEST(StartUp, SizeWarningOnlyForAWritableDiaryAndHandOffOnlyWithAlarms) {
     };
     for (const Case& c : {Case{false, "-1 0-1 0", true, true}, Case{true, "-1 0-1 0", false, true},
                           Case{false, "-1 0 0 0", true, false}}) {
-        ProgramRig rig;
+        ProgramRig rig(CoreAlone());
         rig.WriteCfg(ConfigBytes(c.flags));
         testsupport::WriteFileBytes(rig.dir.file("NORVAN.FIL"), "");
         if (c.readOnlyDiary)
@@ -296,7 +298,7 @@ TEST(StartUp, SizeWarningOnlyForAWritableDiaryAndHandOffOnlyWithAlarms) {
 TEST(StartUp, NorvanNamingAFileIsIgnored) {
     testsupport::TempDir other;
     testsupport::WriteFileBytes(other.file("plain"), "x");
-    ProgramRig rig({}, {{"NORVAN", other.file("plain")}});
+    ProgramRig rig(CoreAlone({}, {{"NORVAN", other.file("plain")}}));
     EXPECT_EQ(rig.Run("Enter F10"), 0);
     EXPECT_EQ(rig.p().files.ConfigFilePath, "\\NORVAN.CFG");
     EXPECT_EQ(rig.Cfg().size(), core::CONFIG_RECORD_LENGTH);
@@ -324,7 +326,7 @@ TEST(StartUp, UnopenableConfigurationShowsTheErrorBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramRig rig;
+        ProgramRig rig(CoreAlone());
         const std::string before = CustomNames(" 0 0 0-1");
         rig.WriteCfg(before);
         if (c.locked)
@@ -333,7 +335,7 @@ TEST(StartUp, UnopenableConfigurationShowsTheErrorBox) {
             std::filesystem::permissions(rig.CfgPath(), std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::remove);
         Shot box;
-        rig.backend->onWait = [&] {
+        rig.backend->onEveryWait = [&] {
             if (!box.empty()) return;
             box = Shot::Of(rig.screen());
             if (!c.mendBeforeAnswer) return;

@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/shared_dialogs.h"
 #include "tests/core/core_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using coretest::Rig;
+using testsupport::TestCase;
 
 constexpr char kUUmlaut = '\x81';  // code page 437, code 129
 
@@ -53,24 +56,21 @@ TEST(SharedDialogs, AskCreateMissingFileNamesTheFileAndAnswers) {
 }
 
 TEST(SharedDialogs, AskForMorePageStopsOrClearsTheList) {
-    struct Case {
-        const char* keys;
-        std::string status;
-        bool cleared;
-    };
-    const Case cases[] = {{"Enter", "", true}, {"Esc", "", true}, {"Tab Enter", "99", false}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.keys);
+    // The keys: the status, and whether the window was cleared.
+    const TestCase<std::string, std::tuple<std::string, bool>> cases[] = {
+        {"Enter", {"", true}}, {"Esc", {"", true}}, {"Tab Enter", {"99", false}}};
+    testsupport::ForEachCase(cases, [](const std::string& keys, const auto& expected) {
+        const auto& [expectedStatus, cleared] = expected;
         Rig r;
         r.Open(1, 3, 3, 18, 78);
         r.tk().window.WriteInWindow(toolkit::TextMode::PlainLine, "report line");
-        r.backend->When("Press < OK > for more..", [&] { r.backend->keys(k.keys); });
+        r.backend->When("Press < OK > for more..", [&] { r.backend->keys(keys); });
         std::string status = "old";
         core::AskForMorePage(r.tk(), status);
-        EXPECT_EQ(status, k.status);
-        EXPECT_EQ(r.Text(3, 3, 11), k.cleared ? std::string(11, ' ') : "report line");
+        EXPECT_EQ(status, expectedStatus);
+        EXPECT_EQ(r.Text(3, 3, 11), cleared ? std::string(11, ' ') : "report line");
         EXPECT_EQ(r.tk().window.GetTopWindowHandle(), 1);
-    }
+    });
 }
 
 TEST(SharedDialogs, ShowEndOfFileGivesTheNoticeResult) {
@@ -287,53 +287,42 @@ TEST(SharedDialogs, SpecialCharacterLines) {
 }
 
 TEST(SharedDialogs, ChooseSpecialCharacter) {
-    struct Case {
-        const char* keys;
-        int index;
-        std::string chosen;
+    // The keys: the index chosen (0 for none) and the character's line.
+    const TestCase<std::string, std::tuple<int, std::string>> cases[] = {
+        {"Enter", {1, "128 80 \x80"}},
+        {"Down Down Enter", {3, "130 82 \x82"}},
+        {"End Enter", {38, "237 ED \xED"}},
+        {"Esc", {0, "old"}},
     };
-    const Case cases[] = {
-        {"Enter", 1, "128 80 \x80"},
-        {"Down Down Enter", 3, "130 82 \x82"},
-        {"End Enter", 38, "237 ED \xED"},
-        {"Esc", 0, "old"},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.keys);
+    testsupport::ForEachCase(cases, [](const std::string& keys, const auto& expected) {
+        const auto& [expectedIndex, expectedChosen] = expected;
         Rig r;
-        r.backend->keys(k.keys);
+        r.backend->keys(keys);
         int index = -1;
         std::string chosen = "old";
-        EXPECT_EQ(core::ChooseSpecialCharacter(r.tk(), index, chosen), k.index);
-        EXPECT_EQ(index, k.index);
-        EXPECT_EQ(chosen, k.chosen);
-    }
+        EXPECT_EQ(core::ChooseSpecialCharacter(r.tk(), index, chosen), expectedIndex);
+        EXPECT_EQ(index, expectedIndex);
+        EXPECT_EQ(chosen, expectedChosen);
+    });
 }
 
 TEST(SharedDialogs, InsertCharacterAtCursor) {
     const std::string u = "129 81 \x81";
-    struct Case {
-        std::string text;
-        int cursor;
-        bool insert;
-        std::string result;
+    // The text, the cursor and the insert flag: the text with the character.
+    const TestCase<std::tuple<std::string, int, bool>, std::string> cases[] = {
+        {{"Muller", 1, false}, std::string("M") + kUUmlaut + "ller"},
+        {{"Muller", 1, true}, std::string("M") + kUUmlaut + "uller"},
+        {{"Muller", 0, false}, std::string(1, kUUmlaut) + "uller"},
+        {{"Muller", 5, false}, std::string("Mulle") + kUUmlaut},
+        {{"Muller", 6, false}, std::string("Muller") + kUUmlaut},
+        {{"Muller", 6, true}, std::string("Muller") + kUUmlaut},
+        {{"Muller", 20, false}, std::string("Muller") + kUUmlaut},
+        {{"", 0, false}, std::string(1, kUUmlaut)},
     };
-    const std::vector<Case> cases = {
-        {"Muller", 1, false, std::string("M") + kUUmlaut + "ller"},
-        {"Muller", 1, true, std::string("M") + kUUmlaut + "uller"},
-        {"Muller", 0, false, std::string(1, kUUmlaut) + "uller"},
-        {"Muller", 5, false, std::string("Mulle") + kUUmlaut},
-        {"Muller", 6, false, std::string("Muller") + kUUmlaut},
-        {"Muller", 6, true, std::string("Muller") + kUUmlaut},
-        {"Muller", 20, false, std::string("Muller") + kUUmlaut},
-        {"", 0, false, std::string(1, kUUmlaut)},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.cursor);
-        std::string text = k.text;
-        core::InsertCharacterAtCursor(text, k.cursor, k.insert, u);
-        EXPECT_EQ(text, k.result);
-    }
+    testsupport::ExpectEach(cases, [&](std::string text, int cursor, bool insert) {
+        core::InsertCharacterAtCursor(text, cursor, insert, u);
+        return text;
+    });
 }
 
 }  // namespace

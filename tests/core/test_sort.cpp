@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/progress_picture.h"
 #include "core/sort.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
+#include "tests/support/table_cases.h"
 
 namespace {
+
+using testsupport::TestCase;
 
 // A 63-byte diary-like record: a 12-byte key drawn from few values (so there
 // are many duplicates, bytes above 127 among them) and a unique tail.
@@ -104,13 +108,10 @@ TEST(CombSort, TenElementsPassAtGaps7532ThenOne) {
 }
 
 TEST(CombSort, GapRuleInSinglePrecision) {
-    struct Case {
-        int gap, next;
-    };
-    for (const Case& c : std::vector<Case>{{0, 1}, {1, 1}, {2, 1}, {3, 2}, {10, 7}, {13, 10},
-                                           {26, 20}, {1800, 1384}}) {
-        EXPECT_EQ(core::ShrinkCombGap(c.gap), c.next) << c.gap;
-    }
+    // A gap and the next one.
+    const TestCase<int, int> cases[] = {{0, 1},   {1, 1},   {2, 1},   {3, 2},
+                                        {10, 7},  {13, 10}, {26, 20}, {1800, 1384}};
+    testsupport::ExpectEach(cases, core::ShrinkCombGap);
     for (int g = 2; g <= 100000; ++g) ASSERT_EQ(core::ShrinkCombGap(g), g * 10 / 13) << g;
 }
 
@@ -243,20 +244,16 @@ TEST(Cyclist, RidesAcrossWithoutATrail) {
 }
 
 TEST(PadRight, PadsWithBlanksAndNeverCuts) {
-    struct Case {
-        std::string text;
-        int width;
-        std::string expected;
-    };
     const std::string long25 = "abcdefghijklmnopqrstuvwxy";
-    for (const Case& c : std::vector<Case>{{"Diary", 20, "Diary" + std::string(15, ' ')},
-                                           {long25, 20, long25},
-                                           {"", 3, "   "},
-                                           {"abc", 3, "abc"},
-                                           {"abc", 0, "abc"},
-                                           {"abc", -4, "abc"}}) {
-        EXPECT_EQ(core::PadRight(c.text, c.width), c.expected) << c.text << "/" << c.width;
-    }
+    const TestCase<std::tuple<std::string, int>, std::string> cases[] = {
+        {{"Diary", 20}, "Diary" + std::string(15, ' ')},
+        {{long25, 20}, long25},
+        {{"", 3}, "   "},
+        {{"abc", 3}, "abc"},
+        {{"abc", 0}, "abc"},
+        {{"abc", -4}, "abc"},
+    };
+    testsupport::ExpectEach(cases, core::PadRight);
 }
 
 }  // namespace

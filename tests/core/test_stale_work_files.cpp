@@ -9,14 +9,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "tests/core/program_fixture.h"
+#include "tests/support/program_rig.h"
 
 namespace {
 
-using programtest::ProgramRig;
+using testsupport::CoreAlone;
+using testsupport::ProgramRig;
 
 TEST(StaleWorkFiles, GoAtStartUpUnlessALiveProgramHoldsThem) {
-    ProgramRig rig;
+    ProgramRig rig(CoreAlone());
     const std::string stale = rig.dir.file("~NV1A2B3.$$$");
     const std::string live = rig.dir.file("~NVZZZZZ.$$$");
     const std::string link = rig.dir.file("~NVLINK0.$$$");

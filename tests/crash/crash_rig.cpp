@@ -23,6 +23,7 @@
 #include "platform/machine.h"
 #include "programs/install_commands.h"
 #include "refiler/address_converter.h"
+#include "tests/support/watching_backend.h"
 
 namespace crashtest {
 
@@ -77,39 +78,11 @@ bool IsWorkFile(const std::string& name) {
     return IsReplacementWorkFile(name) || named.count(name) != 0;
 }
 
-// A backend that lets the run look at the screen at every wait for input,
-// before the next scripted key is handed over.
-class RunBackend : public platform::HeadlessBackend {
-public:
-    using HeadlessBackend::HeadlessBackend;
-    std::function<void()> atWait;
-    void waitForInput(int timeoutMs) override {
-        if (atWait) atWait();
-        HeadlessBackend::waitForInput(timeoutMs);
-    }
-    const platform::Screen& screen() const { return machine_->screen(); }
-};
-
-void Type(platform::HeadlessBackend& b, const std::string& script) {
-    size_t at = 0;
-    while (at < script.size()) {
-        const size_t end = std::min(script.find(' ', at), script.size());
-        const std::string word = script.substr(at, end - at);
-        if (word == "|")
-            b.pause(5);
-        else if (!word.empty() && word[0] == '\'')
-            b.text(word.substr(1));
-        else if (!word.empty())
-            b.keys(word);
-        at = end + 1;
-    }
-}
-
 Outcome RunWith(const Drives& drives, const Program& program, const platform::DiskStepHook& hook,
                 const std::function<void()>& afterStart) {
     Outcome out;
-    auto b = std::make_unique<RunBackend>(2026, 12, 27, 10, 0, 0);
-    RunBackend* backend = b.get();
+    auto b = std::make_unique<testsupport::WatchingBackend>(2026, 12, 27, 10, 0, 0);
+    testsupport::WatchingBackend* backend = b.get();
     platform::Machine machine(
         std::move(b), platform::MachineSetup{drives.c.path(),
                                              {{"NORVAN_DRIVE_A", drives.a.path()}},
@@ -121,7 +94,7 @@ Outcome RunWith(const Drives& drives, const Program& program, const platform::Di
     // NORVAN_CRASH_TRACE=1 shows the screen at every wait, for writing scripts.
     const bool trace = std::getenv("NORVAN_CRASH_TRACE") != nullptr;
     std::string shown;
-    backend->atWait = [&] {
+    backend->onEveryWait = [&] {
         const std::string screen = platform::ScreenDump(backend->screen());
         if (trace && screen != shown) std::fprintf(stderr, "---- wait\n%s\n", screen.c_str());
         shown = screen;
@@ -134,7 +107,7 @@ Outcome RunWith(const Drives& drives, const Program& program, const platform::Di
             if (afterStart) afterStart();
         }
     };
-    Type(*backend, program.keys);
+    testsupport::Type(*backend, program.keys);
     try {
         if (program.refiler) {
             out.exitCode = refiler::ConvertAddressFile(machine);

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "tests/addressbook/memo_rig.h"
-#include "tests/core/program_fixture.h"
 #include "tests/crash/crash_rig.h"
 #include "tests/diary/diary_rig.h"
+#include "tests/support/program_rig.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ Program Norvan(const std::string& keys) { return Program{false, {}, "Enter " + k
 
 int64_t Day(int day, int hour = 8) { return crashtest::LocalTime(2026, 3, day, hour, 0); }
 
-const std::string kConfig = programtest::ConfigBytes("-1 0-1 0");
+const std::string kConfig = testsupport::ConfigBytes("-1 0-1 0");
 
 std::string DiaryOf(std::initializer_list<std::string> records) {
     std::string out;

@@ -1,7 +1,7 @@
 #pragma once
 // A headless machine at a chosen date and time with drive C: on a temporary
-// directory, the shared values, and a screen side that records what the
-// diary asked of it.
+// directory (testsupport::MachineRig), the shared values, and a screen side
+// that records what the diary asked of it.
 
 #include <deque>
 #include <memory>
@@ -16,7 +16,7 @@
 #include "diary/report_scan.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
-#include "tests/support/test_support.h"
+#include "tests/support/machine_rig.h"
 
 namespace diarytest {
 
@@ -96,22 +96,15 @@ private:
     platform::Machine& machine_;
 };
 
-struct Rig : testsupport::DataFiles {
-    explicit Rig(int year = 2026, int month = 12, int day = 27, int hour = 10, int minute = 0) {
-        auto backend = std::make_unique<platform::HeadlessBackend>(year, month, day, hour, minute, 0);
-        this->backend = backend.get();
-        platform::MachineSetup setup{dir.path(), {}, {}, "/usr/local/bin/norvan"};
-        machine = std::make_unique<platform::Machine>(std::move(backend), std::move(setup));
+struct Rig : testsupport::MachineRig {
+    explicit Rig(int year = 2026, int month = 12, int day = 27, int hour = 10, int minute = 0)
+        : MachineRig({.clock = {year, month, day, hour, minute}, .pollBudget = 100000}) {
         ui = std::make_unique<FakeUi>(*machine);
         services = std::make_unique<diary::DiaryServices>(
             diary::DiaryServices{*machine, shared, *ui});
         ui->frqHostPath = dir.file("NORVAN.FRQ");
     }
 
-    platform::Dos& dos() { return machine->dos(); }
-
-    platform::HeadlessBackend* backend = nullptr;
-    std::unique_ptr<platform::Machine> machine;
     toolkit::SharedValues shared;
     std::unique_ptr<FakeUi> ui;
     std::unique_ptr<diary::DiaryServices> services;

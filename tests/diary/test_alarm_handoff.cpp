@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "diary/alarm_handoff.h"
 #include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/diary/diary_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
@@ -14,6 +18,7 @@ using namespace diary;
 using diarytest::Pad;
 using diarytest::Rec;
 using diarytest::Rig;
+using testsupport::TestCase;
 
 // The rig's clock stands at 27 December 2026, 10:00.
 std::string Today(const std::string& alarm, const std::string& name) {
@@ -50,33 +55,30 @@ TEST(AlarmHandOffTest, TwelveAlarmsLeaveTenWithTheLastInSlotTen) {
 }
 
 TEST(AlarmHandOffTest, BoxByAlarmsResidentProgramAndReporter) {
-    struct Case {
-        int16_t written;
-        bool resident, continued;
-        const char* firstLine;  // "" for no box
-    } cases[] = {
-        {0, false, false, ""},
-        {0, false, true, ""},
-        {0, true, false, "You have removed all current alarm-events for"},
-        {0, true, true, "You have removed all current alarm-events for"},
-        {1, false, false, "You have set one or more Alarm-events for this"},
-        {3, false, true, ""},
-        {1, true, false, "You have changed or added one or more"},
-        {2, true, true, "You have changed or added one or more"},
+    // The alarms written, the resident program and the reporter's F3: the
+    // box's first line ("" for no box).
+    const TestCase<std::tuple<int16_t, bool, bool>, std::string> cases[] = {
+        {{0, false, false}, ""},
+        {{0, false, true}, ""},
+        {{0, true, false}, "You have removed all current alarm-events for"},
+        {{0, true, true}, "You have removed all current alarm-events for"},
+        {{1, false, false}, "You have set one or more Alarm-events for this"},
+        {{3, false, true}, ""},
+        {{1, true, false}, "You have changed or added one or more"},
+        {{2, true, true}, "You have changed or added one or more"},
     };
-    for (const Case& c : cases) {
-        const auto box = HandOffBox(c.written, c.resident, c.continued);
-        const std::string label = std::to_string(c.written) + "/" + std::to_string(c.resident) +
-                                  "/" + std::to_string(c.continued);
-        if (*c.firstLine == '\0') {
-            EXPECT_FALSE(box.has_value()) << label;
-            continue;
+    testsupport::ForEachCase(cases, [](const auto& input, const std::string& firstLine) {
+        const auto& [written, resident, continued] = input;
+        const auto box = HandOffBox(written, resident, continued);
+        if (firstLine.empty()) {
+            EXPECT_FALSE(box.has_value());
+            return;
         }
-        ASSERT_TRUE(box.has_value()) << label;
-        EXPECT_EQ(box->Text.substr(0, box->Text.find('|')), c.firstLine) << label;
+        ASSERT_TRUE(box.has_value());
+        EXPECT_EQ(box->Text.substr(0, box->Text.find('|')), firstLine);
         EXPECT_EQ(box->Colours, BoxColours::WhiteOnLightGreen);
         EXPECT_EQ(box->Area, (toolkit::Rect{8, 12, 16, 65}));
-    }
+    });
     EXPECT_EQ(HandOffBox(1, false, false)->Text,
               "You have set one or more Alarm-events for this|particular day.|"
               "Norvane currently has written all events|to the interface-file. Make sure you do not|"

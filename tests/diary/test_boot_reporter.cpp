@@ -5,15 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "diary/boot_reporter.h"
 #include "diary/report_scan.h"
-#include "tests/diary/ui_rig.h"
+#include "tests/diary/diary_rig.h"
+#include "tests/support/program_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using diarytest::Pad;
 using diarytest::Rec;
-using uitest::ProgramRig;
+using testsupport::ProgramRig;
+using testsupport::TestCase;
 
 const std::string kMarkerLine = "12-27-2026\r\n";
 
@@ -31,7 +37,7 @@ std::string SmallDiary() {
 std::string ListRow(const ProgramRig& rig, int windowRow) { return rig.Text(windowRow + 2, 9, 69); }
 
 TEST(BootReporterTest, ShowsTheRowsOfZ3GroupedByItemAndEndsWithEnter) {
-    ProgramRig rig({"Z3"});
+    ProgramRig rig({.args = {"Z3"}});
     rig.write("NORVAN.FIL", SmallDiary());
     const std::string before = rig.Dump();
     std::vector<std::string> shown;
@@ -76,7 +82,7 @@ TEST(BootReporterTest, ShowsTheRowsOfZ3GroupedByItemAndEndsWithEnter) {
 }
 
 TEST(BootReporterTest, ScrollsTwelveRowsByOneAndMarksTheEnds) {
-    ProgramRig rig({"Z"});
+    ProgramRig rig({.args = {"Z"}});
     std::string diary;
     for (int i = 1; i <= 11; ++i)
         diary += Rec(2026, 12, 27, "00:00",
@@ -123,18 +129,16 @@ TEST(BootReporterTest, PagesOfTwentyFiveRows) {
 }
 
 TEST(BootReporterTest, BackgroundFromTheCommandTail) {
-    struct Case {
-        const char* tail;
-        int16_t colourScreen;
-        int background;
-    } cases[] = {
-        {"Z C12", -1, 12}, {"ZC01", -1, 1}, {"Z C0", -1, 9}, {"Z C20", -1, 9},
-        {"1Z", -1, 1},     {"Z", -1, 9},    {"Z C12", 0, 7},
+    // The command tail and the colour flag: the reporter's background.
+    const TestCase<std::tuple<std::string, int16_t>, int> cases[] = {
+        {{"Z C12", -1}, 12}, {{"ZC01", -1}, 1}, {{"Z C0", -1}, 9}, {{"Z C20", -1}, 9},
+        {{"1Z", -1}, 1},     {{"Z", -1}, 9},    {{"Z C12", 0}, 7},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(diary::ReporterBackground(c.tail, c.colourScreen), c.background) << c.tail;
+    testsupport::ExpectEach(cases, [](const std::string& tail, int16_t colourScreen) {
+        return diary::ReporterBackground(tail, colourScreen);
+    });
 
-    ProgramRig rig({"Z", "c12"});  // found case-blind
+    ProgramRig rig({.args = {"Z", "c12"}});  // found case-blind
     rig.write("NORVAN.FIL", SmallDiary());
     int attribute = -1;
     rig.backend->When("REPORTER", [&] {
@@ -159,7 +163,7 @@ TEST(BootReporterTest, TheWaysOut) {
         {"F3", "F3 Enter F10", true, true},
     };
     for (const Case& c : cases) {
-        ProgramRig rig({"Z3"});
+        ProgramRig rig({.args = {"Z3"}});
         rig.write("NORVAN.FIL", SmallDiary());
         bool desktop = false;
         rig.backend->When("REPORTER", [&] { rig.backend->keys(c.keys); });
@@ -186,7 +190,7 @@ TEST(BootReporterTest, LeftAfterMidnightMarksTheDayItWasLeft) {
         {"the five-minute time-out", 0, ""},
     };
     for (const Case& c : cases) {
-        ProgramRig rig({"Z"}, uitest::Clock{2026, 12, 27, 23, 58});
+        ProgramRig rig({.clock = {2026, 12, 27, 23, 58}, .args = {"Z"}});
         rig.write("NORVAN.FIL", SmallDiary());
         rig.backend->When("REPORTER", [&] {
             rig.backend->pause(c.pausePolls);
@@ -199,7 +203,7 @@ TEST(BootReporterTest, LeftAfterMidnightMarksTheDayItWasLeft) {
 }
 
 TEST(BootReporterTest, F5WithANewTimeDrawsTheWindowAgain) {
-    ProgramRig rig({"Z3"});
+    ProgramRig rig({.args = {"Z3"}});
     rig.write("NORVAN.FIL", SmallDiary());
     bool again = false;
     rig.backend->When("REPORTER", [&] { rig.backend->keys("F5"); });
@@ -227,7 +231,7 @@ TEST(BootReporterTest, F5WithANewTimeDrawsTheWindowAgain) {
 }
 
 TEST(BootReporterTest, F5WithANewDateRestartsTheProgram) {
-    ProgramRig rig({"Z3"});
+    ProgramRig rig({.args = {"Z3"}});
     rig.write("NORVAN.FIL", SmallDiary());
     rig.backend->When("REPORTER", [&] { rig.backend->keys("F5"); });
     rig.backend->When("System-time", [&] {
@@ -246,7 +250,7 @@ TEST(BootReporterTest, F5WithANewDateRestartsTheProgram) {
 }
 
 TEST(BootReporterTest, NothingToReport) {
-    ProgramRig rig({"Z"});
+    ProgramRig rig({.args = {"Z"}});
     rig.write("NORVAN.FIL", Rec(1985, 6, 1, "00:00", "Dora", "Birthday", "J"));
     rig.write("~~~1.ALM", std::string(35, 'x'));
     EXPECT_EQ(rig.Run(), 0);

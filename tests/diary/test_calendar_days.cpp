@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/dates.h"
 #include "diary/calendar_days.h"
 #include "tests/diary/diary_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using namespace diary;
 using diarytest::Rec;
+using testsupport::TestCase;
 
 int32_t Day(int y, int m, int d) {
     return core::DateToDayNumber(static_cast<int16_t>(y), static_cast<int16_t>(m),
@@ -32,21 +36,19 @@ TEST(MonthLayoutTest, MatchesTheCalendarFromMarch1900ToJanuary2100) {
 }
 
 TEST(MonthLayoutTest, NamedMonths) {
-    struct Case {
-        int month, year, skip, days;
-    } cases[] = {
-        {12, 2026, 2, 31},  // starts on a Tuesday
-        {2, 2024, 4, 29},   // a leap year, starts on a Thursday
-        {2, 2100, 1, 29},   // laid out with 29 days, as every fourth year
-        {2, 1900, 3, 29},   // before March 1900 the grid runs a day early
-        {3, 2026, 0, 31},  // starts on a Sunday
-        {1, 2027, 5, 31},  // January after December: the year goes on
+    // A month and year: the grid cells skipped before day 1, and the days.
+    const TestCase<std::tuple<int, int>, std::tuple<int, int>> cases[] = {
+        {{12, 2026}, {2, 31}},  // starts on a Tuesday
+        {{2, 2024}, {4, 29}},   // a leap year, starts on a Thursday
+        {{2, 2100}, {1, 29}},   // laid out with 29 days, as every fourth year
+        {{2, 1900}, {3, 29}},   // before March 1900 the grid runs a day early
+        {{3, 2026}, {0, 31}},   // starts on a Sunday
+        {{1, 2027}, {5, 31}},   // January after December: the year goes on
     };
-    for (const Case& c : cases) {
-        const MonthLayout layout = LayOutMonth(c.month, c.year);
-        EXPECT_EQ(layout.skip, c.skip) << c.month << "/" << c.year;
-        EXPECT_EQ(layout.days, c.days) << c.month << "/" << c.year;
-    }
+    testsupport::ExpectEach(cases, [](int month, int year) {
+        const MonthLayout layout = LayOutMonth(month, year);
+        return std::tuple<int, int>(layout.skip, layout.days);
+    });
     const MonthLayout december = LayOutMonth(12, 2026);
     EXPECT_EQ(december.DayAt(0, 1), 0);
     EXPECT_EQ(december.DayAt(0, 2), 1);

@@ -13,12 +13,14 @@
 #include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/diary/diary_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using namespace diary;
 using diarytest::Rec;
 using diarytest::Rig;
+using testsupport::TestCase;
 
 int32_t Day(int year, int month, int day) {
     return core::DateToDayNumber(static_cast<int16_t>(year), static_cast<int16_t>(month),
@@ -67,21 +69,19 @@ TEST(CarryThroughDaysTest, StepsAsTheSeriesAsks) {
 
 TEST(CarryThroughDaysTest, OnlyEventsWithAFullDateStartASeries) {
     const int32_t may = Day(1995, 5, 1);
-    struct Case {
-        std::string dateText;
-        int32_t start;
-    } cases[] = {
+    // A row's date text and the day a series starts from (-1: none).
+    const TestCase<std::string, int32_t> cases[] = {
         {"01/05/1995", may},
         {"25/12     ", -1},                      // no year
         {std::string(PINBOARD_MARKER), -1},      // a pinboard note
         {"15/06/2099", -1},                      // typed into the pinboard year
         {"31/13/1995", -1},                      // no date at all
     };
-    for (const Case& c : cases) {
+    testsupport::ExpectEach(cases, [](const std::string& dateText) {
         DiaryRow row;
-        row.DateText = c.dateText;
-        EXPECT_EQ(CarryThroughStartDay(row, -1), c.start) << c.dateText;
-    }
+        row.DateText = dateText;
+        return CarryThroughStartDay(row, -1);
+    });
 }
 
 struct CarryRig : Rig {

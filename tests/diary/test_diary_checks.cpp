@@ -2,40 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "diary/diary_checks.h"
 #include "platform/file.h"
 #include "tests/diary/diary_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using namespace diary;
 using diarytest::Rec;
 using diarytest::Rig;
+using testsupport::TestCase;
 
 TEST(DateCheckTest, TypedDatesAsTheFormTestsThem) {
-    struct Case {
-        int16_t day, month, typedYear;
-        int16_t testYear;
-        int16_t result;
-    } cases[] = {
-        {25, 12, 0, 1980, 0},       // no year
-        {29, 2, 0, 1980, 0},        // 1980 is a leap year
-        {1, 1, 1801, 2001, 0},      {15, 6, 1850, 2050, 0}, {31, 12, 1898, 2098, 0},
-        {1, 1, 1899, 1899, 255},    {1, 1, 1800, 1800, 255},
-        {1, 1, 1900, 2000, 0},      {1, 1, 1950, 2050, 0},  {31, 12, 1979, 2079, 0},
-        {1, 1, 1980, 1980, 0},      {31, 12, 2099, 2099, 0}, {1, 1, 2100, 2100, 255},
-        {1, 1, 85, 85, 255},        // a two-digit year is no year DOS takes
-        {30, 2, 1995, 1995, 255},   {29, 2, 1996, 1996, 0}, {29, 2, 1997, 1997, 255},
-        {31, 4, 1995, 1995, 255},   {0, 1, 1995, 1995, 255}, {1, 13, 1995, 1995, 255},
+    // Day, month and the year typed: the year the check tries, and its
+    // result (0 a date DOS takes).
+    const TestCase<std::tuple<int16_t, int16_t, int16_t>, std::tuple<int16_t, int16_t>> cases[] = {
+        {{25, 12, 0}, {1980, 0}},     // no year
+        {{29, 2, 0}, {1980, 0}},      // 1980 is a leap year
+        {{1, 1, 1801}, {2001, 0}},    {{15, 6, 1850}, {2050, 0}},  {{31, 12, 1898}, {2098, 0}},
+        {{1, 1, 1899}, {1899, 255}},  {{1, 1, 1800}, {1800, 255}},
+        {{1, 1, 1900}, {2000, 0}},    {{1, 1, 1950}, {2050, 0}},   {{31, 12, 1979}, {2079, 0}},
+        {{1, 1, 1980}, {1980, 0}},    {{31, 12, 2099}, {2099, 0}}, {{1, 1, 2100}, {2100, 255}},
+        {{1, 1, 85}, {85, 255}},      // a two-digit year is no year DOS takes
+        {{30, 2, 1995}, {1995, 255}}, {{29, 2, 1996}, {1996, 0}},  {{29, 2, 1997}, {1997, 255}},
+        {{31, 4, 1995}, {1995, 255}}, {{0, 1, 1995}, {1995, 255}}, {{1, 13, 1995}, {1995, 255}},
     };
     Rig rig;
     const platform::DosDate before = rig.machine->clock().getDate();
-    for (const Case& c : cases) {
-        const int16_t testYear = DateCheckYear(c.typedYear);
-        EXPECT_EQ(testYear, c.testYear) << c.typedYear;
-        EXPECT_EQ(ValidateDateViaDos(c.day, c.month, testYear), c.result)
-            << c.day << "/" << c.month << "/" << c.typedYear;
-    }
+    testsupport::ForEachCase(cases, [](const auto& typed, const auto& expected) {
+        const auto& [day, month, typedYear] = typed;
+        const auto& [expectedYear, result] = expected;
+        const int16_t testYear = DateCheckYear(typedYear);
+        EXPECT_EQ(testYear, expectedYear);
+        EXPECT_EQ(ValidateDateViaDos(day, month, testYear), result);
+    });
     // Nothing was set on trial.
     const platform::DosDate after = rig.machine->clock().getDate();
     EXPECT_EQ(after.year, before.year);
@@ -45,22 +49,22 @@ TEST(DateCheckTest, TypedDatesAsTheFormTestsThem) {
 }
 
 TEST(AlarmTimeTest, HourAndMinuteFlags) {
-    struct Case {
-        const char* text;
-        bool hour, minute;
-    } cases[] = {
-        {"00:00", true, true},  {"23:59", true, true},
-        {"12.30", true, true},  // the middle is not looked at
-        {"24:00", false, true}, {"12:60", true, false}, {"9:30 ", false, true},
-        {"99:99", false, true}, {"ab:cd", false, true}, {"12:ab", true, false},
-        {"", false, true},      {"1", false, true},
+    // An alarm text: whether its hour and its minute are good.
+    const TestCase<std::string, std::tuple<bool, bool>> cases[] = {
+        {"00:00", {true, true}},  {"23:59", {true, true}},
+        {"12.30", {true, true}},  // the middle is not looked at
+        {"24:00", {false, true}}, {"12:60", {true, false}}, {"9:30 ", {false, true}},
+        {"99:99", {false, true}}, {"ab:cd", {false, true}}, {"12:ab", {true, false}},
+        {"", {false, true}},      {"1", {false, true}},
     };
-    for (const Case& c : cases) {
-        bool hour = !c.hour, minute = !c.minute;
-        ValidateAlarmTime(c.text, hour, minute);
-        EXPECT_EQ(hour, c.hour) << c.text;
-        EXPECT_EQ(minute, c.minute) << c.text;
-    }
+    testsupport::ForEachCase(cases, [](const std::string& text, const auto& expected) {
+        const auto& [hourOk, minuteOk] = expected;
+        // Each flag starts as the other answer, so that one left alone shows.
+        bool hour = !hourOk, minute = !minuteOk;
+        ValidateAlarmTime(text, hour, minute);
+        EXPECT_EQ(hour, hourOk);
+        EXPECT_EQ(minute, minuteOk);
+    });
 }
 
 TEST(DuplicateAlarmTest, AgainstTheDiaryFile) {

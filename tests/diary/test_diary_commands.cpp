@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/diary/ui_rig.h"
+#include "tests/diary/diary_rig.h"
+#include "tests/support/program_rig.h"
 
 namespace {
 
 using diarytest::Pad;
-using uitest::ProgramRig;
+using testsupport::ProgramRig;
 
 TEST(DiaryCommandsTest, AnAlarmEnteredTodayIsHandedOverAtExit) {
     struct Case {
@@ -20,7 +21,7 @@ TEST(DiaryCommandsTest, AnAlarmEnteredTodayIsHandedOverAtExit) {
         {true, "Chimetta is already running. First"},
     };
     for (const Case& c : cases) {
-        ProgramRig rig({});
+        ProgramRig rig;
         rig.machine->forceTimerHandlerSignature(c.resident ? std::string("NV")
                                                            : std::string(2, '\0'));
         rig.write("NORVAN.FIL", "");

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "diary/diary_file.h"
 #include "tests/diary/diary_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using namespace diary;
+using testsupport::TestCase;
 using diarytest::Rec;
 using diarytest::Rig;
 
@@ -27,86 +32,81 @@ TEST(DiaryRecordTest, RecordIsByteExact) {
 }
 
 TEST(DiaryRecordTest, DayKeysOfEntries) {
-    struct Case {
-        int y, m, d;
-        const char* key;
-    } cases[] = {
-        {1994, 12, 24, "2449711"}, {1800, 1, 1, "2378497"}, {1900, 12, 25, "2415379"},
-        {2000, 1, 1, "2451545"},   {2099, 12, 31, "2488069"},
+    // The date of an entry and the key its record starts with.
+    const TestCase<std::tuple<int, int, int>, std::string> cases[] = {
+        {{1994, 12, 24}, "2449711"}, {{1800, 1, 1}, "2378497"}, {{1900, 12, 25}, "2415379"},
+        {{2000, 1, 1}, "2451545"},   {{2099, 12, 31}, "2488069"},
     };
-    for (const Case& c : cases) {
-        const std::string rec = Rec(c.y, c.m, c.d, "00:00", "x", "Diary", "E");
-        EXPECT_EQ(rec.substr(0, 7), c.key) << c.y << "-" << c.m << "-" << c.d;
-        EXPECT_EQ(DiaryRecord::FromBytes(rec).DayNumber(), std::stoi(c.key));
-    }
+    testsupport::ForEachCase(cases, [](const auto& date, const std::string& key) {
+        const auto& [y, m, d] = date;
+        const std::string rec = Rec(y, m, d, "00:00", "x", "Diary", "E");
+        EXPECT_EQ(rec.substr(0, 7), key);
+        EXPECT_EQ(DiaryRecord::FromBytes(rec).DayNumber(), std::stoi(key));
+    });
 }
 
 TEST(DiaryRecordTest, RecordCounts) {
-    struct Case {
-        int64_t length, counted, whole;
-    } cases[] = {{0, 0, 0}, {31, 0, 0}, {32, 1, 0}, {63, 1, 1}, {94, 1, 1}, {125, 2, 1}, {126, 2, 2}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(DiaryRecordCount(c.length), c.counted) << c.length;
-        EXPECT_EQ(WholeRecordCount(static_cast<size_t>(c.length)), c.whole) << c.length;
-    }
+    // A length: the records counted (a part of more than half a record
+    // among them), and the whole records.
+    const TestCase<int64_t, std::tuple<int64_t, int64_t>> cases[] = {
+        {0, {0, 0}},  {31, {0, 0}},  {32, {1, 0}},  {63, {1, 1}},
+        {94, {1, 1}}, {125, {2, 1}}, {126, {2, 2}},
+    };
+    testsupport::ExpectEach(cases, [](int64_t length) {
+        return std::tuple{DiaryRecordCount(length), WholeRecordCount(static_cast<size_t>(length))};
+    });
 }
 
-TEST(DiaryRecordTest, TextValueReadsNumbersAsTheFileHoldsThem) {
-    struct Case {
-        const char* text;
-        double value;
-        int32_t rounded;
-    } cases[] = {
-        {"2449711", 2449711, 2449711}, {"  12", 12, 12}, {"1 2", 12, 12}, {"-5", -5, -5},
-        {"12.5", 12.5, 12},            {"13.5", 13.5, 14}, {"12:30", 12, 12}, {"abc", 0, 0},
-        {"", 0, 0},                    {"7x9", 7, 7},
+TEST(DiaryRecordTest, ValueSkippingBlanksReadsNumbersAsTheFileHoldsThem) {
+    // A text: its value, and the value rounded.
+    const TestCase<std::string, std::tuple<double, int32_t>> cases[] = {
+        {"2449711", {2449711, 2449711}}, {"  12", {12, 12}},     {"1 2", {12, 12}},
+        {"-5", {-5, -5}},                {"12.5", {12.5, 12}},   {"13.5", {13.5, 14}},
+        {"12:30", {12, 12}},             {"abc", {0, 0}},        {"", {0, 0}},
+        {"7x9", {7, 7}},
     };
-    for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(TextValue(c.text), c.value) << c.text;
-        EXPECT_EQ(RoundedValue(c.text), c.rounded) << c.text;
-    }
+    testsupport::ForEachCase(cases, [](const std::string& text, const auto& expected) {
+        EXPECT_DOUBLE_EQ(ValueSkippingBlanks(text), std::get<0>(expected));
+        EXPECT_EQ(RoundedValue(text), std::get<1>(expected));
+    });
 }
 
 TEST(DisplayDateTest, TextOfADayAndBack) {
     const std::string marker(PINBOARD_MARKER);
-    struct Case {
-        int32_t day;
-        int16_t format;
-        std::string text;
-    } cases[] = {
-        {2449711, -1, "24/12/1994"}, {2449711, 0, "12/24/1994"},
-        {2415379, -1, "25/12     "}, {2415379, 0, "12/25     "},
-        {2488069, -1, marker},       {2487870, 0, marker},  // 15 June 2099
+    // A day number and the date format: the date's text, which (but for the
+    // pinboard's marker) reads back as the day.
+    const TestCase<std::tuple<int32_t, int16_t>, std::string> cases[] = {
+        {{2449711, -1}, "24/12/1994"}, {{2449711, 0}, "12/24/1994"},
+        {{2415379, -1}, "25/12     "}, {{2415379, 0}, "12/25     "},
+        {{2488069, -1}, marker},       {{2487870, 0}, marker},  // 15 June 2099
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(DisplayDateText(c.day, c.format), c.text) << c.day;
-        if (c.text != marker) {
-            EXPECT_EQ(DisplayDateToDayNumber(c.text, c.format), c.day) << c.text;
+    testsupport::ForEachCase(cases, [&](const auto& input, const std::string& text) {
+        const auto& [day, format] = input;
+        EXPECT_EQ(DisplayDateText(day, format), text);
+        if (text != marker) {
+            EXPECT_EQ(DisplayDateToDayNumber(text, format), day);
         }
-    }
+    });
     EXPECT_EQ(DisplayDateToDayNumber("31/02/1995", -1), 2449780);  // runs on into March
     EXPECT_EQ(DisplayDateToDayNumber("xx/yy/zzzz", -1), -1);
 }
 
 TEST(DisplayDateTest, ConvertRowDatesToKeys) {
-    struct Case {
-        std::string text;
-        int16_t format;
-        const char* key;
-    } cases[] = {
-        {"12/25/1994", 0, " 2449712"},
-        {std::string(PINBOARD_MARKER), 0, " 2488069"},
-        {std::string(PINBOARD_MARKER), -1, " 2488069"},
-        {"12/25     ", 0, " 2415379"},  // no year: 1900
-        {"25/12/0000", -1, " 2444599"},  // a year that reads 0 is 1980
-        {"25/13/1994", -1, "-1"},
+    // A row's date text and the date format: the key that takes its place.
+    const TestCase<std::tuple<std::string, int16_t>, std::string> cases[] = {
+        {{"12/25/1994", 0}, " 2449712"},
+        {{std::string(PINBOARD_MARKER), 0}, " 2488069"},
+        {{std::string(PINBOARD_MARKER), -1}, " 2488069"},
+        {{"12/25     ", 0}, " 2415379"},   // no year: 1900
+        {{"25/12/0000", -1}, " 2444599"},  // a year that reads 0 is 1980
+        {{"25/13/1994", -1}, "-1"},
     };
-    for (const Case& c : cases) {
+    testsupport::ExpectEach(cases, [](const std::string& text, int16_t format) {
         DiaryRow row;
-        row.DateText = c.text;
-        ConvertRowDatesToKeys(std::span<DiaryRow>(&row, 1), c.format);
-        EXPECT_EQ(row.DateText, c.key) << c.text;
-    }
+        row.DateText = text;
+        ConvertRowDatesToKeys(std::span<DiaryRow>(&row, 1), format);
+        return row.DateText;
+    });
 }
 
 TEST(DiaryFileTest, LoadsWholeRecordsAsRows) {

@@ -5,19 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/diary/ui_rig.h"
+#include "tests/diary/diary_rig.h"
+#include "tests/support/program_rig.h"
 
 namespace {
 
 using diarytest::Rec;
-using uitest::ProgramRig;
+using testsupport::ProgramRig;
 
 TEST(DiaryReportsTest, LookAheadListsThePickedItemOnly) {
-    ProgramRig rig({});
+    ProgramRig rig;
     rig.write("NORVAN.FIL", Rec(2026, 12, 28, "00:00", "Ann", "Birthday", "J") +
                                 Rec(2026, 12, 29, "00:00", "Dentist", "Diary", "E") +
                                 Rec(2026, 12, 30, "00:00", "Bob", "BIRTHDAY", "E"));
-    uitest::WatchingBackend& b = *rig.backend;
+    testsupport::WatchingBackend& b = *rig.backend;
     b.When("Your Personal Information Manager", [&] { b.keys("Enter Alt+R A"); });
     bool listed = false;
     b.When("BIRTHDAY", [&] {
@@ -49,9 +50,9 @@ TEST(DiaryReportsTest, ThePickedDayGoesToTheEntryForm) {
         {"after the Today page", "Alt+R T", "< ENTER >", "Esc F2", "12/27/2026"},
     };
     for (const Case& c : cases) {
-        ProgramRig rig({});
+        ProgramRig rig;
         rig.write("NORVAN.FIL", "");
-        uitest::WatchingBackend& b = *rig.backend;
+        testsupport::WatchingBackend& b = *rig.backend;
         b.When("Your Personal Information Manager", [&] { b.keys(std::string("Enter ") + c.open); });
         b.When(c.waitFor, [&] { b.keys(c.then); });
         std::string date;
@@ -65,9 +66,9 @@ TEST(DiaryReportsTest, ThePickedDayGoesToTheEntryForm) {
 }
 
 TEST(DiaryReportsTest, F1OpensTheFirstHelpPage) {
-    ProgramRig rig({});
+    ProgramRig rig;
     rig.write("NORVAN.FIL", "");
-    uitest::WatchingBackend& b = *rig.backend;
+    testsupport::WatchingBackend& b = *rig.backend;
     b.When("Your Personal Information Manager", [&] { b.keys("Enter F1"); });
     bool help = false;
     b.When("NORVAN [option] [-Ffullpath user dir] [-Dfullpath *.FIL dir]", [&] {

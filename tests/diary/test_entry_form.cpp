@@ -13,6 +13,7 @@
 #include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/diary/ui_rig.h"
+#include "tests/support/program_rig.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct Typed {
 };
 
 struct EntryRig : UiRig {
-    explicit EntryRig(uitest::Clock c = {}) : UiRig(c) {
+    explicit EntryRig(testsupport::Clock c = {}) : UiRig(c) {
         shared.DateFormat = -1;
         config = core::ConfigRecord::Fresh(shared).ToBytes();
         write("NORVAN.CFG", config);
@@ -317,7 +318,7 @@ TEST(EntryFormTest, APickedCalendarDayFillsTheDate) {
 // No wait of the form ends the program: with the focus on Item after the
 // help-topic chooser, half an hour without a key leaves the form as it was.
 TEST(EntryFormTest, HalfAnHourWithoutAKeyLeavesTheFormOpen) {
-    uitest::ProgramRig rig({});
+    testsupport::ProgramRig rig;
     rig.write("NORVAN.FIL", "");
     long pausedAt = -1;
     constexpr int kPolls = 33000;  // a tick each: about half an hour

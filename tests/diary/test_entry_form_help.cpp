@@ -28,7 +28,7 @@ TEST(EntryFormHelpTest, TheFocusedFieldsHelp) {
         uitest::UiRig rig({}, {}, true);
         rig.write("NORVAN.CFG", core::ConfigRecord::Fresh(rig.shared).ToBytes());
         rig.write("NORVAN.FIL", "");
-        uitest::WatchingBackend& b = *rig.backend;
+        testsupport::WatchingBackend& b = *rig.backend;
         b.When("Name     :", [&] {
             b.click(c.row, c.col);
             if (std::string(c.focus) == "button") b.keys("Enter");  // on to "Input OK"

@@ -5,16 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "diary/diary_checks.h"
 #include "diary/field_change_dialogs.h"
 #include "tests/diary/diary_rig.h"
 #include "tests/diary/ui_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using namespace diary;
 using diarytest::Pad;
 using diarytest::Rig;
+using testsupport::TestCase;
 
 // Today is 27 December 2026, 10:00. Day first.
 std::vector<DiaryRow> Rows() {
@@ -109,19 +114,18 @@ TEST(FieldChecksTest, EachDialogsChecks) {
 }
 
 TEST(FieldChecksTest, AlarmsOfTodayChangeTodaysAlarms) {
-    struct Case {
-        size_t row;
-        const char* alarm;
-        bool changed;
-    } cases[] = {{3, "18:00", true}, {3, "00:00", false}, {1, "18:00", false}};
-    for (const Case& c : cases) {
+    // A row and the alarm typed there: whether today's alarms changed.
+    const TestCase<std::tuple<size_t, std::string>, bool> cases[] = {
+        {{3, "18:00"}, true}, {{3, "00:00"}, false}, {{1, "18:00"}, false}};
+    testsupport::ForEachCase(cases, [](const auto& input, bool changed) {
+        const auto& [row, alarm] = input;
         Rig rig;
         rig.shared.DateFormat = -1;
         std::vector<DiaryRow> rows = Rows();
         bool mark = false;
-        EXPECT_TRUE(TryAlarmTime(*rig.services, rows, c.row, c.alarm, mark).accepted);
-        EXPECT_EQ(rig.shared.AlarmListChanged, c.changed) << c.row << " " << c.alarm;
-    }
+        EXPECT_TRUE(TryAlarmTime(*rig.services, rows, row, alarm, mark).accepted);
+        EXPECT_EQ(rig.shared.AlarmListChanged, changed);
+    });
 }
 
 TEST(FieldChecksTest, DuplicateAlarmsInTheRows) {
@@ -152,24 +156,23 @@ struct DialogRig : uitest::UiRig {
 };
 
 TEST(FieldDialogsTest, FrequencyChoice) {
-    struct Case {
-        size_t row;
-        const char* keys;
-        const char* frequency;
-        bool mark;
-    } cases[] = {
-        {2, "Enter", "J", true},  // Yearly again still counts as a change
-        {2, "Down Enter", "E", true},
-        {1, "Up Enter", "J", true},
-        {1, "Esc", "E", false},
+    // A row and the keys in the choice: the row's frequency and the mark.
+    const TestCase<std::tuple<size_t, std::string>, std::tuple<std::string, bool>> cases[] = {
+        {{2, "Enter"}, {"J", true}},  // Yearly again still counts as a change
+        {{2, "Down Enter"}, {"E", true}},
+        {{1, "Up Enter"}, {"J", true}},
+        {{1, "Esc"}, {"E", false}},
     };
-    for (const Case& c : cases) {
+    testsupport::ForEachCase(cases, [](const auto& input, const auto& expected) {
+        const size_t row = std::get<0>(input);
+        const std::string keys = std::get<1>(input);
+        const auto& [frequency, mark] = expected;
         DialogRig rig;
-        rig.backend->When(" Choose frequency", [&] { rig.backend->keys(c.keys); });
-        ChooseFrequency(*rig.tk, *rig.services, rig.rows, c.row, rig.mark);
-        EXPECT_EQ(rig.rows[c.row - 1].Frequency, c.frequency) << c.keys;
-        EXPECT_EQ(rig.mark, c.mark) << c.keys;
-    }
+        rig.backend->When(" Choose frequency", [&] { rig.backend->keys(keys); });
+        ChooseFrequency(*rig.tk, *rig.services, rig.rows, row, rig.mark);
+        EXPECT_EQ(rig.rows[row - 1].Frequency, frequency);
+        EXPECT_EQ(rig.mark, mark);
+    });
 }
 
 // A refused date shows its box and puts the old date back in the field; the

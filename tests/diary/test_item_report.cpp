@@ -18,25 +18,14 @@ using diarytest::Pad;
 using diarytest::Rec;
 
 // A toolkit over a headless machine with its environment.
-struct PrintRig {
-    explicit PrintRig(std::map<std::string, std::string> env = {}) {
-        auto b = std::make_unique<uitest::WatchingBackend>(2026, 12, 27, 10, 0, 0);
-        backend = b.get();
-        machine = std::make_unique<platform::Machine>(
-            std::move(b), platform::MachineSetup{dir.path(), std::move(env), {}, "/usr/bin/norvan"});
-        backend->setPollBudget(200000);
+struct PrintRig : testsupport::MachineRig {
+    explicit PrintRig(std::map<std::string, std::string> env = {})
+        : MachineRig({.env = std::move(env)}) {
         tk = std::make_unique<toolkit::Toolkit>(*machine, shared);
         tk->window.ResetWindowTables();
         shared.DateFormat = -1;
     }
-    void write(const std::string& name, const std::string& bytes) const {
-        testsupport::WriteFileBytes(dir.file(name), bytes);
-    }
-    std::string Dump() const { return platform::ScreenDump(machine->screen()); }
 
-    testsupport::TempDir dir;
-    uitest::WatchingBackend* backend = nullptr;
-    std::unique_ptr<platform::Machine> machine;
     toolkit::SharedValues shared;
     std::unique_ptr<toolkit::Toolkit> tk;
 };

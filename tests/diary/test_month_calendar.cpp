@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/dates.h"
 #include "diary/month_calendar.h"
 #include "tests/diary/ui_rig.h"
 #include "tests/support/golden_screen.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
 using diarytest::Rec;
 using uitest::UiRig;
+using testsupport::TestCase;
 
 int32_t Day(int y, int m, int d) {
     return core::DateToDayNumber(static_cast<int16_t>(y), static_cast<int16_t>(m),
@@ -20,7 +24,7 @@ int32_t Day(int y, int m, int d) {
 }
 
 struct CalendarRig : UiRig {
-    explicit CalendarRig(uitest::Clock c) : UiRig(c, {}, true) {}
+    explicit CalendarRig(testsupport::Clock c) : UiRig(c, {}, true) {}
     void Run() { diary::RunCalendar(*tk, *services, "NORVAN.FIL"); }
     int Attr(int row, int col) const { return platform::ScreenAttr(machine->screen(), row, col); }
 };
@@ -87,7 +91,7 @@ TEST(MonthCalendarTest, DecemberWithItsMarks) {
 
 TEST(MonthCalendarTest, FebruaryGrids) {
     struct Case {
-        uitest::Clock today;
+        testsupport::Clock today;
         int16_t colour;
         std::vector<std::string> rows;  // rows 4 to 18, columns 2 to 37
         std::vector<std::string> row10;  // its attributes: today's number
@@ -139,7 +143,7 @@ TEST(MonthCalendarTest, KeysAndClicksMoveThePick) {
     };
     struct Case {
         const char* name;
-        uitest::Clock today;
+        testsupport::Clock today;
         std::vector<Step> steps;
         int y, m, d;            // the picked day afterwards
         const char* title;      // the month shown
@@ -312,15 +316,16 @@ TEST(MonthCalendarTest, MissingEmptyAndBrokenDiaries) {
 
 TEST(MonthCalendarTest, ReadDayUnderMouse) {
     const diary::MonthLayout december = diary::LayOutMonth(12, 2026);
-    struct Case {
-        int row, col, day;
-    } cases[] = {
-        {8, 15, 1},  {8, 14, 0},  {8, 16, 0},  {10, 10, 7},  {10, 9, 0},  {12, 9, 14},
-        {12, 10, 14}, {12, 11, 0}, {12, 12, 0}, {16, 24, 31}, {16, 25, 31}, {16, 29, 0},
-        {7, 15, 0},  {9, 15, 0},  {18, 4, 0},  {20, 4, 0},   {8, 2, 0},   {16, 40, 0},
+    // A screen cell and the day under it (0: none).
+    const TestCase<std::tuple<int, int>, int> cases[] = {
+        {{8, 15}, 1},   {{8, 14}, 0},   {{8, 16}, 0},  {{10, 10}, 7},  {{10, 9}, 0},
+        {{12, 9}, 14},  {{12, 10}, 14}, {{12, 11}, 0}, {{12, 12}, 0},  {{16, 24}, 31},
+        {{16, 25}, 31}, {{16, 29}, 0},  {{7, 15}, 0},  {{9, 15}, 0},   {{18, 4}, 0},
+        {{20, 4}, 0},   {{8, 2}, 0},    {{16, 40}, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(diary::ReadDayUnderMouse(december, c.row, c.col), c.day) << c.row << "," << c.col;
+    testsupport::ExpectEach(cases, [&](int row, int col) {
+        return diary::ReadDayUnderMouse(december, row, col);
+    });
 }
 
 }  // namespace

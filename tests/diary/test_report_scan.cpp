@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "diary/report_scan.h"
 #include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/diary/diary_rig.h"
+#include "tests/support/table_cases.h"
 
 namespace {
 
@@ -15,6 +19,7 @@ using namespace diary;
 using diarytest::Pad;
 using diarytest::Rec;
 using diarytest::Rig;
+using testsupport::TestCase;
 
 const std::string kMarker(PINBOARD_MARKER);
 
@@ -47,40 +52,39 @@ std::string AlarmEntryBytes(const std::string& alarm, const std::string& name) {
 }
 
 TEST(ReportOptionsTest, WindowOfDays) {
-    struct Case {
-        const char* options;
-        ReportMode mode;
-        int y, m, d;
-        int32_t fromOffset;  // ReportFromDay - today
-        int16_t ahead;
-    } cases[] = {
-        {"Z", ReportMode::Boot, 2026, 12, 27, 0, 0},
-        {"Z3", ReportMode::Boot, 2026, 12, 27, -3, 0},
-        {"1Z3", ReportMode::Boot, 2026, 12, 27, -3, 0},
-        {"1Z", ReportMode::Boot, 2026, 12, 27, 0, 0},
-        {"Z9 ", ReportMode::Boot, 2026, 12, 27, -9, 0},  // the blank before a "-F"
-        {"ZV", ReportMode::Boot, 2026, 12, 27, 0, 7},
-        {"ZV4", ReportMode::Boot, 2026, 12, 27, 0, 4},
-        {"ZV0", ReportMode::Boot, 2026, 12, 27, 0, 7},
-        {"ZVX", ReportMode::Boot, 2026, 12, 27, 0, 7},
-        {"1ZV3", ReportMode::Boot, 2026, 12, 27, 0, 3},
-        {"ZM", ReportMode::Boot, 2026, 12, 28, -2, 0},   // Monday
-        {"1ZM", ReportMode::Boot, 2026, 12, 28, -2, 0},  // Monday
-        {"ZM", ReportMode::Boot, 2026, 12, 29, 0, 0},    // Tuesday
-        {"ZQX", ReportMode::Boot, 2026, 12, 27, 0, 0},   // stray letters read as 0
-        {"Z?3", ReportMode::Boot, 2026, 12, 27, 0, 0},
-        {"", ReportMode::Boot, 2026, 12, 27, 0, 0},
-        {"Z7S", ReportMode::LookBack, 2026, 12, 27, -365, 0},
-        {"ZS", ReportMode::LookAhead, 2026, 12, 27, 0, 0},
+    // The options, the report and today: the first day of the report, from
+    // today, and the days looked ahead.
+    using Input = std::tuple<std::string, ReportMode, int, int, int>;
+    const TestCase<Input, std::tuple<int32_t, int16_t>> cases[] = {
+        {{"Z", ReportMode::Boot, 2026, 12, 27}, {0, 0}},
+        {{"Z3", ReportMode::Boot, 2026, 12, 27}, {-3, 0}},
+        {{"1Z3", ReportMode::Boot, 2026, 12, 27}, {-3, 0}},
+        {{"1Z", ReportMode::Boot, 2026, 12, 27}, {0, 0}},
+        {{"Z9 ", ReportMode::Boot, 2026, 12, 27}, {-9, 0}},  // the blank before a "-F"
+        {{"ZV", ReportMode::Boot, 2026, 12, 27}, {0, 7}},
+        {{"ZV4", ReportMode::Boot, 2026, 12, 27}, {0, 4}},
+        {{"ZV0", ReportMode::Boot, 2026, 12, 27}, {0, 7}},
+        {{"ZVX", ReportMode::Boot, 2026, 12, 27}, {0, 7}},
+        {{"1ZV3", ReportMode::Boot, 2026, 12, 27}, {0, 3}},
+        {{"ZM", ReportMode::Boot, 2026, 12, 28}, {-2, 0}},   // Monday
+        {{"1ZM", ReportMode::Boot, 2026, 12, 28}, {-2, 0}},  // Monday
+        {{"ZM", ReportMode::Boot, 2026, 12, 29}, {0, 0}},    // Tuesday
+        {{"ZQX", ReportMode::Boot, 2026, 12, 27}, {0, 0}},   // stray letters read as 0
+        {{"Z?3", ReportMode::Boot, 2026, 12, 27}, {0, 0}},
+        {{"", ReportMode::Boot, 2026, 12, 27}, {0, 0}},
+        {{"Z7S", ReportMode::LookBack, 2026, 12, 27}, {-365, 0}},
+        {{"ZS", ReportMode::LookAhead, 2026, 12, 27}, {0, 0}},
     };
-    for (const Case& c : cases) {
+    testsupport::ForEachCase(cases, [](const Input& input, const auto& expected) {
+        const auto& [options, mode, y, m, d] = input;
+        const auto& [fromOffset, ahead] = expected;
         ReportScanState st;
-        platform::DosDate today{c.y, c.m, c.d, 0};
-        SetUpReportScan(c.options, c.mode, today, st);
-        EXPECT_EQ(st.ReportFromDay - st.Today, c.fromOffset) << c.options << " " << c.d;
-        EXPECT_EQ(st.LookAheadDays, c.ahead) << c.options;
-        EXPECT_EQ(st.Today, core::DateToDayNumber(int16_t(c.y), int16_t(c.m), int16_t(c.d)));
-    }
+        platform::DosDate today{y, m, d, 0};
+        SetUpReportScan(options, mode, today, st);
+        EXPECT_EQ(st.ReportFromDay - st.Today, fromOffset);
+        EXPECT_EQ(st.LookAheadDays, ahead);
+        EXPECT_EQ(st.Today, core::DateToDayNumber(int16_t(y), int16_t(m), int16_t(d)));
+    });
 }
 
 TEST(ReportOptionsTest, ValuesCarryOverToTheNextScanOfTheRun) {

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "tests/support/table_cases.h"
+
 using namespace platform;
 
 TEST(Cp437, EveryCodeHasItsOwnGlyphAndMapsBack) {
@@ -17,15 +19,15 @@ TEST(Cp437, EveryCodeHasItsOwnGlyphAndMapsBack) {
 }
 
 TEST(Cp437, KnownGlyphs) {
-    struct Case { uint8_t code; char32_t glyph; };
-    const Case cases[] = {
+    // A code and its glyph.
+    const testsupport::TestCase<uint8_t, char32_t> cases[] = {
         {0x01, 0x263A}, {0x07, 0x2022}, {0x0D, 0x266A}, {0x10, 0x25BA}, {0x1B, 0x2190},
         {0x1F, 0x25BC}, {0x41, U'A'}, {0x7F, 0x2302}, {0x80, 0x00C7}, {0x82, 0x00E9},
         {0x9C, 0x00A3}, {0x9E, 0x20A7}, {0xA4, 0x00F1}, {0xB0, 0x2591}, {0xC4, 0x2500},
         {0xC9, 0x2554}, {0xDB, 0x2588}, {0xE1, 0x00DF}, {0xE6, 0x00B5}, {0xF9, 0x2219},
         {0xFA, 0x00B7}, {0xFE, 0x25A0}, {0xFF, 0x00A0},
     };
-    for (const Case& c : cases) EXPECT_EQ(Cp437ToUnicode(c.code), c.glyph) << int(c.code);
+    testsupport::ExpectEach(cases, Cp437ToUnicode);
 }
 
 TEST(Cp437, CodePointsOutsideThePageAreAbsent) {

@@ -15,15 +15,19 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <tuple>
 
 #include "platform/dos.h"
 #include "platform/dos_test_seam.h"
 #include "platform/file.h"
+#include "tests/support/table_cases.h"
 #include "tests/support/test_support.h"
 
 using namespace platform;
 using testsupport::ReadFileBytes;
 using testsupport::TempDir;
+using testsupport::TestCase;
 using testsupport::WriteFileBytes;
 
 namespace {
@@ -64,48 +68,40 @@ protected:
 }  // namespace
 
 TEST(DosNames, WildcardMatching) {
-    struct Case {
-        const char* pattern;
-        const char* name;
-        bool match;
-    } cases[] = {
-        {"*.*", "NORVAN.FIL", true},     {"*.*", "README", true},
-        {"*.FIL", "NORVAN.FIL", true},   {"*.fil", "Norvan.Fil", true},
-        {"*.FIL", "NORVAN.ALM", false},  {"*", "README", true},
-        {"*", "NORVAN.FIL", false},      {"NORV*.*", "NORVAN.FIL", true},
-        {"N?RVAN.FIL", "NORVAN.FIL", true},
-        {"NORVAN??.FIL", "NORVAN.FIL", true},  // "?" matches nothing at the end
-        {"NO?VAN.FIL", "NOVAN.FIL", false},    // but not in the middle
-        {"*A.FIL", "NORVAN.FIL", true},        // after "*" the rest of the part is ignored
-        {"~~~?.ALM", "~~~1.ALM", true},  {"*.?", "A.B", true},
-        {"*.?", "A", true},              {"*.?", "A.BC", false},
-        {"ABC.", "ABC", true},           {"ABC", "ABC.TXT", false},
-        {"NORVAN.FIL", "NORVAN.FI", false},
-        {"*.*", "NORVANFILE.TXT", false},  // not a name DOS can hold
-        {"*.*", "..", true},             {"X*", ".", false},
+    // A pattern and a name: whether the name matches.
+    const TestCase<std::tuple<std::string, std::string>, bool> cases[] = {
+        {{"*.*", "NORVAN.FIL"}, true},     {{"*.*", "README"}, true},
+        {{"*.FIL", "NORVAN.FIL"}, true},   {{"*.fil", "Norvan.Fil"}, true},
+        {{"*.FIL", "NORVAN.ALM"}, false},  {{"*", "README"}, true},
+        {{"*", "NORVAN.FIL"}, false},      {{"NORV*.*", "NORVAN.FIL"}, true},
+        {{"N?RVAN.FIL", "NORVAN.FIL"}, true},
+        {{"NORVAN??.FIL", "NORVAN.FIL"}, true},  // "?" matches nothing at the end
+        {{"NO?VAN.FIL", "NOVAN.FIL"}, false},    // but not in the middle
+        {{"*A.FIL", "NORVAN.FIL"}, true},        // after "*" the rest of the part is ignored
+        {{"~~~?.ALM", "~~~1.ALM"}, true},  {{"*.?", "A.B"}, true},
+        {{"*.?", "A"}, true},              {{"*.?", "A.BC"}, false},
+        {{"ABC.", "ABC"}, true},           {{"ABC", "ABC.TXT"}, false},
+        {{"NORVAN.FIL", "NORVAN.FI"}, false},
+        {{"*.*", "NORVANFILE.TXT"}, false},  // not a name DOS can hold
+        {{"*.*", ".."}, true},             {{"X*", "."}, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(MatchDosWildcard(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+    testsupport::ExpectEach(cases, MatchDosWildcard);
 }
 
 TEST(DosNames, EightDotThree) {
-    struct Case {
-        const char* name;
-        bool valid;
-    } cases[] = {
+    const TestCase<std::string, bool> cases[] = {
         {"NORVAN.FIL", true}, {"norvan.fil", true}, {"~~~1.ALM", true}, {"A", true},
         {"ABCDEFGH.IJK", true}, {"ABC.", true},     {"ABCDEFGHI", false}, {"A.BCDE", false},
         {"A.B.C", false},     {".FIL", false},      {"", false},          {"A*.FIL", false},
         {"A?", false},        {"A<B", false},       {"A|B", false},       {"\"Q\"", false},
         {"A+B", false},       {"A:B", false},       {"..", false},        {"TAB\tX", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsValidDosName(c.name), c.valid) << c.name;
+    testsupport::ExpectEach(cases, IsValidDosName);
 }
 
 TEST(DosNames, FailureCodes) {
-    struct Case {
-        int dos, failure;
-    } cases[] = {
+    // A DOS error code and the run-time failure it becomes.
+    const TestCase<int, int> cases[] = {
         {DOS_OK, 0},
         {DOS_FILE_NOT_FOUND, 53},
         {DOS_PATH_NOT_FOUND, 76},
@@ -123,15 +119,14 @@ TEST(DosNames, FailureCodes) {
         {DOS_BAD_NAME, 64},
         {999, 57},
     };
-    for (const auto& c : cases) EXPECT_EQ(FailureForDosError(c.dos), c.failure) << c.dos;
+    testsupport::ExpectEach(cases, FailureForDosError);
 
-    struct ErrnoCase {
-        int err, failure;
-    } errnos[] = {
+    // A host error and the failure its DOS error becomes.
+    const TestCase<int, int> errnos[] = {
         {ENOMEM, 7}, {EMFILE, 67}, {EIO, 57}, {ENOSPC, 61}, {EEXIST, 58}, {ENAMETOOLONG, 64},
         {ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 75}, {EPERM, 75}, {EWOULDBLOCK, 70},
     };
-    for (const auto& c : errnos) EXPECT_EQ(FailureForDosError(DosErrorForErrno(c.err)), c.failure) << c.err;
+    testsupport::ExpectEach(errnos, [](int err) { return FailureForDosError(DosErrorForErrno(err)); });
 }
 
 TEST_F(DosTest, NamesMatchWithoutCaseAndNewFilesAreUpperCase) {
@@ -160,23 +155,20 @@ TEST_F(DosTest, NamesMatchWithoutCaseAndNewFilesAreUpperCase) {
 
 TEST_F(DosTest, BadNamesAndMissingPaths) {
     WriteFileBytes(at("NORVAN.FIL"), "");
-    struct Case {
-        const char* path;
-        int failure;
-    } cases[] = {
+    // A path and the failure opening it throws.
+    const TestCase<std::string, int> cases[] = {
         {"NORVANXYZ.FIL", 64}, {"NORVAN.FILE", 64}, {"C:\\LONGDIRNAME\\X.FIL", 64},
         {"A*B.FIL", 64},       {"A?.TXT", 64},      {"A<B", 64},
         {"A|B.TXT", 64},       {"\"Q\".TXT", 64},   {"A.B.C", 64},
         {"", 64},              {"NOFILE.FIL", 53},  {"C:\\NODIR\\X.FIL", 76},
         {"NORVAN.FIL\\X", 76}, {"1:\\X", 64},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FailureOf([&] { File::Open(dos, c.path, Access::Read, Share::Compat); }), c.failure)
-            << c.path;
-        if (c.failure == 64) {
-            EXPECT_EQ(FailureOf([&] { File::Create(dos, c.path, Share::DenyWrite); }), 64) << c.path;
+    testsupport::ForEachCase(cases, [&](const std::string& path, int failure) {
+        EXPECT_EQ(FailureOf([&] { File::Open(dos, path, Access::Read, Share::Compat); }), failure);
+        if (failure == 64) {
+            EXPECT_EQ(FailureOf([&] { File::Create(dos, path, Share::DenyWrite); }), 64);
         }
-    }
+    });
     EXPECT_EQ(DirNames(dir.path()), std::vector<std::string>{"NORVAN.FIL"});
 }
 
@@ -238,23 +230,23 @@ TEST_F(DosTest, LockHeldByAnotherProcessRefusesTheOpen) {
 
 TEST_F(DosTest, SharingModesAgainstAnotherUsersLock) {
     WriteFileBytes(at("NORVAN.FIL"), "x");
-    struct Case {
-        bool heldExclusive;
-        Share share;
-        int result;
-    } cases[] = {
-        {true, Share::Compat, DOS_SHARING_VIOLATION},  {true, Share::DenyWrite, DOS_SHARING_VIOLATION},
-        {true, Share::DenyNone, DOS_OK},               {false, Share::Compat, DOS_OK},
-        {false, Share::DenyWrite, DOS_SHARING_VIOLATION},
+    // Whether the other user holds the file exclusively, and the sharing
+    // mode of the open: what the open gives.
+    const TestCase<std::tuple<bool, Share>, int> cases[] = {
+        {{true, Share::Compat}, DOS_SHARING_VIOLATION},
+        {{true, Share::DenyWrite}, DOS_SHARING_VIOLATION},
+        {{true, Share::DenyNone}, DOS_OK},
+        {{false, Share::Compat}, DOS_OK},
+        {{false, Share::DenyWrite}, DOS_SHARING_VIOLATION},
     };
-    for (const auto& c : cases) {
-        ASSERT_EQ(DosTestSeam(dos).holdLockAsOtherUser("NORVAN.FIL", c.heldExclusive), DOS_OK);
+    testsupport::ForEachCase(cases, [&](const auto& input, int result) {
+        const auto& [heldExclusive, share] = input;
+        ASSERT_EQ(DosTestSeam(dos).holdLockAsOtherUser("NORVAN.FIL", heldExclusive), DOS_OK);
         int h = -1;
-        EXPECT_EQ(dos.open("NORVAN.FIL", Access::Read, c.share, h), c.result)
-            << c.heldExclusive << " " << int(c.share);
+        EXPECT_EQ(dos.open("NORVAN.FIL", Access::Read, share, h), result);
         if (h >= 0) dos.close(h);
         DosTestSeam(dos).releaseOtherUserLocks();
-    }
+    });
     // The program's own deny-write open shuts out the other user too.
     File mine = File::Open(dos, "NORVAN.FIL", Access::ReadWrite, Share::DenyWrite);
     EXPECT_EQ(DosTestSeam(dos).holdLockAsOtherUser("NORVAN.FIL", false), DOS_SHARING_VIOLATION);
@@ -301,21 +293,20 @@ TEST_F(DosTest, SameFileComparesPlacesNotTexts) {
     WriteFileBytes(at("DATA/NRVADRES.FIL"), "x");
     DosTestSeam(dos).mapDrive('D', at("DATA"));
     ::symlink(at("DATA/NRVADRES.FIL").c_str(), at("LINK.FIL").c_str());
-    struct Case {
-        std::string a, b;
-        bool same;
+    // Two names: whether they name the same file.
+    const TestCase<std::tuple<std::string, std::string>, bool> cases[] = {
+        {{"C:\\DATA\\NRVADRES.FIL", "data/nrvadres.fil"}, true},
+        {{"C:\\DATA\\NRVADRES.FIL", "D:\\NRVADRES.FIL"}, true},
+        {{"D:NRVADRES.FIL", at("DATA/NRVADRES.FIL")}, true},
+        {{"LINK.FIL", "D:\\NRVADRES.FIL"}, true},
+        {{"\\NORVAN.WRK", "c:\\norvan.wrk"}, true},  // neither exists yet
+        {{"D:\\NORVAN.WRK", "C:\\NORVAN.WRK"}, false},
+        {{"C:\\DATA\\NRVADRES.FIL", "C:\\NRVADRES.FIL"}, false},
+        {{"C:\\MISSING\\X.FIL", "C:\\MISSING\\X.FIL"}, false},  // no such directory
     };
-    const std::vector<Case> cases = {
-        {"C:\\DATA\\NRVADRES.FIL", "data/nrvadres.fil", true},
-        {"C:\\DATA\\NRVADRES.FIL", "D:\\NRVADRES.FIL", true},
-        {"D:NRVADRES.FIL", at("DATA/NRVADRES.FIL"), true},
-        {"LINK.FIL", "D:\\NRVADRES.FIL", true},
-        {"\\NORVAN.WRK", "c:\\norvan.wrk", true},  // neither exists yet
-        {"D:\\NORVAN.WRK", "C:\\NORVAN.WRK", false},
-        {"C:\\DATA\\NRVADRES.FIL", "C:\\NRVADRES.FIL", false},
-        {"C:\\MISSING\\X.FIL", "C:\\MISSING\\X.FIL", false},  // no such directory
-    };
-    for (const Case& c : cases) EXPECT_EQ(dos.sameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
+    testsupport::ExpectEach(cases, [&](const std::string& a, const std::string& b) {
+        return dos.sameFile(a, b);
+    });
 }
 
 TEST_F(DosTest, ReadOnlyFileRefusesWritingEvenForRoot) {

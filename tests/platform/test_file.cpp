@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "platform/dos.h"
 #include "platform/dos_test_seam.h"
 #include "platform/file.h"
+#include "tests/support/table_cases.h"
 #include "tests/support/test_support.h"
 
 using namespace platform;
 using testsupport::ReadFileBytes;
 using testsupport::TempDir;
+using testsupport::TestCase;
 using testsupport::WriteFileBytes;
 
 namespace {
@@ -23,17 +29,17 @@ protected:
 }  // namespace
 
 TEST_F(FileTest, RecordCountIsTheLengthOverTheRecordLengthRoundedHalvesToEven) {
-    struct Case {
-        size_t length, recordLength;
-        int64_t count;
-    } cases[] = {{0, 10, 0},  {4, 10, 0},  {5, 10, 0},  {6, 10, 1},   {15, 10, 2},  {25, 10, 2},
-                 {26, 10, 3}, {35, 10, 4}, {31, 63, 0}, {32, 63, 1},  {126, 63, 2}, {157, 63, 2},
-                 {158, 63, 3}};
-    for (const auto& c : cases) {
-        WriteFileBytes(dir.file("R.FIL"), std::string(c.length, 'r'));
+    // The file's length and the record length: the records counted.
+    const TestCase<std::tuple<size_t, size_t>, int64_t> cases[] = {
+        {{0, 10}, 0},  {{4, 10}, 0},  {{5, 10}, 0},  {{6, 10}, 1},   {{15, 10}, 2},
+        {{25, 10}, 2}, {{26, 10}, 3}, {{35, 10}, 4}, {{31, 63}, 0},  {{32, 63}, 1},
+        {{126, 63}, 2}, {{157, 63}, 2}, {{158, 63}, 3},
+    };
+    testsupport::ExpectEach(cases, [&](size_t length, size_t recordLength) {
+        WriteFileBytes(dir.file("R.FIL"), std::string(length, 'r'));
         File f = File::Open(dos, "R.FIL", Access::Read, Share::Compat);
-        EXPECT_EQ(f.recordCount(c.recordLength), c.count) << c.length << "/" << c.recordLength;
-    }
+        return f.recordCount(recordLength);
+    });
 }
 
 TEST_F(FileTest, RecordsAreNumberedFromOneAndZeroPaddedPastTheEnd) {
@@ -90,10 +96,8 @@ TEST_F(FileTest, ARecordTheDiskCannotHoldLeavesNoPieceBeyondTheOldEnd) {
 }
 
 TEST_F(FileTest, TextLinesSplitAtLfOrCrLfAndStopAtCtrlZ) {
-    struct Case {
-        const char* bytes;
-        std::vector<std::string> lines;
-    } cases[] = {
+    // The bytes of a text file and its lines.
+    const TestCase<std::string, std::vector<std::string>> cases[] = {
         {"one\r\ntwo\r\n", {"one", "two"}},
         {"one\ntwo", {"one", "two"}},
         {"one\r\n\r\nthree\n", {"one", "", "three"}},
@@ -101,10 +105,10 @@ TEST_F(FileTest, TextLinesSplitAtLfOrCrLfAndStopAtCtrlZ) {
         {"kept\r\n\x1Alost\r\n", {"kept"}},
         {"", {}},
     };
-    for (const auto& c : cases) {
-        WriteFileBytes(dir.file("T.TXT"), c.bytes);
-        EXPECT_EQ(ReadTextLines(dos, "t.txt"), c.lines) << c.bytes;
-    }
+    testsupport::ExpectEach(cases, [&](const std::string& bytes) {
+        WriteFileBytes(dir.file("T.TXT"), bytes);
+        return ReadTextLines(dos, "t.txt");
+    });
 }
 
 TEST_F(FileTest, AppendWritesCrLfLinesOverAClosingCtrlZ) {

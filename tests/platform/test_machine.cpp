@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <string>
+#include <tuple>
 
 #include "platform/headless.h"
 #include "platform/machine.h"
+#include "tests/support/table_cases.h"
 #include "tests/support/test_support.h"
 
 using namespace platform;
@@ -48,19 +51,18 @@ TEST(MachineKeyboard, ReadingInsTogglesTheInsertBit) {
 }
 
 TEST(MachineKeyboard, KeyNamesBecomeDosKeys) {
-    struct Case {
-        const char* name;
-        uint8_t ch, scan;
-    } cases[] = {{"F2", 0, 0x3C},   {"Ctrl-F1", 0, 0x5E}, {"Shift-Tab", 0, 0x0F},
-                 {"Ctrl-End", 0, 0x75}, {"Enter", 13, 0},  {"Esc", 27, 0},
-                 {"Ctrl-Q", 17, 0}, {"x", 'x', 0},         {"PgDn", 0, 0x51}};
-    for (auto& c : cases) {
+    // A key name: the character and the scan code read.
+    const testsupport::TestCase<std::string, std::tuple<uint8_t, uint8_t>> cases[] = {
+        {"F2", {0, 0x3C}},       {"Ctrl-F1", {0, 0x5E}}, {"Shift-Tab", {0, 0x0F}},
+        {"Ctrl-End", {0, 0x75}}, {"Enter", {13, 0}},     {"Esc", {27, 0}},
+        {"Ctrl-Q", {17, 0}},     {"x", {'x', 0}},        {"PgDn", {0, 0x51}},
+    };
+    testsupport::ExpectEach(cases, [](const std::string& name) {
         Rig r;
-        r.b().keys(c.name);
-        DosKey k = r.m().readKey();
-        EXPECT_EQ(k.ch, c.ch) << c.name;
-        EXPECT_EQ(k.scan, c.scan) << c.name;
-    }
+        r.b().keys(name);
+        const DosKey k = r.m().readKey();
+        return std::tuple{k.ch, k.scan};
+    });
 }
 
 TEST(MachineKeyboard, AnEmptyScriptRunsOutInsteadOfHanging) {
@@ -83,18 +85,19 @@ TEST(MachineClock, DateChangesOnlyTheOffsetAndKeepsTheTime) {
 }
 
 TEST(MachineClock, DosDateRules) {
-    struct Case {
-        int y, m, d;
-        bool ok;
-    } cases[] = {{1980, 1, 1, true},   {1979, 12, 31, false}, {2099, 12, 31, true},
-                 {2100, 1, 1, false},  {2024, 2, 29, true},   {2023, 2, 29, false},
-                 {2000, 2, 29, true},  {2026, 4, 31, false},  {2026, 13, 1, false},
-                 {2026, 0, 10, false}, {2026, 1, 0, false}};
-    for (auto& c : cases) {
-        EXPECT_EQ(Clock::isValidDosDate(c.y, c.m, c.d), c.ok) << c.y << "-" << c.m << "-" << c.d;
+    // A date and whether DOS holds it.
+    const testsupport::TestCase<std::tuple<int, int, int>, bool> cases[] = {
+        {{1980, 1, 1}, true},   {{1979, 12, 31}, false}, {{2099, 12, 31}, true},
+        {{2100, 1, 1}, false},  {{2024, 2, 29}, true},   {{2023, 2, 29}, false},
+        {{2000, 2, 29}, true},  {{2026, 4, 31}, false},  {{2026, 13, 1}, false},
+        {{2026, 0, 10}, false}, {{2026, 1, 0}, false},
+    };
+    testsupport::ForEachCase(cases, [](const auto& date, bool ok) {
+        const auto& [y, m, d] = date;
+        EXPECT_EQ(Clock::isValidDosDate(y, m, d), ok);
         Rig r;
-        EXPECT_EQ(r.m().clock().setDate(c.y, c.m, c.d), c.ok);
-    }
+        EXPECT_EQ(r.m().clock().setDate(y, m, d), ok);
+    });
     EXPECT_FALSE(Clock::isValidDosTime(24, 0, 0, 0));
     EXPECT_TRUE(Clock::isValidDosTime(23, 59, 59, 99));
 }
@@ -109,10 +112,9 @@ TEST(MachineClock, OffsetFromTheEnvironment) {
 // An offset that is no number, overflows, or leaves the years DOS holds
 // is ignored with a line saying so; the clock stays on host time.
 TEST(MachineClock, AnOffsetOutsideWhatDosHoldsIsIgnored) {
-    struct Case {
-        const char* offset;
-        int day;  // of December 2026 on the fake host's 27th; 0 for ignored
-    } cases[] = {
+    // An offset and the day it gives: of December 2026 on the fake host's
+    // 27th; 0 for ignored.
+    const testsupport::TestCase<std::string, int> cases[] = {
         {"86400", 28},
         {"-864000", 17},
         {"9223372036854775807", 0},
@@ -123,22 +125,21 @@ TEST(MachineClock, AnOffsetOutsideWhatDosHoldsIsIgnored) {
         {"12abc", 0},
         {"abc", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.offset);
+    testsupport::ForEachCase(cases, [](const std::string& offset, int day) {
         testsupport::TempDir dir;
-        auto rig = MakeHeadlessMachine(dir.path(), {{"NORVAN_CLOCK_OFFSET", c.offset}});
+        auto rig = MakeHeadlessMachine(dir.path(), {{"NORVAN_CLOCK_OFFSET", offset}});
         const DosDate d = rig.machine->clock().getDate();
         EXPECT_EQ(d.year, 2026);
-        EXPECT_EQ(d.day, c.day ? c.day : 27);
+        EXPECT_EQ(d.day, day ? day : 27);
         const auto& console = rig.machine->consoleLog();
-        if (c.day) {
+        if (day) {
             EXPECT_TRUE(console.empty());
         } else {
             ASSERT_EQ(console.size(), 1u);
             EXPECT_EQ(console[0].rfind("NORVAN_CLOCK_OFFSET ignored: ", 0), 0u) << console[0];
             EXPECT_EQ(rig.machine->clock().offsetSeconds(), 0);
         }
-    }
+    });
 }
 
 TEST(MachineClock, TicksRunAtEighteenPointTwoASecond) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/golden_screen.h"
+#include "tests/support/table_cases.h"
 #include "tests/toolkit/dialog_fixture.h"
 
 namespace {
@@ -13,6 +15,7 @@ namespace {
 using dialogtest::DialogRig;
 using namespace toolkit;
 using testsupport::ScreenShows;
+using testsupport::TestCase;
 
 // Lets a box draw itself and wait, then stops it there so that the screen
 // can be read with the box still open.
@@ -327,20 +330,20 @@ TEST(ListBox, WidthIsClampedForTheCaller) {
 }
 
 TEST(ListBox, SchemeColoursTheItems) {
-    struct Case {
-        int scheme;
-        bool colour;
-        int itemAttr;
-    } cases[] = {{1, true, 0x9F},  {1, false, 0x70}, {2, true, 0x5F},
-                 {2, false, 0x70}, {3, true, 0x70},  {7, false, 0x70}};
-    for (const Case& c : cases) {
+    // The scheme and a colour screen: the items' attribute (the chosen one
+    // has it swapped).
+    const TestCase<std::tuple<int, bool>, int> cases[] = {
+        {{1, true}, 0x9F},  {{1, false}, 0x70}, {{2, true}, 0x5F},
+        {{2, false}, 0x70}, {{3, true}, 0x70},  {{7, false}, 0x70}};
+    testsupport::ForEachCase(cases, [](const auto& input, int itemAttr) {
+        const int scheme = std::get<0>(input);
         DialogRig r;
-        r.values.ColourScreen = c.colour ? -1 : 0;
-        StopWhileWaiting(r, [&] { Pick(r, 5, "", 20, c.scheme); });
-        EXPECT_EQ(r.Attr(kLineRow + 1, kLineCol), c.itemAttr) << c.scheme << c.colour;
-        const int swapped = ((c.itemAttr & 0x0F) << 4) | (c.itemAttr >> 4);
-        EXPECT_EQ(r.Attr(kLineRow, kLineCol), swapped) << c.scheme << c.colour;
-    }
+        r.values.ColourScreen = std::get<1>(input) ? -1 : 0;
+        StopWhileWaiting(r, [&] { Pick(r, 5, "", 20, scheme); });
+        EXPECT_EQ(r.Attr(kLineRow + 1, kLineCol), itemAttr);
+        const int swapped = ((itemAttr & 0x0F) << 4) | (itemAttr >> 4);
+        EXPECT_EQ(r.Attr(kLineRow, kLineCol), swapped);
+    });
 }
 
 TEST(ListBox, CountPastTheItemsIsCut) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "tests/support/table_cases.h"
 #include "tests/toolkit/window_fixture.h"
 
 namespace {
@@ -15,6 +17,7 @@ using windowtest::kFrameAttr;
 using windowtest::kTextAttr;
 using windowtest::kTitleAttr;
 using windowtest::Rig;
+using testsupport::TestCase;
 
 constexpr int kBarAttr = 0x70;
 constexpr int kPressedAttr = 0xF1;
@@ -67,39 +70,39 @@ TEST(Controls, ButtonsAreDrawnByKindAndState) {
 }
 
 TEST(Controls, ScrollBarsClampTheirStateAndDrawTheTrack) {
-    struct Case {
-        int kind, state, stored;
-    };
-    const Case cases[] = {{6, 20, 8}, {6, 0, 1}, {6, -7, 1}, {6, 5, 5}, {7, 12, 10}, {7, 1, 1}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(std::to_string(k.kind) + " with " + std::to_string(k.state));
+    // The kind (6 up and down, 7 across) and the state asked for: the
+    // state stored.
+    const TestCase<std::tuple<int, int>, int> cases[] = {
+        {{6, 20}, 8}, {{6, 0}, 1}, {{6, -7}, 1}, {{6, 5}, 5}, {{7, 12}, 10}, {{7, 1}, 1}};
+    testsupport::ForEachCase(cases, [](const auto& input, int stored) {
+        const auto& [kind, asked] = input;
         ControlsRig r;
-        int state = k.state;
-        if (k.kind == 6)
+        int state = asked;
+        if (kind == 6)
             r.c().AddButton(3, state, "", toolkit::Rect{2, 50, 11, 50},
                             toolkit::ButtonKind::VScroll);  // rows 2 to 11
         else
             r.c().AddButton(3, state, "", toolkit::Rect{10, 5, 10, 16},
                             toolkit::ButtonKind::HScroll);  // columns 5 to 16
-        EXPECT_EQ(state, k.stored);
-        EXPECT_EQ(r.c().GetButtonState(3), k.stored);
-        if (k.kind == 6) {
+        EXPECT_EQ(state, stored);
+        EXPECT_EQ(r.c().GetButtonState(3), stored);
+        if (kind == 6) {
             EXPECT_EQ(r.c().GetScrollBarLength(3), 8);
             std::string column;
             for (int row = 6; row <= 15; ++row) column += static_cast<char>(r.Char(row, 60));
             std::string want = Chars({24}) + std::string(8, '\xB0') + Chars({25});
-            want[static_cast<size_t>(k.stored)] = '\xDB';
+            want[static_cast<size_t>(stored)] = '\xDB';
             EXPECT_EQ(column, want);
             EXPECT_EQ(r.Attr(6, 60), kBarAttr);
             EXPECT_EQ(r.Attr(15, 60), kBarAttr);
         } else {
             EXPECT_EQ(r.c().GetScrollBarLength(3), 10);
             std::string want = Chars({27}) + std::string(10, '\xB0') + Chars({26});
-            want[static_cast<size_t>(k.stored)] = '\xDB';
+            want[static_cast<size_t>(stored)] = '\xDB';
             EXPECT_EQ(r.Text(14, 15, 12), want);
             EXPECT_EQ(r.Attr(14, 26), kBarAttr);
         }
-    }
+    });
 }
 
 TEST(Controls, ScrollBarLengthOfOtherKindsAndUnknownIds) {
@@ -146,17 +149,16 @@ TEST(Controls, ThumbMoveRewritesOnlyTheTrack) {
 }
 
 TEST(Controls, FlipButton) {
-    struct Case {
-        int kind, start, after;
-    };
-    const Case cases[] = {{1, 2, 1}, {1, 1, 2}, {1, 3, 3}, {2, 1, 2}, {2, 2, 1}, {3, 1, 2}};
-    for (const Case& k : cases) {
+    // The kind and the state: the state after the flip.
+    const TestCase<std::tuple<int, int>, int> cases[] = {
+        {{1, 2}, 1}, {{1, 1}, 2}, {{1, 3}, 3}, {{2, 1}, 2}, {{2, 2}, 1}, {{3, 1}, 2}};
+    testsupport::ExpectEach(cases, [](int kind, int start) {
         ControlsRig r;
-        r.c().AddButton(4, k.start, "Flip", toolkit::Rect{3, 3, 3, 20},
-                        static_cast<toolkit::ButtonKind>(k.kind));
+        r.c().AddButton(4, start, "Flip", toolkit::Rect{3, 3, 3, 20},
+                        static_cast<toolkit::ButtonKind>(kind));
         r.c().FlipButton(4);
-        EXPECT_EQ(r.c().GetButtonState(4), k.after) << k.kind << " " << k.start;
-    }
+        return r.c().GetButtonState(4);
+    });
     ControlsRig r;
     r.c().AddButton(4, 2, "OK", toolkit::Rect{3, 3, 3, 20}, toolkit::ButtonKind::Command);
     r.c().FlipButton(4);

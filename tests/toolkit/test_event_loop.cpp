@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
+#include "tests/support/table_cases.h"
 #include "tests/toolkit/dialog_fixture.h"
 
 namespace {
 
 using dialogtest::DialogRig;
 using namespace toolkit;
+using testsupport::TestCase;
 
 // ---- Keys ----
 
@@ -72,19 +75,17 @@ TEST(EventLoopKeys, KeyMapWithAndWithoutField) {
 }
 
 TEST(EventLoopKeys, CursorArgumentWithoutField) {
-    struct Case {
-        const char* key;
-        int mode;
-        int cursorOut;
-    } cases[] = {{"Enter", 0, 9}, {"Ctrl-A", 0, 0}, {"Ctrl-W", 0, 0}, {"Enter", 99, 0}};
-    for (const Case& c : cases) {
+    // A key and the mode: the cursor afterwards.
+    const TestCase<std::tuple<std::string, int>, int> cases[] = {
+        {{"Enter", 0}, 9}, {{"Ctrl-A", 0}, 0}, {{"Ctrl-W", 0}, 0}, {{"Enter", 99}, 0}};
+    testsupport::ExpectEach(cases, [](const std::string& key, int modeIn) {
         DialogRig r;
         r.Open(5, 10, 15, 60);
-        r.input().keys(c.key);
-        int cursor = 9, mode = c.mode;
+        r.input().keys(key);
+        int cursor = 9, mode = modeIn;
         r.Run(0, 0, cursor, mode);
-        EXPECT_EQ(cursor, c.cursorOut) << c.key << " mode " << c.mode;
-    }
+        return cursor;
+    });
 }
 
 TEST(DialogFocus, IsOnAButtonOrAFieldAndANewFocusStartsWithoutACursor) {

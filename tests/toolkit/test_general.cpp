@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
+#include "tests/support/table_cases.h"
 #include "tests/toolkit/screen_fixture.h"
 
 using platform::Cell;
@@ -12,6 +14,7 @@ using platform::Screen;
 using platform::ScreenAttr;
 using platform::ScreenDump;
 using platform::ScreenText;
+using testsupport::TestCase;
 
 namespace {
 
@@ -143,34 +146,30 @@ TEST(ScrollArea, ScrollsOrClearsInBlackOnTheColour) {
 }
 
 TEST(IsShiftFlagSet, AnswersForBitsZeroToSevenOnly) {
-    struct Case {
-        uint8_t flags;
-        int bit;
-        bool expected;
-    } cases[] = {{0x08, 3, true},  {0xF7, 3, false},  {0x80, 7, true},  {0x01, 0, true},
-                 {0xFF, 8, false}, {0xFF, -1, false}, {0xFF, 16, false}};
-    for (const Case& c : cases) {
+    // The shift flags and a bit: whether it is set.
+    const TestCase<std::tuple<uint8_t, int>, bool> cases[] = {
+        {{0x08, 3}, true},  {{0xF7, 3}, false},  {{0x80, 7}, true},  {{0x01, 0}, true},
+        {{0xFF, 8}, false}, {{0xFF, -1}, false}, {{0xFF, 16}, false}};
+    testsupport::ExpectEach(cases, [](uint8_t flags, int bit) {
         Rig r;
-        r.rig.machine->setShiftFlags(c.flags);
-        EXPECT_EQ(r.tk.general.IsShiftFlagSet(c.bit), c.expected)
-            << int(c.flags) << " bit " << c.bit;
-    }
+        r.rig.machine->setShiftFlags(flags);
+        return r.tk.general.IsShiftFlagSet(bit);
+    });
 }
 
 TEST(MapAltKeyToChar, GivesThePlainKeyOfAnAltCombination) {
     auto ext = [](int scan) { return std::string{'\0', static_cast<char>(scan)}; };
-    struct Case {
-        std::string key, expected;
-    } cases[] = {
+    // An extended key (a zero byte and its scan code) and its plain key.
+    const TestCase<std::string, std::string> cases[] = {
         {ext(0x1E), "A"}, {ext(0x83), "="}, {ext(0x82), "-"}, {ext(0x3B), ""},
         {ext(0x78), "1"}, {ext(0x81), "0"}, {ext(0x10), "Q"}, {ext(0x19), "P"},
         {ext(0x26), "L"}, {ext(0x27), ""},  {ext(0x2C), "Z"}, {ext(0x32), "M"},
         {ext(0x33), ""},  {ext(0x84), ""},  {"", ""},
     };
     Rig r;
-    for (const Case& c : cases)
-        EXPECT_EQ(r.tk.general.MapAltKeyToChar(c.key), c.expected)
-            << "scan " << (c.key.empty() ? -1 : static_cast<uint8_t>(c.key.back()));
+    testsupport::ExpectEach(cases, [&](const std::string& key) {
+        return r.tk.general.MapAltKeyToChar(key);
+    });
 }
 
 TEST(Console, PrintRunsOnAcrossRowsAndScrollsOnlyPastTheLastCell) {

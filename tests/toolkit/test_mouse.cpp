@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "tests/support/table_cases.h"
 #include "tests/toolkit/screen_fixture.h"
 
 namespace {
 
 using Rig = screentest::ScreenRig;
+using testsupport::TestCase;
 
 TEST(Mouse, WithoutADriverNothingIsEverCalledAndReadMouseConvertsItsArguments) {
     Rig r;
@@ -54,43 +58,38 @@ TEST(Mouse, AResetThatAnswersMakesTheDriverPresent) {
 }
 
 TEST(Mouse, ReadMouseGivesTextCellsAndButtons) {
-    struct Case {
-        int row, col;
-        bool left, right;
-        bool expectLeft, expectRight;
-    } cases[] = {{1, 1, false, false, false, false},
-                 {25, 80, true, false, true, false},  // pixels (632, 192)
-                 {12, 40, false, true, false, true},
-                 {7, 3, true, true, true, true}};
-    for (const Case& c : cases) {
+    // Where the mouse is and its buttons: the row, column and buttons read.
+    const TestCase<std::tuple<int, int, bool, bool>, std::tuple<int, int, bool, bool>> cases[] = {
+        {{1, 1, false, false}, {1, 1, false, false}},
+        {{25, 80, true, false}, {25, 80, true, false}},  // pixels (632, 192)
+        {{12, 40, false, true}, {12, 40, false, true}},
+        {{7, 3, true, true}, {7, 3, true, true}},
+    };
+    testsupport::ExpectEach(cases, [](int atRow, int atCol, bool leftDown, bool rightDown) {
         Rig r;
         r.tk.mouse.ResetMouse();
-        r.rig.backend->mouse(c.row, c.col, c.left, c.right);
+        r.rig.backend->mouse(atRow, atCol, leftDown, rightDown);
         int row = 0, column = 0;
         bool left = false, right = false;
         r.tk.mouse.ReadMouse(row, column, left, right);
-        EXPECT_EQ(row, c.row);
-        EXPECT_EQ(column, c.col);
-        EXPECT_EQ(left, c.expectLeft);
-        EXPECT_EQ(right, c.expectRight);
-    }
+        return std::tuple{row, column, left, right};
+    });
 }
 
 TEST(Mouse, PositionsBetweenCellsRoundToTheNearest) {
-    struct Case {
-        int x, y, column, row;
-    } cases[] = {{3, 5, 1, 2}, {4, 12, 2, 2}, {0, 0, 1, 1}, {632, 192, 80, 25}};
-    for (const Case& c : cases) {
+    // A pixel position set: the column and row read.
+    const TestCase<std::tuple<int, int>, std::tuple<int, int>> cases[] = {
+        {{3, 5}, {1, 2}}, {{4, 12}, {2, 2}}, {{0, 0}, {1, 1}}, {{632, 192}, {80, 25}}};
+    testsupport::ExpectEach(cases, [](int x, int y) {
         Rig r;
         r.tk.mouse.ResetMouse();
-        int ax = 4, bx = 0, cx = c.x, dx = c.y;
+        int ax = 4, bx = 0, cx = x, dx = y;
         r.tk.mouse.CallMouseInterrupt(ax, bx, cx, dx);
         int row = 0, column = 0;
         bool left = false, right = false;
         r.tk.mouse.ReadMouse(row, column, left, right);
-        EXPECT_EQ(column, c.column) << c.x;
-        EXPECT_EQ(row, c.row) << c.y;
-    }
+        return std::tuple{column, row};
+    });
 }
 
 TEST(Mouse, LimitMousePointerSetsPixelLimits) {

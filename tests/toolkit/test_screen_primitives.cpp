@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "tests/support/table_cases.h"
 #include "tests/toolkit/screen_fixture.h"
 
 using platform::Cell;
 using platform::Screen;
+using testsupport::TestCase;
 
 namespace {
 
@@ -79,15 +83,14 @@ TEST(ProbeVideoState, ReportsTheFixedMonochromeValuesAndTheColourSegment) {
 }
 
 TEST(DetectDisplayAdapter, GivesTheModeOrTheMonochromeKind) {
-    struct Case {
-        int mode, kind, expected;
-    } cases[] = {{3, 3, 3}, {7, 7, 7}, {7, 8, 8}};
-    for (const Case& c : cases) {
+    // The video mode and the adapter: what the probe finds.
+    const TestCase<std::tuple<int, int>, int> cases[] = {{{3, 3}, 3}, {{7, 7}, 7}, {{7, 8}, 8}};
+    testsupport::ExpectEach(cases, [](int mode, int kind) {
         Rig r;
-        r.screen().setVideoMode(c.mode);
-        r.screen().setAdapterKind(c.kind);
-        EXPECT_EQ(r.tk.screen.DetectDisplayAdapter(), c.expected) << c.mode << "/" << c.kind;
-    }
+        r.screen().setVideoMode(mode);
+        r.screen().setAdapterKind(kind);
+        return r.tk.screen.DetectDisplayAdapter();
+    });
 }
 
 TEST(ScreenBlock, ReadAtOnePlaceAndWrittenAtAnotherKeepsItsShape) {
@@ -118,48 +121,47 @@ TEST(ScreenBlock, WritingNearTheEdgesDropsWhatFallsOffAndNeverWraps) {
     Rig r;
     std::string block = {2, 2};  // 3 x 3
     for (int i = 0; i < 9; ++i) block += {char('1' + i), 0x4E};
-    struct Case {
-        int top, left;
-        std::vector<std::pair<int, int>> cells;
-    } cases[] = {
-        {24, 79, {{24, 79}, {24, 80}, {25, 79}, {25, 80}}},
-        {0, 0, {{1, 1}, {1, 2}, {2, 1}, {2, 2}}},
+    // Where the block is written: the cells it changes.
+    const TestCase<std::tuple<int, int>, std::vector<std::pair<int, int>>> cases[] = {
+        {{24, 79}, {{24, 79}, {24, 80}, {25, 79}, {25, 80}}},
+        {{0, 0}, {{1, 1}, {1, 2}, {2, 1}, {2, 2}}},
     };
-    for (const Case& c : cases) {
+    testsupport::ExpectEach(cases, [&](int top, int left) {
         Rig rr;
-        rr.tk.screen.WriteScreenBlock({c.top, c.left}, block);
-        EXPECT_EQ(rr.changed(), c.cells) << c.top << "," << c.left;
-    }
+        rr.tk.screen.WriteScreenBlock({top, left}, block);
+        return rr.changed();
+    });
     // A buffer shorter than its header says gives only the cells it holds.
     r.tk.screen.WriteScreenBlock({5, 5}, block.substr(0, 2 + 2 * 2));
     EXPECT_EQ(r.changed(), (std::vector<std::pair<int, int>>{{5, 5}, {5, 6}}));
 }
 
 TEST(SetAreaAttribute, ClipsTheRectangleToTheScreen) {
-    struct Case {
-        int row, col, height, width;
-        int top, left, bottom, right;  // 0 bottom: nothing changes
-    } cases[] = {
-        {20, 5, 10, 2, 20, 5, 25, 6},     // height 10 at row 20: rows 20 to 25
-        {1, 78, 1, 10, 1, 78, 1, 80},     // past the right edge: cut, no run-on
-        {0, 0, 0, 0, 1, 1, 1, 1},         // below 1 counts as 1, size 0 as 1
-        {26, 1, 1, 1, 0, 0, 0, 0},        // first row off the screen
-        {1, 81, 1, 1, 0, 0, 0, 0},        // first column off the screen
+    // Row, column, height and width asked for: the top, left, bottom and
+    // right of the cells changed (0 bottom: nothing changes).
+    const TestCase<std::tuple<int, int, int, int>, std::tuple<int, int, int, int>> cases[] = {
+        {{20, 5, 10, 2}, {20, 5, 25, 6}},  // height 10 at row 20: rows 20 to 25
+        {{1, 78, 1, 10}, {1, 78, 1, 80}},  // past the right edge: cut, no run-on
+        {{0, 0, 0, 0}, {1, 1, 1, 1}},      // below 1 counts as 1, size 0 as 1
+        {{26, 1, 1, 1}, {0, 0, 0, 0}},     // first row off the screen
+        {{1, 81, 1, 1}, {0, 0, 0, 0}},     // first column off the screen
     };
-    for (const Case& c : cases) {
+    testsupport::ForEachCase(cases, [](const auto& asked, const auto& changed) {
+        const auto& [row, col, height, width] = asked;
+        const auto& [top, left, bottom, right] = changed;
         Rig r;
         // The corners of height rows and width columns from (row, col).
-        const toolkit::Rect area{c.row, c.col, c.row + c.height - 1, c.col + c.width - 1};
+        const toolkit::Rect area{row, col, row + height - 1, col + width - 1};
         EXPECT_EQ(r.tk.screen.SetAreaAttribute(area, 0x5A), 0);
         std::vector<std::pair<int, int>> expected;
-        for (int row = c.top; c.bottom && row <= c.bottom; ++row)
-            for (int col = c.left; col <= c.right; ++col) expected.push_back({row, col});
-        EXPECT_EQ(r.changed(), expected) << c.row << "," << c.col;
-        for (auto [row, col] : expected) {
-            EXPECT_EQ(r.screen().cell(row - 1, col - 1).ch, '.');
-            EXPECT_EQ(r.screen().cell(row - 1, col - 1).attr, 0x5A);
+        for (int y = top; bottom && y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) expected.push_back({y, x});
+        EXPECT_EQ(r.changed(), expected);
+        for (auto [y, x] : expected) {
+            EXPECT_EQ(r.screen().cell(y - 1, x - 1).ch, '.');
+            EXPECT_EQ(r.screen().cell(y - 1, x - 1).attr, 0x5A);
         }
-    }
+    });
 }
 
 TEST(PaintScreenAttribute, RecoloursOnlyTheRectangleOnTheScreen) {

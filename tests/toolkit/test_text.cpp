@@ -3,39 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
+#include "tests/support/table_cases.h"
 #include "toolkit/text.h"
 
 namespace {
 
+using testsupport::TestCase;
+
 TEST(Text, TrimsTakeOnlyBlanksFromTheirEnd) {
-    struct Case {
-        std::string text, left, right;
+    // A text: it trimmed on the left, and on the right.
+    const TestCase<std::string, std::tuple<std::string, std::string>> cases[] = {
+        {"  ab c  ", {"ab c  ", "  ab c"}},
+        {"     ", {"", ""}},
+        {"", {"", ""}},
+        {"\tab\t", {"\tab\t", "\tab\t"}},  // tabs are not blanks here
+        {"x", {"x", "x"}},
     };
-    const Case cases[] = {
-        {"  ab c  ", "ab c  ", "  ab c"},
-        {"     ", "", ""},
-        {"", "", ""},
-        {"\tab\t", "\tab\t", "\tab\t"},  // tabs are not blanks here
-        {"x", "x", "x"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(toolkit::LeftTrimmed(c.text), c.left) << '"' << c.text << '"';
-        EXPECT_EQ(toolkit::Trimmed(c.text), c.right) << '"' << c.text << '"';
-    }
+    testsupport::ExpectEach(cases, [](const std::string& text) {
+        return std::tuple{toolkit::LeftTrimmed(text), toolkit::Trimmed(text)};
+    });
 }
 
 TEST(Text, FitTextCutsOrPadsToTheWidth) {
-    struct Case {
-        std::string text;
-        int width;
-        std::string fitted;
+    const TestCase<std::tuple<std::string, int>, std::string> cases[] = {
+        {{"09:30", 5}, "09:30"}, {{"9:3", 5}, "9:3  "}, {{"09:30:00", 5}, "09:30"},
+        {{"", 3}, "   "},        {{"abc", 0}, ""},      {{"abc", -2}, ""},
     };
-    const Case cases[] = {
-        {"09:30", 5, "09:30"}, {"9:3", 5, "9:3  "}, {"09:30:00", 5, "09:30"},
-        {"", 3, "   "},        {"abc", 0, ""},      {"abc", -2, ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(toolkit::FitText(c.text, c.width), c.fitted) << c.text;
+    testsupport::ExpectEach(cases, toolkit::FitText);
 }
 
 TEST(Text, UpperCaseFoldsOnlyAToZ) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/golden_screen.h"
+#include "tests/support/table_cases.h"
 #include "tests/toolkit/window_fixture.h"
 
 namespace {
@@ -20,6 +21,7 @@ using windowtest::kTextAttr;
 using windowtest::kTitleAttr;
 using windowtest::Rig;
 using testsupport::ScreenShows;
+using testsupport::TestCase;
 
 // Frame, title and shadow.
 const testsupport::AttrLegend kLegend = {
@@ -534,36 +536,35 @@ TEST(WindowText, LastRowScrollsForEachFurtherLine) {
 }
 
 TEST(WindowText, CentredText) {
-    struct Case {
-        int width, length, firstCol;  // interior column
+    // The window's width and the text's length: the interior column the
+    // text starts at.
+    const TestCase<std::tuple<int, int>, int> cases[] = {
+        {{40, 10}, 15},  // floor(20.9) - 5
+        {{40, 40}, 1},   // not shorter than the width: from the left edge
+        {{40, 45}, 1},
+        {{40, 9}, 16},   // 15.5 rounds to 16
+        {{40, 11}, 14},  // 14.5 rounds to 14
+        {{11, 4}, 4},    // floor(6.4) - 2
+        {{10, 9}, 1},    // 0.5 rounds to 0, which would be the frame: kept at column 1
+        {{12, 11}, 1},
     };
-    const Case cases[] = {
-        {40, 10, 15},  // floor(20.9) - 5
-        {40, 40, 1},   // not shorter than the width: from the left edge
-        {40, 45, 1},
-        {40, 9, 16},   // 15.5 rounds to 16
-        {40, 11, 14},  // 14.5 rounds to 14
-        {11, 4, 4},    // floor(6.4) - 2
-        {10, 9, 1},    // 0.5 rounds to 0, which would be the frame: kept at column 1
-        {12, 11, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " wide, " + std::to_string(c.length));
+    testsupport::ForEachCase(cases, [](const auto& sizes, int firstCol) {
+        const auto& [width, length] = sizes;
         Rig r;
-        r.Open(1, 5, 11, 9, 10 + c.width);
+        r.Open(1, 5, 11, 9, 10 + width);
         r.tk.window.SetWindowCursor(2, 7);
-        const std::string text(static_cast<size_t>(c.length), 'm');
+        const std::string text(static_cast<size_t>(length), 'm');
         r.tk.window.WriteInWindow(toolkit::TextMode::Centred, text);
-        const std::string row = r.Text(6, 11, c.width);
-        const int shown = std::min(c.length, c.width - c.firstCol + 1);
-        std::string want(static_cast<size_t>(c.width), ' ');
-        want.replace(static_cast<size_t>(c.firstCol - 1), static_cast<size_t>(shown),
+        const std::string row = r.Text(6, 11, width);
+        const int shown = std::min(length, width - firstCol + 1);
+        std::string want(static_cast<size_t>(width), ' ');
+        want.replace(static_cast<size_t>(firstCol - 1), static_cast<size_t>(shown),
                      std::string(static_cast<size_t>(shown), 'm'));
         EXPECT_EQ(row, want);
         EXPECT_EQ(r.Char(6, 10), 179);
         EXPECT_EQ(r.tk.window.WindowTable[1].CursorRow, 3);
         EXPECT_EQ(r.tk.window.WindowTable[1].CursorCol, 1);
-    }
+    });
 }
 
 TEST(WindowText, ClearWindowKeepsThePrintPosition) {

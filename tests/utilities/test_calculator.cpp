@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "tests/support/golden_screen.h"
+#include "tests/support/table_cases.h"
 #include "tests/utilities/utilities_rig.h"
 #include "utilities/calculator.h"
 
 namespace {
 
+using testsupport::TestCase;
 using utilities::Calculator;
 using utilities::CalculatorNumberField;
 using utilities::CalculatorNumberText;
@@ -31,10 +33,8 @@ struct CalculatorRig : utilitiestest::UtilitiesRig {
 };
 
 TEST(CalculatorTest, NumberTexts) {
-    struct Case {
-        double value;
-        const char* text;
-    } cases[] = {
+    // A value and the calculator's text of it.
+    const TestCase<double, std::string> cases[] = {
         {0, " 0"},
         {17, " 17"},
         {-5, "-5"},
@@ -51,7 +51,7 @@ TEST(CalculatorTest, NumberTexts) {
         {1e16, " 1.000000000000000D+16"},
         {1e-120, " 0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(CalculatorNumberText(c.value), c.text) << c.value;
+    testsupport::ExpectEach(cases, CalculatorNumberText);
     // Plain texts stay within 20 characters, exponent forms go past them.
     for (double v : {1.0 / 7, -1e14 / 7, 0.01 / 7, 1e15 / 7, 1e-5 / 7})
         EXPECT_EQ(CalculatorNumberText(v).size() > 20,
@@ -60,10 +60,8 @@ TEST(CalculatorTest, NumberTexts) {
 }
 
 TEST(CalculatorTest, NumberField) {
-    struct Case {
-        const char* display;
-        const char* field;  // 16 characters
-    } cases[] = {
+    // The display's text and the number field's 16 characters.
+    const TestCase<std::string, std::string> cases[] = {
         {"", "                "},
         {" 17", "             17 "},
         {"-5", "              5-"},
@@ -83,8 +81,7 @@ TEST(CalculatorTest, NumberField) {
         {"-9.999999999999999D+15", "1.000000000D+16-"},
         {" 999999999999999.9", "1.000000000D+15 "},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CalculatorNumberField(c.display), c.field) << "'" << c.display << "'";
+    testsupport::ExpectEach(cases, CalculatorNumberField);
 }
 
 // Key sequences straight into the key handling, and the display afterwards.
