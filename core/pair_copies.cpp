@@ -41,7 +41,10 @@ std::string MarkerPath(const std::array<std::string, 2>& destinations) {
 
 // Where a destination's copy is made and what it replaces: beside the
 // destination, by DOS names, or beside the file that a followed link there
-// names, by host paths.
+// names, by host paths. The copy is named for the destination either way
+// (NRVADRES.$$$, NRVMEMO.$$$), never for the file a link names: two links
+// to files of one stem must not share a copy, and a file of the user's that
+// happens to carry the link target's stem is never taken for one.
 struct Place {
     std::string target, work;
 };
@@ -52,13 +55,8 @@ int PlaceOf(Dos& dos, const std::string& destination, bool followLinks, Place& p
     if (target == plain)
         place = Place{destination, PairWorkCopyPath(destination)};
     else
-        place = Place{target, SiblingPath(target, WorkName(NameOf(target)))};
+        place = Place{target, SiblingPath(target, WorkName(NameOf(destination)))};
     return platform::DOS_OK;
-}
-
-void ThrowIfFailed(int dosError, const std::string& what) {
-    if (dosError != platform::DOS_OK)
-        throw platform::RuntimeFailure(platform::FailureForDosError(dosError), what);
 }
 
 bool HeldByAnother(int dosError) {
@@ -70,7 +68,7 @@ void RemoveUnlessHeld(Dos& dos, const std::string& path) {
     const int e = dos.remove(path);
     if (e == platform::DOS_FILE_NOT_FOUND || e == platform::DOS_PATH_NOT_FOUND || HeldByAnother(e))
         return;
-    ThrowIfFailed(e, path);
+    platform::ThrowIfDosError(e, path);
 }
 
 // The size of the file at a path; nothing when it is not there.
@@ -78,7 +76,7 @@ std::optional<int64_t> SizeOf(Dos& dos, const std::string& path) {
     int handle = -1;
     const int e = dos.open(path, platform::Access::Read, Share::DenyNone, handle, false);
     if (e == platform::DOS_FILE_NOT_FOUND || e == platform::DOS_PATH_NOT_FOUND) return std::nullopt;
-    ThrowIfFailed(e, path);
+    platform::ThrowIfDosError(e, path);
     File f(dos, handle);
     return f.size();
 }
@@ -161,7 +159,7 @@ bool PairCopy::Prepare(size_t k, const std::string& source) {
     try {
         File in = File::Open(dos_, source, platform::Access::Read, Share::Compat);
         uint16_t attributes = 0;
-        ThrowIfFailed(dos_.getAttributes(source, attributes), source);
+        platform::ThrowIfDosError(dos_.getAttributes(source, attributes), source);
         c.file = File::CreateNew(dos_, c.work, Share::DenyWrite);
         std::string piece(kCopyPiece, '\0');
         for (size_t got; (got = in.read(piece.data(), piece.size())) > 0;) {
@@ -169,8 +167,10 @@ bool PairCopy::Prepare(size_t k, const std::string& source) {
             if (got < piece.size()) break;
         }
         uint16_t date = 0, time = 0;
-        ThrowIfFailed(dos_.getStamp(in.handle(), date, time), source);
-        ThrowIfFailed(dos_.setStamp(c.file.handle(), date, time), c.work);
+        platform::ThrowIfDosError(dos_.getStamp(in.handle(), date, time), source);
+        platform::ThrowIfDosError(dos_.setStamp(c.file.handle(), date, time), c.work);
+        // On the disk before the marker that names it is.
+        c.file.commit();
         c.attributes = attributes & kKeptAttributes;
         c.size = c.file.size();
         return true;
@@ -317,17 +317,27 @@ void FinishPairCopy(Dos& dos, const std::array<std::string, 2>& destinations, bo
     for (Entry& e : entries) {
         e.work = UnmarkedPath(markerPath, e.work);
         e.target = UnmarkedPath(markerPath, e.target);
-        if (const std::optional<int64_t> size = SizeOf(dos, e.work)) {
-            if (*size != e.size) {
-                RemoveUnlessHeld(dos, e.work);  // not the copy the marker names
-                continue;
-            }
-            ThrowIfFailed(dos.replaceWith(e.work, e.target, false), e.target);
+    }
+    // A copy still waiting that is not the one the marker names (cut short
+    // by something no step of ours leaves behind) cannot complete the pair:
+    // the pair is undone while nothing of it is in place, never put in
+    // place by half.
+    for (const Entry& e : entries) {
+        const std::optional<int64_t> size = SizeOf(dos, e.work);
+        if (size && *size != e.size) {
+            marker.close();
+            for (const Entry& w : entries) RemoveUnlessHeld(dos, w.work);
+            RemoveUnlessHeld(dos, markerPath);
+            return;
         }
+    }
+    for (const Entry& e : entries) {
+        if (SizeOf(dos, e.work))
+            platform::ThrowIfDosError(dos.replaceWith(e.work, e.target, false), e.target);
         // In place now or before: the source's attribute word, which a
         // stop right after the rename did not give it yet.
         if (SizeOf(dos, e.target) == e.size)
-            ThrowIfFailed(dos.setAttributes(e.target, e.attributes), e.target);
+            platform::ThrowIfDosError(dos.setAttributes(e.target, e.attributes), e.target);
     }
     marker.close();
     RemoveUnlessHeld(dos, markerPath);

@@ -24,8 +24,9 @@ namespace core {
 // Beside the first destination while a pair is being put in place.
 inline constexpr std::string_view PAIR_COPY_MARKER = "PAIRCOPY.$$$";
 
-// Where the work copy of a destination is made (unless a followed link at
-// it leads elsewhere): beside it, its name with the extension $$$.
+// Where the work copy of a destination is made: beside it, its name with
+// the extension $$$ (a followed link at it puts the copy, of the same
+// name, beside the file the link names).
 std::string PairWorkCopyPath(const std::string& destination);
 
 class PairCopy {

@@ -117,4 +117,48 @@ TEST(PairCopyTest, APairStoppedBeforeItsMarkerIsUndone) {
     EXPECT_EQ(ReadFileBytes(r.a.file("NRVMEMO.$$$")), "another's copy");
 }
 
+// A copy the marker names that is not whole (a power cut can leave one the
+// disk never got in full) cannot complete the pair: the pair is undone, and
+// neither file of the new pair takes its place beside an old one.
+TEST(PairCopyTest, AMarkedCopyThatIsNotWholeUndoesThePair) {
+    Rig r;
+    r.CopyStoppedBefore(platform::DiskStep::Rename, "NRVADRES.FIL");
+    ASSERT_TRUE(FileExists(r.a.file("PAIRCOPY.$$$")));
+    std::filesystem::resize_file(r.a.file("NRVMEMO.$$$"), 3);
+    core::FinishPairCopy(r.dos(), kOnDiskette, false);
+    EXPECT_EQ(r.Pair(), "old addresses+old memos");
+    EXPECT_EQ(r.FilesOnDiskette(), 2u);
+}
+
+// Data files that are links to files kept elsewhere, of one stem: each
+// copy waits beside the file its link names under the program's own name,
+// the two never meet, and a file of the user's that carries the stem with
+// the extension $$$ is neither taken nor removed.
+TEST(PairCopyTest, LinkedDataFilesOfOneStemEachGetTheirOwnCopy) {
+    Rig r;
+    testsupport::TempDir kept;
+    WriteFileBytes(kept.file("data.adr"), "kept addresses");
+    WriteFileBytes(kept.file("data.mem"), "kept memos");
+    WriteFileBytes(kept.file("data.$$$"), "the user's own");
+    std::filesystem::remove(r.c.file("NRVADRES.FIL"));
+    std::filesystem::remove(r.c.file("NRVMEMO.FIL"));
+    std::filesystem::create_symlink(kept.file("data.adr"), r.c.file("NRVADRES.FIL"));
+    std::filesystem::create_symlink(kept.file("data.mem"), r.c.file("NRVMEMO.FIL"));
+    const std::array<std::string, 2> data = {"C:\\NRVADRES.FIL", "C:\\NRVMEMO.FIL"};
+
+    core::FinishPairCopy(r.dos(), data, true);  // as every start does
+    EXPECT_EQ(ReadFileBytes(kept.file("data.$$$")), "the user's own");
+    {
+        core::PairCopy copy(r.dos(), data, true);
+        ASSERT_TRUE(copy.Prepare(0, "A:\\NRVADRES.FIL"));
+        ASSERT_TRUE(copy.Prepare(1, "A:\\NRVMEMO.FIL"));
+        EXPECT_EQ(copy.PutInPlace(), (std::array<bool, 2>{true, true}));
+    }
+    EXPECT_EQ(ReadFileBytes(kept.file("data.adr")), "old addresses");
+    EXPECT_EQ(ReadFileBytes(kept.file("data.mem")), "old memos");
+    EXPECT_TRUE(std::filesystem::is_symlink(r.c.file("NRVADRES.FIL")));
+    EXPECT_TRUE(std::filesystem::is_symlink(r.c.file("NRVMEMO.FIL")));
+    EXPECT_EQ(ReadFileBytes(kept.file("data.$$$")), "the user's own");
+}
+
 }  // namespace
