@@ -418,7 +418,7 @@ void RemoveAddress(AddressBook& book, const std::string& memoFilePath,
     // the browser opened stay in the file.
     const int32_t n = file.Count();
     const AddressRecord onDisk = file.Read(current);
-    if (current > n || !SameEntry(onDisk, shown)) {
+    if (current > n || !SameEntry(onDisk, shown) || MemoGivenMeanwhile(shown, onDisk)) {
         file.Close();
         status = true;
         ShowEntryMovedNotice(tk, "Nothing removed.");

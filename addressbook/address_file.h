@@ -110,6 +110,13 @@ std::string EntryNameKey(const AddressRecord& record);
 // sort moved there nor another user's change is written over or removed.
 // The memo link is left out: a packing renumbers it.
 inline bool SameEntry(const AddressRecord& a, const AddressRecord& b) { return a.Texts == b.Texts; }
+// An entry shown or loaded without a memo that another user gave one
+// meanwhile: what that user wrote is theirs, neither to be written over nor
+// freed (nor removed with the entry, which the removal's question did not
+// warn of).
+inline bool MemoGivenMeanwhile(const AddressRecord& loaded, const AddressRecord& read) {
+    return loaded.MemoPresent != -1 && read.MemoPresent == -1;
+}
 
 // The number of entries a file of this length holds: the length divided by
 // 335, rounded to the nearest whole number (a trailing fragment of 168

@@ -226,12 +226,6 @@ bool HasRoomForPacking(platform::Dos& dos, const std::string& memoPath, int64_t 
 
 void ShowGuardRefusal(toolkit::Toolkit& tk) { ShowEntryMovedNotice(tk, "The Memo cannot be|saved."); }
 
-// An entry loaded without a memo that another user gave one meanwhile:
-// what that user wrote is theirs, neither to be written over nor freed.
-bool MemoGivenMeanwhile(const AddressRecord& loaded, const AddressRecord& read) {
-    return loaded.MemoPresent != -1 && read.MemoPresent == -1;
-}
-
 // Whether the entry read again is still the owner of the memo as the
 // editor loaded it. An entry loaded with its memo still points at that
 // memo record under the same first name and name; another user's change of

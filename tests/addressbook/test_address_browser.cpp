@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "addressbook/address_browser.h"
+#include "addressbook/memo_file.h"
 #include "platform/dos_test_seam.h"
 #include "platform/runtime_failure.h"
 #include "tests/addressbook/address_rig.h"
@@ -535,6 +536,30 @@ TEST(AddressRemovalTest, AfterAnotherUsersSortOrChangeNothingIsChangedOrRemoved)
             EXPECT_EQ(rig.read(), addresstest::Bytes(o.after));
         }
     }
+}
+
+// The entry had no memo when it was shown, so the question warned of none;
+// another user gave it one meanwhile. That memo is theirs: nothing is
+// removed and nothing freed.
+TEST(AddressRemovalTest, AMemoAnotherUserGaveTheEntryMeanwhileStopsTheRemoval) {
+    BrowserRig rig(3);
+    std::vector<AddressRecord> theirs = rig.entries();
+    theirs[0].MemoPresent = -1;
+    theirs[0].MemoPointer = 1;
+    addressbook::MemoRecord memo;
+    memo.Link = 1;
+    rig.Play({{"PgDn Space",
+               [&] {
+                   rig.writeEntries(theirs);
+                   rig.write("NRVMEMO.FIL", memo.ToBytes());
+               }},
+              {"Enter", [&] { EXPECT_TRUE(rig.Shows("a wrong record. Nothing removed.")); }},
+              {"Enter", [&] { EXPECT_EQ(rig.Status(), FitText("Nothing removed...", 50)); }},
+              {"Esc", nullptr}});
+    rig.Browse(kRemoveMode);
+    EXPECT_TRUE(rig.Played());
+    EXPECT_EQ(rig.entries(), theirs);
+    EXPECT_EQ(rig.read("NRVMEMO.FIL"), memo.ToBytes());
 }
 
 TEST(AddressRemovalTest, AFailedWriteLeavesTheFileAndTheMemo) {
