@@ -109,8 +109,8 @@ platform::File OpenRecordFile(platform::Dos& dos, const std::string& path, platf
     return platform::File::Open(dos, path, platform::Access::Read, share);
 }
 
-AddressFile AddressFile::Open(platform::Dos& dos, const std::string& path) {
-    return AddressFile(OpenRecordFile(dos, path, platform::Share::DenyWrite));
+AddressFile AddressFile::Open(platform::Dos& dos, const std::string& path, platform::Share share) {
+    return AddressFile(OpenRecordFile(dos, path, share));
 }
 
 int32_t AddressFile::Count() const { return AddressEntryCount(file_.size()); }

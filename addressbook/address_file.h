@@ -130,12 +130,14 @@ int32_t AddressEntryCount(int64_t fileLength);
 platform::File OpenRecordFile(platform::Dos& dos, const std::string& path, platform::Share share);
 
 // The address file opened for random access to whole records with the
-// sharing mode deny-write (a missing file is created empty); closed when it
+// sharing mode deny-write, unless another is given (a missing file is
+// created empty); closed when it
 // goes out of scope. Failures are run-time failures for the error handler.
 class AddressFile {
 public:
     AddressFile() = default;
-    static AddressFile Open(platform::Dos& dos, const std::string& path);
+    static AddressFile Open(platform::Dos& dos, const std::string& path,
+                            platform::Share share = platform::Share::DenyWrite);
 
     bool isOpen() const { return file_.isOpen(); }
     // The entries the file holds now, by the count rule.

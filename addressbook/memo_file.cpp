@@ -300,11 +300,9 @@ MemoLines ReadMemoLines(platform::Dos& dos, const std::string& memoPath,
 
 bool CheckAddressRecordUnchanged(toolkit::Toolkit& tk, AddressRecord& entry,
                                  const std::string& addressPath, int32_t recordNumber) {
-    AddressRecord read;
-    {
-        File f = OpenRecordFile(tk.machine.dos(), addressPath, Share::Compat);
-        read = AddressRecord::FromBytes(f.readRecord(recordNumber, ADDRESS_RECORD_LENGTH));
-    }
+    // Read as the browser read it, a trailing fragment made whole alike.
+    const AddressRecord read =
+        AddressFile::Open(tk.machine.dos(), addressPath, Share::Compat).Read(recordNumber);
     // Nothing is typed yet: an entry whose texts are all alike opens also
     // with a link a packing renumbered, and the editor takes the new link.
     const bool passes = SameEntry(read, entry) || SameMemoOwner(entry, read);

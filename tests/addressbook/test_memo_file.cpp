@@ -233,6 +233,18 @@ TEST(MemoGuard, WhatEachGuardLetsThrough) {
     }
 }
 
+// The last entry of a file that ends in a fragment (more than half a
+// record counts as an entry) reads alike in the browser and in the guard as
+// the editor opens, so it can get a memo like any other.
+TEST(MemoGuard, TheEntryOfATrailingFragmentOpens) {
+    MemoRig rig;
+    rig.writeEntries({Person("Anna", "Berg"), Person("Karl", "Lee")});
+    rig.write("NRVADRES.FIL", rig.read("NRVADRES.FIL").substr(0, 335 + 200));
+    AddressRecord entry = addressbook::AddressFile::Open(rig.dos(), "NRVADRES.FIL").Read(2);
+    EXPECT_TRUE(addressbook::CheckAddressRecordUnchanged(*rig.tk, entry, "NRVADRES.FIL", 2));
+    EXPECT_TRUE(rig.machine->toneLog().empty());
+}
+
 // A link that names no record of the memo file counts as no memo.
 TEST(MemoLinks, LinkPastTheEndIsNeverWrittenThrough) {
     for (int32_t bad : {4, -3, 0}) {
