@@ -113,13 +113,8 @@ int64_t AppendedRecordNumber(const platform::File& diary) {
 }
 
 void AppendDiaryRecord(platform::File& diary, const DiaryRecord& record) {
-    const int64_t length = diary.size();
-    try {
-        diary.writeRecord(AppendedRecordNumber(diary), record.ToBytes());
-    } catch (const platform::RuntimeFailure&) {
-        diary.cutBackTo(length);
-        throw;
-    }
+    // writeRecord takes the file back to its length when the write stops part-way.
+    diary.writeRecord(AppendedRecordNumber(diary), record.ToBytes());
 }
 
 std::string ReadDiaryFile(platform::Dos& dos, const std::string& path) {
