@@ -5,6 +5,7 @@
 #include "addressbook/address_screen.h"
 #include "addressbook/export_names.h"
 #include "core/dates.h"
+#include "core/file_services.h"
 #include "core/device_services.h"
 #include "core/key_waits.h"
 #include "core/message_box.h"
@@ -163,10 +164,11 @@ void ExportMemo(toolkit::Toolkit& tk, const AddressRecord& entry, const MemoLine
         try {
             // Appended to, and so never through a link at its name: a link
             // there is refused like any name that cannot be written.
+            const bool existed = core::CountMatchingFiles(dos, name) != 0;
             platform::File out =
                 platform::File::Append(dos, name, platform::Share::DenyWrite, false);
             // A block the disk cannot hold comes off again: the file keeps
-            // whole blocks only.
+            // whole blocks only, and one this export made goes.
             const int64_t length = out.size();
             try {
                 out.write(MemoTextBlock(MemoBlockKind::Export, entry.Text(FirstName),
@@ -175,6 +177,8 @@ void ExportMemo(toolkit::Toolkit& tk, const AddressRecord& entry, const MemoLine
                                         lines));
             } catch (const platform::RuntimeFailure&) {
                 out.cutBackTo(length);
+                out.close();
+                if (!existed) platform::RemoveIfPresent(dos, name);
                 throw;
             }
             out.close();

@@ -455,13 +455,20 @@ TEST(MemoExport, TwoExportsAppendTwoBlocks) {
 // A block the disk cannot hold leaves the export file as it was: the
 // error tones, and the name dialog again.
 TEST(MemoExport, ABlockTheDiskCannotHoldLeavesTheFile) {
-    EditorRig rig;
-    rig.write("NRVMEMO.ASC", "an earlier block\r\n");
-    platform::DosTestSeam(rig.machine->dos()).setCapacity('C', rig.bytesUsed() + 100);
-    rig.backend->keys("Ctrl-X Enter Esc Esc");
-    rig.Edit(2);
-    EXPECT_TRUE(rig.Toned(50));
-    EXPECT_EQ(rig.read("NRVMEMO.ASC"), "an earlier block\r\n");
+    for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "appended to an earlier block" : "the first block of a new file");
+        EditorRig rig;
+        if (earlier) rig.write("NRVMEMO.ASC", "an earlier block\r\n");
+        platform::DosTestSeam(rig.machine->dos()).setCapacity('C', rig.bytesUsed() + 100);
+        rig.backend->keys("Ctrl-X Enter Esc Esc");
+        rig.Edit(2);
+        EXPECT_TRUE(rig.Toned(50));
+        // The file as it was: a file this export made goes again.
+        if (earlier)
+            EXPECT_EQ(rig.read("NRVMEMO.ASC"), "an earlier block\r\n");
+        else
+            EXPECT_FALSE(testsupport::FileExists(rig.host("NRVMEMO.ASC")));
+    }
 }
 
 // A symbolic link at the export file's name, to a file elsewhere or to
