@@ -125,19 +125,6 @@ AddressRecord AddressFile::Read(int32_t number) {
     return AddressRecord::FromBytes(bytes);
 }
 
-std::vector<AddressRecord> AddressFile::ReadRecords(int32_t first, int32_t n) {
-    std::vector<AddressRecord> out;
-    std::string bytes;
-    ReadRecordBytes(first, n, bytes);
-    if (n <= 0) return out;
-    out.reserve(static_cast<size_t>(n));
-    constexpr size_t len = ADDRESS_RECORD_LENGTH;
-    const std::string_view all(bytes);
-    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
-        out.push_back(AddressRecord::FromBytes(all.substr(i * len, len)));
-    return out;
-}
-
 void AddressFile::ReadRecordBytes(int32_t first, int32_t n, std::string& into) {
     if (first < 1) throw platform::RuntimeFailure(platform::FAIL_BAD_RECORD_NUMBER);
     constexpr size_t len = ADDRESS_RECORD_LENGTH;

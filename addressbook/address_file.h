@@ -144,8 +144,6 @@ public:
     int32_t Count() const;
     // Record n (from 1). A record past the end of the file reads blank.
     AddressRecord Read(int32_t number);
-    // Records first to first + n - 1 in one read, as Read gives them.
-    std::vector<AddressRecord> ReadRecords(int32_t first, int32_t n);
     // The same records as their bytes, 335 for each, into `into`: a trailing
     // fragment and the records past the end of the file are made whole as
     // Read makes them (AddressRecord::FromBytes of these bytes is Read's

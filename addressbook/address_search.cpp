@@ -135,11 +135,6 @@ bool SearchTest::Meets(std::string_view record) const {
     return !conditions_.empty();
 }
 
-bool MeetsConditions(std::string_view kind, const AddressRecord& record,
-                     const SearchConditionList& conditions) {
-    return SearchTest(kind, conditions).Meets(record.ToBytes());
-}
-
 void AskSearchConditions(AddressBook& book, std::string_view kind, SearchConditionList& conditions,
                          bool& status) {
     toolkit::Toolkit& tk = book.tk;

@@ -59,10 +59,6 @@ private:
     std::vector<Condition> conditions_;  // those not blank, in field order
 };
 
-// Whether the record meets the conditions by the kind's test (SearchTest).
-bool MeetsConditions(std::string_view kind, const AddressRecord& record,
-                     const SearchConditionList& conditions);
-
 // The search dialog. Clears the conditions first; status true when at least
 // one condition was entered and OK chosen, false when none was or the dialog
 // was cancelled.
