@@ -144,7 +144,8 @@ public:
     int32_t Count() const;
     // Record n (from 1). A record past the end of the file reads blank.
     AddressRecord Read(int32_t number);
-    // The same records as their bytes, 335 for each, into `into`: a trailing
+    // Records first to first + n - 1 in one read, as their bytes, 335 for
+    // each, into `into`: a trailing
     // fragment and the records past the end of the file are made whole as
     // Read makes them (AddressRecord::FromBytes of these bytes is Read's
     // record).
