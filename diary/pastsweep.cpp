@@ -159,9 +159,7 @@ int64_t SweepPastEvents(DiaryServices& s, const std::string& diaryFilePath,
 }  // namespace
 
 std::string PastsweepWorkPath(const std::string& historyFilePath) {
-    const size_t slash = historyFilePath.rfind('\\');
-    return (slash == std::string::npos ? std::string() : historyFilePath.substr(0, slash + 1)) +
-           WORK_COPY_NAME;
+    return core::SiblingPath(historyFilePath, WORK_COPY_NAME);
 }
 
 std::string HistoryLine(const DiaryRecord& record, int16_t dateFormat) {

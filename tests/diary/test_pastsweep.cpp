@@ -220,6 +220,7 @@ TEST(PastsweepTest, TheWorkCopyLiesBesideTheHistory) {
     EXPECT_EQ(PastsweepWorkPath("D:\\LOGS\\NORVAN.HIS"), "D:\\LOGS\\NORVAN.WRK");
     EXPECT_EQ(PastsweepWorkPath("\\NORVAN.HIS"), "\\NORVAN.WRK");
     EXPECT_EQ(PastsweepWorkPath("NORVAN.HIS"), "NORVAN.WRK");
+    EXPECT_EQ(PastsweepWorkPath("/home/ann/diary/NORVAN.HIS"), "/home/ann/diary/NORVAN.WRK");
 }
 
 TEST(DiarySizeWarningTest, WarnsPast950Records) {
