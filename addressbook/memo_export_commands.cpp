@@ -24,6 +24,15 @@ struct MemoExportState {
     ExportContext exports;
 };
 
+// A pair that a diskette copy left half in place, then a packing that a
+// failure interrupted: finished in that order, before a command reads the
+// address and memo files.
+void FinishInterruptedWork(platform::Dos& dos, const std::string& addressFilePath,
+                           const std::string& memoFilePath) {
+    core::FinishPairCopy(dos, {addressFilePath, memoFilePath}, true);
+    RecoverMemoPacking(dos, addressFilePath, memoFilePath);
+}
+
 }  // namespace
 
 void InstallMemoExportCommands(core::Program& program, const std::shared_ptr<AddressBook>& book) {
@@ -60,9 +69,8 @@ void InstallMemoExportCommands(core::Program& program, const std::shared_ptr<Add
     auto layoutCheck = c.CheckAddressFileLayout;
     c.CheckAddressFileLayout = [st, layoutCheck](const std::string& addressFilePath,
                                                  int16_t& commandStatus) {
-        platform::Dos& dos = st->program.machine.dos();
-        core::FinishPairCopy(dos, {addressFilePath, st->program.files.MemoFilePath}, true);
-        RecoverMemoPacking(dos, addressFilePath, st->program.files.MemoFilePath);
+        FinishInterruptedWork(st->program.machine.dos(), addressFilePath,
+                              st->program.files.MemoFilePath);
         core::CallHook(layoutCheck, addressFilePath, commandStatus);
     };
 
@@ -89,9 +97,7 @@ void FinishMemoPackingBeforeDisketteCopies(core::Program& program) {
         *hook = [&program, copy = *hook](const std::string& diaryFilePath,
                                          const std::string& addressFilePath,
                                          const std::string& memoFilePath) {
-            platform::Dos& dos = program.machine.dos();
-            core::FinishPairCopy(dos, {addressFilePath, memoFilePath}, true);
-            RecoverMemoPacking(dos, addressFilePath, memoFilePath);
+            FinishInterruptedWork(program.machine.dos(), addressFilePath, memoFilePath);
             core::CallHook(copy, diaryFilePath, addressFilePath, memoFilePath);
         };
     }
