@@ -253,9 +253,7 @@ int16_t CopyFileKeepDate(Dos& dos, const std::string& source, const std::string&
     out.release();  // the commit ended the handle either way
     if (committed != platform::DOS_OK) return -1;
     // The copy takes the source's attribute word, read-only included.
-    const uint16_t kept = attr & (platform::fileattr::ReadOnly | platform::fileattr::Hidden |
-                                  platform::fileattr::System | platform::fileattr::Archive);
-    if (dos.setAttributes(to, kept) != platform::DOS_OK) return -1;
+    if (dos.setAttributes(to, attr & kCopiedAttributes) != platform::DOS_OK) return -1;
     return 0;
 }
 

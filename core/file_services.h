@@ -17,8 +17,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos.h"
+
 namespace platform {
-class Dos;
 class Machine;
 }  // namespace platform
 
@@ -56,6 +57,12 @@ int16_t ReadOrSetFileStamp(platform::Dos& dos, int mode, std::string& stamp,
 // Whether the path (up to 1,023 characters) names an existing directory or
 // drive root ("\", "X:\"). Wildcards: whether any match is a directory.
 bool IsExistingDirectory(platform::Dos& dos, const std::string& path);
+// The part of a source's attribute word that its copy takes: read-only,
+// hidden, system and archive (a directory or volume bit never).
+inline constexpr uint16_t kCopiedAttributes = platform::fileattr::ReadOnly |
+                                              platform::fileattr::Hidden |
+                                              platform::fileattr::System |
+                                              platform::fileattr::Archive;
 // Copies source onto destination with the source's attribute word, date and
 // time; 0 on success, -1 on failure. The copy goes to a new file that takes
 // the destination's name only when complete, so a failed copy leaves an

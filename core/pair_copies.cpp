@@ -19,9 +19,6 @@ using platform::Share;
 constexpr std::string_view kMarkerHeading = "NORVANE PAIR COPY";
 constexpr std::string_view kMarkerEnd = "END";
 constexpr size_t kCopyPiece = 64 * 1024;
-// The attribute word a copy takes from its source, as CopyFileKeepDate's copies do.
-constexpr uint16_t kKeptAttributes = platform::fileattr::ReadOnly | platform::fileattr::Hidden |
-                                     platform::fileattr::System | platform::fileattr::Archive;
 
 // The last part of a path, DOS or host.
 std::string NameOf(const std::string& path) {
@@ -171,7 +168,7 @@ bool PairCopy::Prepare(size_t k, const std::string& source) {
         platform::ThrowIfDosError(dos_.setStamp(c.file.handle(), date, time), c.work);
         // On the disk before the marker that names it is.
         c.file.commit();
-        c.attributes = attributes & kKeptAttributes;
+        c.attributes = attributes & kCopiedAttributes;
         c.size = c.file.size();
         return true;
     } catch (const platform::RuntimeFailure&) {
