@@ -59,6 +59,14 @@ std::string AddressRecord::ToBytes() const {
     return out;
 }
 
+int16_t MemoPresentOf(std::string_view record) {
+    return static_cast<int16_t>(ReadLittleEndian(record, 0, 2));
+}
+
+int32_t MemoPointerOf(std::string_view record) {
+    return static_cast<int32_t>(ReadLittleEndian(record, 2, 4));
+}
+
 AddressRecord AddressRecord::FromBytes(std::string_view bytes) {
     AddressRecord r;
     if (bytes.size() >= kLinkLength) {

@@ -92,6 +92,10 @@ inline std::string_view FieldBytes(std::string_view record, int field) {
     const AddressFieldInfo& f = FieldInfo(field);
     return record.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width));
 }
+// A record's memo flag and link as its first six bytes hold them (a record
+// of AddressFile::ReadRecordBytes always has them), read without the texts.
+int16_t MemoPresentOf(std::string_view record);
+int32_t MemoPointerOf(std::string_view record);
 // The fourteen texts of a record, one after the other: bytes 6 to 334.
 inline std::string_view TextBytes(std::string_view record) {
     return record.substr(ADDRESS_TEXT_OFFSET);

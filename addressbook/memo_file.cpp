@@ -152,11 +152,13 @@ void RelinkEntries(AddressFile& addresses, File& memo,
         if (r.Status == MEMO_IN_USE && r.Link >= 1 && r.Link <= entries)
             pointer[static_cast<size_t>(r.Link)] = k;
     }
+    AddressRecordReader reader(addresses, entries);
     for (int32_t i = 1; i <= entries; ++i) {
-        AddressRecord e = addresses.Read(i);
+        const std::string_view bytes = reader.Record(i);
         const int32_t p = pointer[static_cast<size_t>(i)];
         const int16_t present = p > 0 ? -1 : 0;
-        if (e.MemoPresent == present && e.MemoPointer == p) continue;
+        if (MemoPresentOf(bytes) == present && MemoPointerOf(bytes) == p) continue;
+        AddressRecord e = AddressRecord::FromBytes(bytes);
         e.MemoPresent = present;
         e.MemoPointer = p;
         addresses.Write(i, e);
@@ -401,9 +403,12 @@ PackOutcome PackMemoRecords(platform::Dos& dos, const std::string& addressPath,
     const int32_t records = Count(memo);
     const int32_t entries = addresses.Count();
     std::vector<int32_t> owner(static_cast<size_t>(records) + 1, 0);
-    for (int32_t i = 1; i <= entries; ++i)
-        if (const int32_t p = LinkedMemoRecord(addresses.Read(i), records))
-            owner[static_cast<size_t>(p)] = i;
+    AddressRecordReader reader(addresses, entries);
+    for (int32_t i = 1; i <= entries; ++i) {
+        const std::string_view bytes = reader.Record(i);
+        const int32_t p = MemoPointerOf(bytes);
+        if (MemoPresentOf(bytes) == -1 && p >= 1 && p <= records) owner[static_cast<size_t>(p)] = i;
+    }
 
     // The records in use that an entry claims, in their order, each
     // naming its entry.
