@@ -417,9 +417,8 @@ void TransferPairFile(PairMove& pair, size_t k, std::optional<Way>& addressWay) 
         const Way own = here ? Way::ToDiskette : Way::FromDiskette;
         window.Write(r, Message(f, DirectionText(own)));
         if (k == 0) addressWay = own;
-        if (forced && *forced != own) {
-            pair.HoldBack(k, r + 1);  // it would go against its address file
-        } else if (heldBack) {
+        if ((forced && *forced != own) || heldBack) {
+            // It would go against its address file, or without it.
             pair.HoldBack(k, r + 1);
         } else if (own == Way::ToDiskette && RoomFor(pair, k) < 0) {
             window.Warn(r + 1, kNoSpace);
